@@ -1,0 +1,3 @@
+#include "gfx/display/graphics_mode.h"
+
+void CloseGraphicsMode() {}

@@ -1,0 +1,3 @@
+#include "gfx/input/keyboard.h"
+
+void RemoveKeyboard() {}

@@ -1,0 +1,3 @@
+#include "gfx/input/mouse.h"
+
+void RemoveMouse() {}

@@ -1,0 +1,31 @@
+// The headless back end: no window, input from a script, pictures as PNG, and
+// the virtual clock, so a scripted run repeats exactly.
+#include "platform/host/headless/input_script.h"
+#include "platform/host/host.h"
+
+namespace {
+
+int OpenHeadless(char* why, int whySize)
+{
+    return OpenInputScript(why, whySize);
+}
+
+void CloseHeadless()
+{
+    CloseInputScript();
+}
+
+void PumpHeadless()
+{
+    RunInputScript();
+}
+
+}  // namespace
+
+const HostBackend HeadlessHost = {
+    .name = "headless",
+    .open = OpenHeadless,
+    .close = CloseHeadless,
+    .pump = PumpHeadless,
+    .realClock = false,
+};

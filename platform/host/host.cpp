@@ -1,0 +1,83 @@
+#include "platform/host/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace {
+
+const HostBackend* const Backends[] = {&SdlHost, &HeadlessHost};
+
+const HostBackend* Current = nullptr;
+std::string Chosen;  // empty: from the environment
+bool CloseRequested = false;
+bool ExitHandlerRegistered = false;
+
+std::string WantedName()
+{
+    if (!Chosen.empty())
+        return Chosen;
+    const char* env = std::getenv("KELP_VIDEO");
+    return env && *env ? env : "sdl";
+}
+
+void CloseAtExit()
+{
+    StopHost();
+}
+
+}  // namespace
+
+const HostBackend* StartHost()
+{
+    if (Current)
+        return Current;
+    std::string name = WantedName();
+    if (name == "none")
+        return nullptr;
+    const HostBackend* wanted = nullptr;
+    for (const HostBackend* backend : Backends)
+        if (name == backend->name)
+            wanted = backend;
+    if (!wanted) {
+        std::fprintf(stderr, "KELP_VIDEO=%s is not a display back end; use sdl or headless.\n", name.c_str());
+        std::exit(1);
+    }
+    char why[256] = "";
+    if (wanted->open(why, sizeof why) != 0) {
+        std::fprintf(stderr, "Cannot open the %s display: %s\n"
+                             "Set KELP_VIDEO=headless to run without a window.\n",
+                     wanted->name, why);
+        std::exit(1);
+    }
+    Current = wanted;
+    UseRealClock(wanted->realClock);
+    if (!ExitHandlerRegistered) {
+        std::atexit(CloseAtExit);
+        ExitHandlerRegistered = true;
+    }
+    return Current;
+}
+
+void StopHost()
+{
+    if (!Current)
+        return;
+    const HostBackend* closing = Current;
+    Current = nullptr;
+    closing->close();
+    UseRealClock(false);
+}
+
+void ChooseHost(const char* name)
+{
+    StopHost();
+    Chosen = name ? name : "";
+}
+
+bool HostCloseRequested() { return CloseRequested; }
+void RequestHostClose() { CloseRequested = true; }
+void ClearHostCloseRequest() { CloseRequested = false; }

@@ -1,0 +1,35 @@
+// Host back ends: what shows the substitute PC and feeds it input. One is
+// chosen by name from an ordered list; KELP_VIDEO=sdl|headless picks it, sdl
+// by default, and headless only when asked for.
+#pragma once
+
+struct HostBackend {
+    const char* name;
+    // Opens the back end. 0 on success; -1 with the reason in `why`.
+    int (*open)(char* why, int whySize);
+    // Closes it; called once at exit or by StopHost.
+    void (*close)();
+    // At every wait point: takes host input into the device models, runs the
+    // input script's commands for the ticks that passed, shows the picture.
+    void (*pump)();
+    // True when the machine should run on the host's real clock.
+    bool realClock;
+};
+
+// The back end in use, started on first call (by KELP_VIDEO). When it cannot
+// open, the program says why, names KELP_VIDEO=headless and exits with
+// status 1. Returns null only while no host is wanted (KELP_VIDEO=none).
+const HostBackend* StartHost();
+// Closes the back end in use; the next StartHost opens one again.
+void StopHost();
+// Forces a back end by name ("sdl", "headless", "none") for the next start.
+void ChooseHost(const char* name);
+
+// The user asked the program to end (the window's close box, `close` in a
+// script). The editor treats it as Esc.
+bool HostCloseRequested();
+void RequestHostClose();
+void ClearHostCloseRequest();
+
+extern const HostBackend SdlHost;
+extern const HostBackend HeadlessHost;

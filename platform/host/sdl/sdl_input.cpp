@@ -1,0 +1,3 @@
+#include "platform/host/sdl/sdl_input.h"
+
+void TranslateSdlInputEvent(const SDL_Event&) {}

@@ -1,0 +1,4 @@
+// Video BIOS, interrupt 10h.
+#include "platform/machine.h"
+
+void ResetVideoBios() {}

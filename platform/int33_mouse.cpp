@@ -1,0 +1,4 @@
+// Mouse driver, interrupt 33h.
+#include "platform/machine.h"
+
+void ResetMouseDriver() {}

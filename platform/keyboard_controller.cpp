@@ -1,0 +1,4 @@
+// Keyboard controller, port 60h.
+#include "platform/machine.h"
+
+void ResetKeyboardController() {}

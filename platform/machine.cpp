@@ -1,0 +1,41 @@
+#include "platform/machine.h"
+
+#include "platform/clock.h"
+#include "platform/dpmi.h"
+#include "platform/host/host.h"
+#include "platform/interrupts.h"
+#include "platform/memory.h"
+#include "platform/ports.h"
+
+namespace {
+
+using DeviceReset = void (*)();
+
+// Bus and host first, then the devices that claim ports and services on it.
+constexpr DeviceReset DeviceResets[] = {
+    ResetSystemControlPort, ResetInterruptController, ResetVga,
+    ResetVideoBios,         ResetKeyboardController,  ResetMouseDriver,
+};
+
+void PowerOn()
+{
+    for (DeviceReset reset : DeviceResets)
+        reset();
+}
+
+// The machine is powered on before the program's first instruction.
+const bool PoweredOn = (PowerOn(), true);
+
+}  // namespace
+
+void ResetMachine()
+{
+    StopHost();
+    ClearHostCloseRequest();
+    ResetPortBus();
+    ResetInterrupts();
+    ResetDpmiHost();
+    ResetMachineClock();
+    ResetAllocator();
+    PowerOn();
+}

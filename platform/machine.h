@@ -1,0 +1,16 @@
+// The substitute PC as a whole.
+#pragma once
+
+// Brings every device model, the DPMI host, the interrupt state, the clock and
+// the allocator's test controls back to power-on state, so each test starts on
+// a fresh machine. Stops the host back end.
+void ResetMachine();
+
+// Power-on routines of the device models, one per model file, run in this
+// order by ResetMachine (each claims its ports and interrupt services again).
+void ResetSystemControlPort();   // port61_system.cpp
+void ResetInterruptController(); // pic.cpp
+void ResetVga();                 // vga.cpp
+void ResetVideoBios();           // int10_video_bios.cpp
+void ResetKeyboardController();  // keyboard_controller.cpp
+void ResetMouseDriver();         // int33_mouse.cpp

@@ -1,0 +1,1 @@
+#include "fresh_machine.h"
