@@ -13,7 +13,7 @@ using DeviceReset = void (*)();
 
 // Bus and host first, then the devices that claim ports and services on it.
 constexpr DeviceReset DeviceResets[] = {
-    ResetSystemControlPort, ResetInterruptController, ResetVga,
+    ResetSystemControlPort, ResetInterruptController, ResetVgaDac, ResetVga,
     ResetVideoBios,         ResetKeyboardController,  ResetMouseDriver,
 };
 

@@ -10,6 +10,7 @@ void ResetMachine();
 // order by ResetMachine (each claims its ports and interrupt services again).
 void ResetSystemControlPort();   // port61_system.cpp
 void ResetInterruptController(); // pic.cpp
+void ResetVgaDac();              // vga_dac.cpp
 void ResetVga();                 // vga.cpp
 void ResetVideoBios();           // int10_video_bios.cpp
 void ResetKeyboardController();  // keyboard_controller.cpp
