@@ -19,7 +19,21 @@ struct Descriptor {
     uint32_t limit = 0;
 };
 
-std::array<Descriptor, DESCRIPTOR_COUNT> Descriptors;
+using DescriptorTable = std::array<Descriptor, DESCRIPTOR_COUNT>;
+
+// The program's code and data segments, base 0 and the whole address space.
+constexpr DescriptorTable PowerOnDescriptors()
+{
+    DescriptorTable table{};
+    table[0] = {true, 0, 0xFFFFFFFF};
+    table[1] = {true, 0, 0xFFFFFFFF};
+    return table;
+}
+
+// Constant-initialised, so the program's segments exist before any static
+// initialiser runs (the library starts itself before main and locks through
+// the data segment's base).
+constinit DescriptorTable Descriptors = PowerOnDescriptors();
 // Held on the heap and never destroyed: exit handlers unlock after static
 // destructors may have run.
 using LockTable = std::map<std::pair<LinearAddress, size_t>, int>;
@@ -64,12 +78,6 @@ Descriptor* Find(uint16_t selector)
     if ((selector & 7) != 7 || index >= DESCRIPTOR_COUNT || !Descriptors[index].used)
         return nullptr;
     return &Descriptors[index];
-}
-
-void InstallProgramSegments()
-{
-    Descriptors[0] = {true, 0, 0xFFFFFFFF};
-    Descriptors[1] = {true, 0, 0xFFFFFFFF};
 }
 
 }  // namespace
@@ -178,6 +186,15 @@ int TotalLocks()
     return total;
 }
 
+int LocksCovering(LinearAddress start, size_t length)
+{
+    int total = 0;
+    for (const auto& [range, count] : Locks())
+        if (range.first <= start && start + length <= range.first + range.second)
+            total += count;
+    return total;
+}
+
 int AllocateRealModeCallback(RealModeCallbackProc proc, Registers* regs,
                              uint16_t* segment, uint16_t* offset)
 {
@@ -255,8 +272,7 @@ void FailLockCalls(bool fail) { LocksFail = fail; }
 
 void ResetDpmiHost()
 {
-    Descriptors.fill({});
-    InstallProgramSegments();
+    Descriptors = PowerOnDescriptors();
     Locks().clear();
     DescriptorsFail = false;
     LocksFail = false;
@@ -264,8 +280,3 @@ void ResetDpmiHost()
     PhysicalRegions().clear();
     std::memset(Conventional, 0, sizeof Conventional);
 }
-
-namespace {
-// The program's segments exist from load, before any reset.
-const bool ProgramSegmentsInstalled = (InstallProgramSegments(), true);
-}  // namespace

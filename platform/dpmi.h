@@ -35,6 +35,8 @@ int UnlockLinearRegion(LinearAddress start, size_t length);
 // How many locks the range (exactly this start and length) holds, and in all.
 int LockCount(LinearAddress start, size_t length);
 int TotalLocks();
+// How many locks hold a range that covers all of [start, start + length).
+int LocksCovering(LinearAddress start, size_t length);
 
 // 0303h and 0304h: a real-mode callback address that runs `proc` with the
 // register block the caller's real-mode code left, copied into `regs`.

@@ -10,16 +10,29 @@ std::array<bool, 256> Pending{};
 std::array<RealModeService, 256> Services{};
 bool Delivering = false;
 
-// Runs every held interrupt whose handler is installed, lowest vector first,
-// as the interrupt controller prioritises its lines.
+// The lowest vector with a held request, or -1.
+int LowestPending()
+{
+    for (int vector = 0; vector < 256; ++vector)
+        if (Pending[vector])
+            return vector;
+    return -1;
+}
+
+// Runs held interrupts, lowest vector first as the interrupt controller
+// prioritises its lines, until none is held or interrupts are disabled. A
+// request raised while a handler runs (the next byte of a FIFO, a lower line)
+// is held until that handler returns and then delivered in the same round, so
+// no request waits for an unrelated later event. Handlers never nest.
 void DeliverPending()
 {
     if (Delivering)
         return;
     Delivering = true;
-    for (int vector = 0; vector < 256 && InterruptFlag; ++vector) {
-        if (!Pending[vector])
-            continue;
+    while (InterruptFlag) {
+        int vector = LowestPending();
+        if (vector < 0)
+            break;
         Pending[vector] = false;
         if (Vectors[vector])
             Vectors[vector]();

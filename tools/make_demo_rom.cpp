@@ -73,10 +73,14 @@ int TitlePicture(int x, int y)
     int row = y % 8;
     int column = x / 8;
     if (line < static_cast<int>(std::size(TitleLines))) {
+        // Glyph columns 0-4 sit at cell columns 1-5.
         char code = TitleLines[line][column];
+        int cell = x % 8;
+        if (row >= 7 || cell < 1 || cell > 5)
+            return 0;
         for (const Glyph& glyph : Glyphs)
-            if (glyph.code == code && row < 7)
-                return (glyph.rows[row] >> (5 - x % 8)) & 1;
+            if (glyph.code == code)
+                return (glyph.rows[row] >> (5 - cell)) & 1;
         return 0;
     }
     switch ((line - 12) / 2) {

@@ -20,7 +20,7 @@ constexpr int ERROR_TEXT_SIZE = 80;
 extern char ErrorText[ERROR_TEXT_SIZE];
 extern uint32_t ErrorFlags;
 extern uint32_t ErrorMode;
-extern void (*ErrorHook)();
+extern void (*ErrorHook)();  // DefaultErrorHook from start-up on
 
 // Formats the message into ErrorText (cut to 79 characters), ORs `bit` into
 // ErrorFlags and calls ErrorHook. Returns when the hook returns.
@@ -29,3 +29,8 @@ void RaiseError(uint32_t bit, const char* format, ...) __attribute__((format(pri
 // While ERROR_MODE_FATAL is set: text mode back, ErrorText and a newline on
 // standard error, exit status 1. Otherwise returns at once.
 void DefaultErrorHook();
+
+// Makes the error state and DefaultErrorHook's code resident (start-up) and
+// releases exactly those ranges again (shutdown).
+void LockErrorState();
+void UnlockErrorState();

@@ -12,13 +12,16 @@ namespace {
 const HostBackend* const Backends[] = {&SdlHost, &HeadlessHost};
 
 const HostBackend* Current = nullptr;
-std::string Chosen;  // empty: from the environment
+char Chosen[16] = "";  // empty: from the environment
 bool CloseRequested = false;
 bool ExitHandlerRegistered = false;
+// Set once the exit handler closed the host: the library's own shutdown runs
+// after it and may still set a mode, which must not open a window again.
+bool ClosedForExit = false;
 
 std::string WantedName()
 {
-    if (!Chosen.empty())
+    if (Chosen[0])
         return Chosen;
     const char* env = std::getenv("KELP_VIDEO");
     return env && *env ? env : "sdl";
@@ -27,6 +30,7 @@ std::string WantedName()
 void CloseAtExit()
 {
     StopHost();
+    ClosedForExit = true;
 }
 
 }  // namespace
@@ -35,6 +39,8 @@ const HostBackend* StartHost()
 {
     if (Current)
         return Current;
+    if (ClosedForExit)
+        return nullptr;
     std::string name = WantedName();
     if (name == "none")
         return nullptr;
@@ -75,7 +81,7 @@ void StopHost()
 void ChooseHost(const char* name)
 {
     StopHost();
-    Chosen = name ? name : "";
+    std::snprintf(Chosen, sizeof Chosen, "%s", name ? name : "");
 }
 
 bool HostCloseRequested() { return CloseRequested; }
