@@ -1,0 +1,64 @@
+#include "builder/builder_memory.h"
+
+#include <cstdlib>
+
+namespace {
+
+long FailAt = 0;
+size_t LargestBlock = 0;
+long Live = 0;
+
+// Counts the call down and says whether it is the one that must fail.
+bool NextCallFails(size_t size)
+{
+    if (LargestBlock != 0 && size > LargestBlock)
+        return true;
+    if (FailAt == 0)
+        return false;
+    return --FailAt == 0;
+}
+
+}  // namespace
+
+void* AllocateBuilderMemory(size_t size)
+{
+    if (NextCallFails(size))
+        return nullptr;
+    void* block = std::calloc(size ? size : 1, 1);
+    if (block)
+        ++Live;
+    return block;
+}
+
+void* ResizeBuilderMemory(void* block, size_t size)
+{
+    if (NextCallFails(size))
+        return nullptr;
+    void* moved = std::realloc(block, size ? size : 1);
+    if (moved && !block)
+        ++Live;
+    return moved;
+}
+
+void FreeBuilderMemory(void* block)
+{
+    if (!block)
+        return;
+    --Live;
+    std::free(block);
+}
+
+void FailBuilderAllocationAt(long n)
+{
+    FailAt = n;
+}
+
+void LimitBuilderBlockSize(size_t largest)
+{
+    LargestBlock = largest;
+}
+
+long BuilderBlocksInUse()
+{
+    return Live;
+}
