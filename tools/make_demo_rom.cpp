@@ -101,29 +101,53 @@ int RingPicture(int x, int y)
     return static_cast<int>(distance / 6) % 4;
 }
 
-// Sixteen colours: 0, 2 and 3 water from deep to light (1 is the text colour), 4-11 kelp greens and
-// browns, 12-15 sand and bubbles.
+// Sixteen colours, each index used for what the VGA's own sixteen colours
+// (the palette kelp starts with) make of it, and the demo palette gives it a
+// truer shade: water 9 (top), 1 and 0 (deep) with light rays in 3, kelp 2
+// and 10, sand 14 with 6, rocks 8 and 7, a fish 12 and 4, coral 13 and 5,
+// bubbles 15 and 11.
 int KelpPicture(int x, int y)
 {
-    if (y > 140 + static_cast<int>(4 * std::sin(x / 9.0)))
-        return 12 + ((x * 7 + y * 3) % 5 == 0);
+    const int ground = 140 + static_cast<int>(4 * std::sin(x / 9.0));
+    for (int bubble = 0; bubble < 6; ++bubble) {
+        double bx = 20 + bubble * 19, by = 14 + (bubble * 37) % 100;
+        double d = (x - bx) * (x - bx) + (y - by) * (y - by);
+        if (d < 9)
+            return d < 3 ? 15 : 11;
+    }
+    // A fish swimming left: an oval body, a tail fin, an eye.
+    {
+        double dx = (x - 84) / 11.0, dy = (y - 46) / 5.0;
+        if (dx * dx + dy * dy < 1)
+            return (x == 77 && y == 45) ? 0 : 12;
+        if (x > 94 && x < 101 && std::abs(y - 46) < (x - 93))
+            return 4;
+    }
     for (int stalk = 0; stalk < 5; ++stalk) {
         double base = 12 + stalk * 26;
         double sway = 6 * std::sin(y / (14.0 + stalk * 3) + stalk);
         double offset = x - (base + sway);
         double width = 2.5 + (y % 20 < 10 ? 1.5 : 0);
-        if (std::fabs(offset) < width)
-            return 4 + (stalk * 2 + (offset > 0)) % 8;
+        if (y < ground + 2 && std::fabs(offset) < width)
+            return offset > 0 ? 2 : 10;
     }
-    for (int bubble = 0; bubble < 6; ++bubble) {
-        double bx = 20 + bubble * 19, by = 20 + (bubble * 37) % 100;
-        double dx = x - bx, dy = y - by;
-        double d = dx * dx + dy * dy;
-        if (d < 9)
-            return d < 3 ? 15 : 14;
+    // Rocks and coral on the sand.
+    {
+        double rx = (x - 40) / 12.0, ry = (y - 143) / 7.0;
+        if (rx * rx + ry * ry < 1)
+            return (rx + ry < -0.5) ? 7 : 8;
+        double cx = x - 104, cy = y - 140;
+        if (cy < 4 && cy > -14 && std::fabs(cx + 3 * std::sin(cy / 3.0)) < 1.6)
+            return 13;
+        if (cy < 4 && cy > -8 && std::fabs(cx - 6 - 2 * std::sin(cy / 2.0)) < 1.3)
+            return 5;
     }
-    static const int Water[3] = {3, 2, 0};  // light at the top, deep below
-    return Water[y * 3 / (PICTURE_HEIGHT + 1)];
+    if (y > ground)
+        return (x * 7 + y * 3) % 5 == 0 ? 6 : 14;
+    // Light comes down in slanted rays through the upper water.
+    if (y < 110 && (x + y / 2) % 29 < 3)
+        return 3;
+    return y < 50 ? 9 : y < 105 ? 1 : 0;
 }
 
 int PlasmaPicture(int x, int y)
@@ -178,13 +202,14 @@ void FillBackground(std::vector<uint8_t>& rom)
     }
 }
 
-// The palette: the sixteen colours of the kelp picture, then a spectrum.
+// The palette: the sixteen colours of the kelp picture (index 1, the text
+// colour of the 1BPP page, a clear blue), then a spectrum.
 std::vector<uint16_t> MakePalette()
 {
     static const uint8_t Kelp[16][3] = {
-        {2, 4, 12},   {28, 30, 31}, {6, 12, 22},  {10, 18, 26}, {4, 16, 4},   {8, 22, 6},
-        {12, 26, 8},  {6, 14, 2},   {14, 12, 4},  {18, 16, 6},  {10, 20, 10}, {16, 24, 12},
-        {26, 22, 14}, {22, 18, 10}, {20, 26, 30}, {30, 31, 31},
+        {1, 2, 8},    {6, 12, 26},  {3, 14, 4},   {12, 22, 28}, {28, 8, 2},   {20, 4, 14},
+        {16, 10, 4},  {20, 20, 18}, {10, 10, 10}, {12, 20, 31}, {10, 24, 6},  {20, 28, 31},
+        {31, 18, 4},  {30, 12, 22}, {28, 24, 12}, {31, 31, 31},
     };
     std::vector<uint16_t> words(256);
     for (int i = 0; i < 256; ++i) {

@@ -1,4 +1,5 @@
-// The headless back end: no window, input from a script, pictures as PNG, and
+// The headless back end: no window, input from a script, pictures as PNG on
+// request (the script's `shot`, platform/host/headless/display_png.h), and
 // the virtual clock, so a scripted run repeats exactly.
 #include "platform/host/headless/input_script.h"
 #include "platform/host/host.h"

@@ -1,10 +1,175 @@
+// Running the input script: one step a tick of machine time, from the first
+// wait point on.
 #include "platform/host/headless/input_script.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/exit.h"
+#include "platform/host/headless/display_png.h"
+#include "platform/host/headless/input_script_steps.h"
+#include "platform/host/host.h"
+#include "platform/idle.h"
+#include "platform/int33_mouse.h"
+#include "platform/keyboard_controller.h"
+
+namespace {
+
+constexpr uint64_t ENDING_TICKS = 1000;
+constexpr int STATUS_BAD_SCRIPT = 2;
+constexpr int STATUS_SCRIPT_ENDED = 3;
+
+struct RunningScript {
+    bool open = false;
+    std::string path;
+    std::vector<ScriptStep> steps;
+    size_t next = 0;      // the step of the next tick
+    uint64_t waited = 0;  // ticks of steps[next], a wait, spent so far
+    bool started = false;
+    uint64_t lastTick = 0;  // the last tick that had its step
+    bool exhausted = false;
+    uint64_t exhaustedTick = 0;  // the first tick with nothing left to run
+};
+
+RunningScript Script;
+bool Running = false;
+// Set when the script ends the program: the exit handlers may reach a wait
+// point or open the back end again, and nothing of the script may run then.
+bool Ending = false;
+
+[[noreturn]] void EndProgram(int status)
+{
+    Ending = true;
+    Script = {};
+    ExitProgram(status);
+}
+
+bool ReadWholeFile(const char* path, std::string* text, int* error)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        *error = errno;
+        return false;
+    }
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text->append(buffer, got);
+    *error = errno;
+    bool failed = std::ferror(file);
+    std::fclose(file);
+    return !failed;
+}
+
+void Perform(const ScriptStep& step)
+{
+    switch (step.action) {
+    case SCRIPT_KEY:
+        SendKey(step.code, step.down);
+        break;
+    case SCRIPT_MOVE:
+        // The driver counts half columns.
+        SendMouseMotion(2 * step.x, step.y);
+        break;
+    case SCRIPT_BUTTON:
+        SendMouseButton(step.button, step.down);
+        break;
+    case SCRIPT_SHOT:
+        if (WriteDisplayPng(step.path.c_str()) != 0) {
+            std::fprintf(stderr, "%s:%d: cannot write the picture to %s\n", Script.path.c_str(),
+                         step.line, step.path.c_str());
+            EndProgram(STATUS_BAD_SCRIPT);
+        }
+        break;
+    case SCRIPT_CLOSE:
+        RequestHostClose();
+        break;
+    case SCRIPT_WAIT:
+        break;
+    }
+}
+
+// The step of one tick. A wait takes as many ticks as it counts (wait 0
+// none); when nothing is left, the script is exhausted from this tick on.
+void RunTick(uint64_t tick)
+{
+    while (Script.next < Script.steps.size()) {
+        const ScriptStep& step = Script.steps[Script.next];
+        if (step.action != SCRIPT_WAIT) {
+            ++Script.next;
+            Perform(step);
+            return;
+        }
+        if (Script.waited < step.ticks) {
+            if (++Script.waited == step.ticks) {
+                ++Script.next;
+                Script.waited = 0;
+            }
+            return;
+        }
+        ++Script.next;
+        Script.waited = 0;
+    }
+    if (!Script.exhausted) {
+        Script.exhausted = true;
+        Script.exhaustedTick = tick;
+    }
+}
+
+}  // namespace
 
 int OpenInputScript(char*, int)
 {
+    Script = {};
+    const char* path = std::getenv("KELP_INPUT");
+    if (Ending || !path || !*path)
+        return 0;
+    std::string text;
+    int error = 0;
+    if (!ReadWholeFile(path, &text, &error)) {
+        std::fprintf(stderr, "%s: cannot read the input script: %s\n", path, std::strerror(error));
+        EndProgram(STATUS_BAD_SCRIPT);
+    }
+    std::vector<ScriptStep> steps;
+    ScriptError bad;
+    if (!ParseInputScript(text, &steps, &bad)) {
+        std::fprintf(stderr, "%s:%d: %s: %.*s\n", path, bad.line, bad.reason.c_str(),
+                     static_cast<int>(bad.text.size()), bad.text.data());
+        EndProgram(STATUS_BAD_SCRIPT);
+    }
+    Script.open = true;
+    Script.path = path;
+    Script.steps = std::move(steps);
     return 0;
 }
 
-void CloseInputScript() {}
+void CloseInputScript()
+{
+    Script = {};
+}
 
-void RunInputScript() {}
+void RunInputScript()
+{
+    if (!Script.open || Running || Ending)
+        return;
+    Running = true;
+    uint64_t now = MachineTicks();
+    if (!Script.started) {
+        Script.started = true;
+        Script.lastTick = now;
+        RunTick(now);
+    }
+    while (Script.lastTick < now && !Script.exhausted)
+        RunTick(++Script.lastTick);
+    Script.lastTick = now;
+    Running = false;
+    if (Script.exhausted && now - Script.exhaustedTick >= ENDING_TICKS) {
+        std::fputs("input script ended\n", stderr);
+        EndProgram(STATUS_SCRIPT_ENDED);
+    }
+}

@@ -1,9 +1,36 @@
 // The headless back end's input script (KELP_INPUT=FILE): one command a line,
-// run one a tick of machine time.
+// run one a tick of machine time. Without KELP_INPUT the input is empty and
+// runs for ever.
+//
+//   # comment                a line starting with # (and blank lines) is skipped
+//   press KEY, release KEY   the key's make or break code bytes
+//   key KEY                  press, and release at the next tick
+//   type TEXT                the rest of the line, each character as `key` of
+//                            its US-layout key; left Shift is pressed before
+//                            a shifted character and released after it
+//   move X Y                 the pointer to screen pixel (X, Y)
+//   down BUTTON, up BUTTON   left, right or middle
+//   click X Y [BUTTON]       move, down and up at three ticks; left by default
+//   wait N                   N ticks without input
+//   shot FILE                the picture on display to FILE as PNG
+//   close                    the window-close request
+// KEY is a name of platform/host/pc_keys.h or a key code 0x00-0xFF (codes
+// from 0x80 go with the 0xE0 prefix).
+//
+// The whole script is read when the back end opens. A line that cannot be
+// read stops the program at once with the file name, line number, reason and
+// line on standard error, exit status 2; so does a file that cannot be read
+// or a picture that cannot be written. 1000 ticks after the tick at which the
+// script has nothing left to run, the program ends with "input script ended"
+// on standard error, exit status 3.
+// Implemented in platform/host/headless/input_script.cpp (opening and
+// running) and platform/host/headless/input_script_parse.cpp (reading lines).
 #pragma once
 
-// Opens the script named by KELP_INPUT, if any. 0, or -1 with the reason.
+// Reads the script named by KELP_INPUT, if any. 0 (failures end the program
+// as above; `why` is kept for the back-end contract).
 int OpenInputScript(char* why, int whySize);
 void CloseInputScript();
-// Runs the commands due for the ticks that passed since the last call.
+// Runs one step for each tick that passed since the last call (the first
+// call runs the first step).
 void RunInputScript();

@@ -1,0 +1,156 @@
+#include "editor/editor_frame.h"
+
+#include "editor/editor_keys.h"
+#include "editor/editor_state.h"
+#include "editor/menu_bar.h"
+#include "editor/screen_layout.h"
+#include "editor/tile_editing.h"
+#include "editor/tile_format.h"
+#include "gfx/display/draw.h"
+#include "gfx/display/font.h"
+#include "gfx/display/graphics_mode.h"
+#include "gfx/gui/gui_colors.h"
+#include "gfx/input/mouse.h"
+
+namespace {
+
+const TileFormat& Format()
+{
+    return FormatTable[CurrentFormat];
+}
+
+void DrawStatusLines()
+{
+    const TileFormat& format = Format();
+    PrintText(Screen, FieldFont, "%.6X W:%d H:%d", STATUS_X, STATUS_LINE1_Y, GuiWhite, RomOffset,
+              format.getWidth(), format.getHeight());
+    PrintText(Screen, FieldFont, "COL:%d PAL:%d", STATUS_X, STATUS_LINE2_Y, GuiWhite,
+              format.getColumns(), PaletteRotation);
+    PrintText(Screen, FieldFont, "%s", STATUS_X, STATUS_LINE3_Y, GuiWhite, format.name ? format.name : "");
+}
+
+// Raised: light top and left edges, dark bottom and right ones.
+void DrawEditButton()
+{
+    FillRect(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y, EDIT_BUTTON_WIDTH, EDIT_BUTTON_HEIGHT, GuiGrey);
+    DrawHLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y, EDIT_BUTTON_WIDTH, GuiWhite);
+    DrawVLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y, EDIT_BUTTON_HEIGHT, GuiWhite);
+    DrawHLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y + EDIT_BUTTON_HEIGHT - 1, EDIT_BUTTON_WIDTH, GuiDarkGrey);
+    DrawVLine(Screen, EDIT_BUTTON_X + EDIT_BUTTON_WIDTH - 1, EDIT_BUTTON_Y, EDIT_BUTTON_HEIGHT, GuiDarkGrey);
+    DrawText(Screen, ButtonFont, "EDIT", EDIT_LABEL_X, EDIT_LABEL_Y, GuiWhite);
+}
+
+void DrawEditGrid()
+{
+    const int32_t width = EditGridWidth(), height = EditGridHeight();
+    DrawRect(Screen, EDIT_FRAME_X, EDIT_FRAME_Y, width * EDIT_CELL + 2, height * EDIT_CELL + 2, GuiWhite);
+    for (int32_t r = 0; r < height; ++r)
+        for (int32_t c = 0; c < width; ++c)
+            FillRect(Screen, EDIT_GRID_X + EDIT_CELL * c, EDIT_GRID_Y + EDIT_CELL * r, EDIT_CELL, EDIT_CELL,
+                     EditTile[r * EDIT_TILE_STRIDE + c]);
+}
+
+void DrawPaletteGrid()
+{
+    for (uint32_t i = 0; i < 256; ++i)
+        FillRect(Screen, PALETTE_X + PALETTE_CELL_WIDTH * static_cast<int32_t>(i % PALETTE_COLUMNS),
+                 PALETTE_Y + PALETTE_CELL_HEIGHT * static_cast<int32_t>(i / PALETTE_COLUMNS),
+                 PALETTE_CELL_WIDTH, PALETTE_CELL_HEIGHT, i);
+}
+
+void DrawSwatch(int32_t y, int32_t colour)
+{
+    DrawRect(Screen, SWATCH_X, y, SWATCH_WIDTH, SWATCH_HEIGHT, GuiWhite);
+    FillRect(Screen, SWATCH_X + 1, y + 1, SWATCH_WIDTH - 2, SWATCH_HEIGHT - 2, static_cast<uint32_t>(colour));
+}
+
+// The white frame one pixel outside the selected tile.
+void DrawSelectionFrame()
+{
+    if (SelectedColumn < 0 || SelectedRow < 0)
+        return;
+    DrawRect(Screen, SelectedColumn * TileWidth - 1, SelectedRow * TileHeight - 1, TileWidth + 2,
+             TileHeight + 2, GuiWhite);
+}
+
+// The white outline around the hovered palette cell, for the colours the
+// format can hold.
+void DrawPaletteHighlight()
+{
+    if (!MouseIn(PALETTE_X, PALETTE_Y, PALETTE_WIDTH, PALETTE_HEIGHT))
+        return;
+    const int32_t cx = (MouseX - PALETTE_X) / PALETTE_CELL_WIDTH;
+    const int32_t cy = (MouseY - PALETTE_Y) / PALETTE_CELL_HEIGHT;
+    if (PALETTE_COLUMNS * cy + cx <= Format().maxColor)
+        DrawRect(Screen, PALETTE_CELL_WIDTH * cx + PALETTE_X - 1, PALETTE_CELL_HEIGHT * cy + PALETTE_Y - 1,
+                 PALETTE_CELL_WIDTH + 2, PALETTE_CELL_HEIGHT + 2, GuiWhite);
+}
+
+// A left press anywhere is consumed; the first area that holds it acts.
+void HandleLeftPress()
+{
+    if (!MousePressedIn(0, 0, VIEW_WIDTH, VIEW_HEIGHT, MOUSE_EVENT_LEFT_DOWN))
+        return;
+    if (MouseHitIn(PALETTE_X, PALETTE_Y, PALETTE_WIDTH, PALETTE_HEIGHT)) {
+        ChooseLeftColor();
+    } else if (MouseHitIn(MENU_X, MENU_Y, MENU_WIDTH, MENU_HEIGHT)) {
+        int32_t x = 0, y = 0;
+        GetMousePressPosition(&x, &y);
+        RunMenuCommand(x / MENU_CELL);
+    } else if (MouseHitIn(TILE_AREA_X, TILE_AREA_Y, TILE_AREA_WIDTH, TILE_AREA_HEIGHT)) {
+        PickTileAtPress();
+    } else if (MouseHitIn(EDIT_BUTTON_X, EDIT_BUTTON_Y, EDIT_BUTTON_WIDTH, EDIT_BUTTON_HEIGHT)) {
+        PressEditButton();
+    }
+}
+
+void HandleRightPress()
+{
+    if (MousePressedIn(0, 0, VIEW_WIDTH, VIEW_HEIGHT, MOUSE_EVENT_RIGHT_DOWN) &&
+        MouseHitIn(PALETTE_X, PALETTE_Y, PALETTE_WIDTH, PALETTE_HEIGHT))
+        ChooseRightColor();
+}
+
+// The pointer at (MouseX, MouseY), colour 0 transparent: an 8-bit pointer on
+// a deeper screen goes through its palette, any other is copied as it is.
+void DrawPointer()
+{
+    Image* cursor = MouseCursor;
+    if (!cursor)
+        return;
+    cursor->x = MouseX;
+    cursor->y = MouseY;
+    if (cursor->depth == 8 && Screen->depth != 8)
+        DrawImage(Screen, cursor, MouseX, MouseY, 0);
+    else
+        PutImageKey(Screen, cursor->pixels, MouseX, MouseY, cursor->width, cursor->height, 0);
+}
+
+}  // namespace
+
+void DrawEditorView()
+{
+    ClearScreen();
+    if (Format().draw)
+        Format().draw();
+    DrawStatusLines();
+    DrawEditButton();
+    DrawEditGrid();
+    DrawPaletteGrid();
+    DrawSwatch(LEFT_SWATCH_Y, LeftColor);
+    DrawSwatch(RIGHT_SWATCH_Y, RightColor);
+    DrawMenuBar();
+}
+
+int EditorFrame()
+{
+    DrawEditorView();
+    DrawSelectionFrame();
+    DrawPaletteHighlight();
+    HandleLeftPress();
+    HandleRightPress();
+    PaintEditGrid();
+    DrawPointer();
+    UpdateScreen();
+    return EditorKeys();
+}

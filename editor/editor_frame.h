@@ -1,0 +1,20 @@
+// The main view: one frame of the editor. Each call builds the whole picture
+// in Screen from nothing (tiles, status lines, EDIT button, edit grid,
+// palette, swatches, menu bar, selection, pointer), handles one round of
+// mouse input, shows the picture and runs the keyboard step. There is no
+// state of its own beyond the editor's globals.
+// Implemented in editor/editor_frame.cpp; the keyboard step is
+// editor/editor_keys.h, the mouse commands editor/tile_editing.h and
+// editor/menu_bar.h.
+#pragma once
+#include <cstdint>
+
+// Draws, handles the mouse, shows the frame; returns EditorKeys(): 1 to go
+// on, 0 to end the program. Called only by the main loop.
+int EditorFrame();
+
+// Steps 1 and 2 of the frame: the cleared screen, the format's page and the
+// fixed parts of the view (status lines, button, edit grid, palette,
+// swatches, menu bar with its hover and icons). For the frame and the
+// benchmarks.
+void DrawEditorView();

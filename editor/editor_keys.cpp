@@ -1,0 +1,225 @@
+#include "editor/editor_keys.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "editor/editor_state.h"
+#include "editor/gui_colors.h"
+#include "editor/tile_format.h"
+#include "gfx/input/keyboard.h"
+#include "gfx/input/mouse.h"
+#include "gfx/io/palette.h"
+#include "platform/host/host.h"
+#include "platform/idle.h"
+
+namespace {
+
+constexpr uint8_t KEY_ESC = 0x01;
+constexpr int ROTATION_STEP = 16;
+
+const TileFormat& Format()
+{
+    return FormatTable[CurrentFormat];
+}
+
+bool Held(uint8_t code)
+{
+    return KeyState[code] != 0;
+}
+
+// Waits, doing nothing else, until the key is let go. False when the host
+// asked the program to end meanwhile.
+bool WaitForRelease(uint8_t code)
+{
+    while (Held(code)) {
+        if (HostCloseRequested())
+            return false;
+        IdleWait();
+    }
+    return true;
+}
+
+// Moves the offset by `delta`, kept within what RomOffset can hold; the
+// clamp at the end of the step brings it into the ROM.
+void MoveOffset(int64_t delta)
+{
+    const int64_t moved = int64_t{RomOffset} + delta;
+    constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int64_t highest = std::numeric_limits<int32_t>::max();
+    RomOffset = static_cast<int32_t>(moved < lowest ? lowest : moved > highest ? highest : moved);
+}
+
+void LineDown() { MoveOffset(Format().lineBytes()); }
+void LineUp() { MoveOffset(-int64_t{Format().lineBytes()}); }
+void PageDown() { MoveOffset(Format().pageBytes()); }
+void PageUp() { MoveOffset(-int64_t{Format().pageBytes()}); }
+void TileRight() { MoveOffset(Format().tileBytes()); }
+void TileLeft() { MoveOffset(-int64_t{Format().tileBytes()}); }
+void ByteForward() { MoveOffset(1); }
+void ByteBack() { MoveOffset(-1); }
+
+// A digit key: its slot becomes current if a format is there.
+template <int SLOT>
+void ChooseFormat()
+{
+    if (FormatTable[SLOT].draw)
+        CurrentFormat = SLOT;
+}
+
+void FewerColumns() { Format().setColumns(Format().getColumns() - 1); }
+void MoreColumns() { Format().setColumns(Format().getColumns() + 1); }
+void LowerTiles() { Format().setHeight(Format().getHeight() - 1); }
+void TallerTiles() { Format().setHeight(Format().getHeight() + 1); }
+
+// PaletteRotation is an 8-bit count: it wraps.
+void RotateLeftKey()
+{
+    RotatePaletteLeft();
+    PaletteRotation = static_cast<uint8_t>(PaletteRotation + ROTATION_STEP);
+}
+
+void RotateRightKey()
+{
+    RotatePaletteRight();
+    PaletteRotation = static_cast<uint8_t>(PaletteRotation - ROTATION_STEP);
+}
+
+struct HeldKey {
+    uint8_t code;
+    bool afterRelease;  // acts once the key is let go
+    void (*act)();
+};
+
+// The keys of the view in the order they are tested; the first held one
+// acts. The format's own keys and Esc follow them.
+constexpr HeldKey VIEW_KEYS[] = {
+    {0xD0, false, LineDown},      // Down
+    {0xC8, false, LineUp},        // Up
+    {0xD1, false, PageDown},      // Page Down
+    {0xC9, false, PageUp},        // Page Up
+    {0xCD, false, TileRight},     // Right
+    {0xCB, false, TileLeft},      // Left
+    {0x0D, true, ByteForward},    // = and +
+    {0x0C, true, ByteBack},       // -
+    {0x02, false, ChooseFormat<1>},
+    {0x03, false, ChooseFormat<2>},
+    {0x04, false, ChooseFormat<3>},
+    {0x05, false, ChooseFormat<4>},
+    {0x06, false, ChooseFormat<5>},
+    {0x07, false, ChooseFormat<6>},
+    {0x08, false, ChooseFormat<7>},
+    {0x09, false, ChooseFormat<8>},
+    {0x0A, false, ChooseFormat<9>},
+    {0x0B, false, ChooseFormat<0>},
+    {0x33, true, FewerColumns},   // ,
+    {0x34, true, MoreColumns},    // .
+    {0x1A, true, LowerTiles},     // [
+    {0x1B, true, TallerTiles},    // ]
+    {0x28, true, RotateLeftKey},  // '
+    {0x27, true, RotateRightKey}, // ;
+};
+
+enum class KeyResult { NONE, ACTED, QUIT };
+
+KeyResult RunViewKeys()
+{
+    for (const HeldKey& key : VIEW_KEYS) {
+        if (!Held(key.code))
+            continue;
+        if (key.afterRelease && !WaitForRelease(key.code))
+            return KeyResult::QUIT;
+        key.act();
+        return KeyResult::ACTED;
+    }
+    return KeyResult::NONE;
+}
+
+// The format's own keys. A key code of 0 is an unused slot: no key sends it.
+KeyResult RunFormatKeys()
+{
+    const TileFormat& format = Format();
+    for (int i = 0; i < FORMAT_KEYS; ++i) {
+        const uint8_t code = format.keyCodes[i];
+        if (code == 0 || !Held(code))
+            continue;
+        if (!WaitForRelease(code))
+            return KeyResult::QUIT;
+        if (format.keyHandlers[i])
+            format.keyHandlers[i]();
+        return KeyResult::ACTED;
+    }
+    return KeyResult::NONE;
+}
+
+void ClampColors()
+{
+    const int32_t maxColor = Format().maxColor;
+    if (LeftColor > maxColor)
+        LeftColor = 0;
+    if (RightColor > maxColor)
+        RightColor = 0;
+}
+
+// Loads EditorPalette into the DAC; the pointer and the GUI colours follow.
+void ShowEditorPalette()
+{
+    SetPalette(EditorPalette);
+    UpdateMouseCursor();
+    SetGuiColors();
+}
+
+}  // namespace
+
+void RotatePaletteLeft()
+{
+    PaletteEntry saved[ROTATION_STEP];
+    std::memcpy(saved, EditorPalette, sizeof saved);
+    std::memmove(EditorPalette, EditorPalette + ROTATION_STEP,
+                 sizeof(PaletteEntry) * (PALETTE_ENTRIES - ROTATION_STEP));
+    std::memcpy(EditorPalette + PALETTE_ENTRIES - ROTATION_STEP, saved, sizeof saved);
+    ShowEditorPalette();
+}
+
+void RotatePaletteRight()
+{
+    PaletteEntry saved[ROTATION_STEP];
+    std::memcpy(saved, EditorPalette + PALETTE_ENTRIES - ROTATION_STEP, sizeof saved);
+    std::memmove(EditorPalette + ROTATION_STEP, EditorPalette,
+                 sizeof(PaletteEntry) * (PALETTE_ENTRIES - ROTATION_STEP));
+    std::memcpy(EditorPalette, saved, sizeof saved);
+    ShowEditorPalette();
+}
+
+void ClampRomOffset()
+{
+    if (RomOffset < 0)
+        RomOffset = 0;
+    const int64_t last = int64_t{RomSize} - Format().pageBytes();
+    if (RomOffset > last)
+        RomOffset = last < 0 ? 0 : static_cast<int32_t>(last);
+}
+
+int EditorKeys()
+{
+    if (KeysWaiting() != 0) {
+        SelectedColumn = -1;
+        SelectedRow = -1;
+    }
+    FlushKeys();
+    // A closed window ends the program as Esc does.
+    if (HostCloseRequested())
+        return 0;
+    KeyResult result = RunViewKeys();
+    if (result == KeyResult::NONE)
+        result = RunFormatKeys();
+    if (result == KeyResult::NONE && Held(KEY_ESC)) {
+        WaitForRelease(KEY_ESC);
+        return 0;
+    }
+    if (result == KeyResult::QUIT)
+        return 0;
+    ClampRomOffset();
+    ClampColors();
+    return 1;
+}

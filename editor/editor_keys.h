@@ -1,0 +1,23 @@
+// The main view's keyboard step, run at the end of every frame: any key
+// typed since the last frame ends the tile selection; then the held-key
+// table is polled in a fixed order and the first held key acts (movement by
+// tile, line, page or byte, the format keys, columns, height, palette
+// rotation, the format's own keys, Esc). The offset is then kept in the ROM
+// and the two painting colours in the format's range.
+// Implemented in editor/editor_keys.cpp.
+#pragma once
+
+// 0 when Esc was pressed and released (or the host asked the program to
+// end), else 1. Called only at the end of EditorFrame.
+int EditorKeys();
+
+// Rotate EditorPalette by 16 entries: left moves entry 16 to 0 (and 0-15 to
+// 240-255), right moves entry 0 to 16 (and 240-255 to 0-15). Both then load
+// it into the hardware palette and bring the pointer and the GUI colours in
+// line with it. PaletteRotation is left to the caller.
+void RotatePaletteLeft();
+void RotatePaletteRight();
+
+// Keeps RomOffset within 0 .. RomSize - pageBytes(). A ROM smaller than one
+// page has no such offset; it stays at 0 and the view shows what there is.
+void ClampRomOffset();

@@ -1,0 +1,50 @@
+#include "editor/editor_session.h"
+
+#include <cstdio>
+
+#include "editor/desktop.h"
+#include "editor/editor_frame.h"
+#include "editor/editor_state.h"
+#include "editor/extensions/extension_loader.h"
+#include "editor/gui_colors.h"
+#include "editor/screen_layout.h"
+#include "gfx/display/graphics_mode.h"
+#include "gfx/input/keyboard.h"
+#include "gfx/input/mouse.h"
+#include "gfx/io/palette.h"
+
+int StartEditorScreen()
+{
+    InstallKeyboard();
+    SetGraphicsMode(DRIVER_VGA, VIEW_WIDTH, VIEW_HEIGHT, 8);
+    if (InstallMouse() != 0) {
+        CloseGraphicsMode();
+        std::fputs("Mouse driver not detected.\n", stderr);
+        return 1;
+    }
+    LoadExtensions();
+    GetPalette(EditorPalette);
+    UpdateMouseCursor();
+    MainDesktop = CreateDesktop(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
+    SetGuiColors();
+    return 0;
+}
+
+void RunEditorFrames()
+{
+    while (EditorFrame() != 0) {
+    }
+}
+
+void StopEditorScreen()
+{
+    RemoveMouse();
+    CloseGraphicsMode();
+    RemoveKeyboard();
+}
+
+void PrintBanner()
+{
+    std::printf("%s - SNES Graphics Editor\n", KELP_VERSION);
+    std::fputs("Made by the Kelp team: tiles and palettes for SNES ROMs.\n\n", stdout);
+}

@@ -1,0 +1,9 @@
+#include "editor/extensions/extension_loader.h"
+
+void LoadExtensions()
+{
+}
+
+void FreeExtensions()
+{
+}

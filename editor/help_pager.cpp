@@ -1,0 +1,71 @@
+#include "editor/help_pager.h"
+
+#include "editor/editor_state.h"
+#include "editor/tile_format.h"
+#include "gfx/display/font.h"
+#include "gfx/display/graphics_mode.h"
+#include "gfx/gui/gui_colors.h"
+#include "gfx/input/keyboard.h"
+#include "platform/host/host.h"
+#include "platform/idle.h"
+
+namespace {
+
+constexpr int KEY_ESC = 0x01;
+constexpr int KEY_LEFT = 0xCB;
+constexpr int KEY_RIGHT = 0xCD;
+constexpr int PAGE_NUMBER_X = 250;
+
+// Esc is let go before the view runs again, so that the view does not take
+// the same press as its own.
+void WaitForEscUp()
+{
+    while (KeyState[KEY_ESC] && !HostCloseRequested())
+        IdleWait();
+}
+
+void DrawPage(const char* const* pages, int page, int count)
+{
+    ClearScreen();
+    DrawText(Screen, TextFont, pages[page], 0, 0, GuiWhite);
+    PrintText(Screen, FieldFont, "P %d/%d", PAGE_NUMBER_X, 0, GuiWhite, page + 1, count);
+    UpdateScreen();
+}
+
+}  // namespace
+
+void ShowHelp()
+{
+    FlushKeys();
+    const char* const* pages = FormatTable[CurrentFormat].helpPages;
+    if (!pages) {
+        WaitForEscUp();
+        return;
+    }
+    int count = 0;
+    while (pages[count])
+        ++count;
+    if (count == 0)
+        return;
+    int page = 0;
+    DrawPage(pages, page, count);
+    for (;;) {
+        switch (ReadKeyCode()) {
+        case KEY_LEFT:
+            if (page > 0)
+                --page;
+            DrawPage(pages, page, count);
+            break;
+        case KEY_RIGHT:
+            if (pages[page + 1])
+                ++page;
+            DrawPage(pages, page, count);
+            break;
+        case KEY_ESC:
+            WaitForEscUp();
+            return;
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,11 @@
+// The help pager: the current format's help pages one at a time, Left and
+// Right to turn them, Esc back to the main view. It reads key codes from the
+// queue and draws no pointer and no menu; the main view reappears with the
+// next frame.
+// Implemented in editor/help_pager.cpp.
+#pragma once
+
+// Runs the pager over FormatTable[CurrentFormat].helpPages until Esc (or
+// the host's request to end, which reads as Esc). A format without pages
+// returns once Esc is up; an empty list returns at once.
+void ShowHelp();

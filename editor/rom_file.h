@@ -1,0 +1,12 @@
+// Loading the ROM file whole at start-up.
+// Implemented in editor/rom_file.cpp.
+#pragma once
+
+// Reads the file that RomPath names into a new block RomData and sets
+// RomSize to its length; the file is not kept open. Every byte is a file
+// byte, any copier header included. 0, or 1 after saying why on standard
+// error: "%s: File was not found.\n" (also for what is not a regular file),
+// "Out of memory.\n", or "%s: File could not be read.\n" when fewer bytes
+// came than the file holds (a ROM loaded in part would be saved back in
+// part).
+int LoadRom();

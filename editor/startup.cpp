@@ -1,0 +1,105 @@
+#include "editor/startup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "editor/desktop.h"
+#include "editor/editor_state.h"
+#include "editor/extensions/extension_loader.h"
+#include "editor/program_dir.h"
+#include "editor/rom_file.h"
+#include "gfx/display/error.h"
+#include "platform/exit.h"
+#include "platform/memory.h"
+
+namespace {
+
+constexpr const char* USAGE_LINES[] = {
+    "Usage: kelp [rom.smc]\n",
+    "Or   : Drag rom onto executable\n\n",
+    "To setup for drag and drop:\n",
+    "1) Right click on `kelp.exe' and select Properties\n",
+    "2) Click on the Program tab\n",
+    "3) Change the Working field to the current directory\n\n",
+};
+
+int PrintUsage()
+{
+    for (const char* line : USAGE_LINES)
+        std::fputs(line, stdout);
+    return 1;
+}
+
+// Copies `path` into RomPath. A path that does not fit is refused rather
+// than cut: a cut path could name another file. 0, or 1 after saying so.
+int SetRomPath(const char* path)
+{
+    if (std::strlen(path) >= sizeof RomPath) {
+        std::fprintf(stderr, "%s: Path is too long (at most %d characters).\n", path,
+                     ROM_PATH_SIZE - 1);
+        return 1;
+    }
+    std::strcpy(RomPath, path);
+    return 0;
+}
+
+// Takes the ROM path from the command line. Without an argument the
+// text-mode ROM selector chooses it; until the selector is part of the
+// program, the usage text says what to give instead. 0, or the exit status.
+int ReadCommandLine(int argc, char** argv)
+{
+    if (argc == 2)
+        return SetRomPath(argv[1]);
+    return PrintUsage();
+}
+
+int AllocateScratchBuffer()
+{
+    ScratchBuffer = static_cast<uint8_t*>(AllocateMemory(SCRATCH_BUFFER_SIZE));
+    if (!ScratchBuffer) {
+        std::fputs("Out of memory.\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int EditorMain(int argc, char** argv)
+{
+    ErrorMode |= ERROR_MODE_FATAL;
+    if (ReadCommandLine(argc, argv) != 0)
+        return 1;
+    // The runtime's table has room for far more handlers than the program
+    // registers, so this cannot fail.
+    AddExitHandler(Cleanup);
+    // The text screen is left as it is: here it is the user's terminal, and
+    // what the shell showed before stays readable.
+    if (SetProgramDir(argv[0]) != 0) {
+        std::fprintf(stderr, "The program's directory is too long (at most %d characters).\n",
+                     PROGRAM_DIR_SIZE - 1);
+        return 1;
+    }
+    if (LoadRom() != 0)
+        return 1;
+    if (AllocateScratchBuffer() != 0)
+        return 1;
+    return 0;
+}
+
+void Cleanup()
+{
+    if (RomData) {
+        FreeMemory(RomData);
+        RomData = nullptr;
+    }
+    if (ScratchBuffer) {
+        FreeMemory(ScratchBuffer);
+        ScratchBuffer = nullptr;
+    }
+    if (MainDesktop) {
+        DestroyDesktop(MainDesktop);
+        MainDesktop = nullptr;
+    }
+    FreeExtensions();
+}

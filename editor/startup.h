@@ -1,0 +1,17 @@
+// The editor's main routine and its exit handler.
+// Implemented in editor/startup.cpp.
+#pragma once
+
+// The start-up before the display, in the designed order: errors of the
+// library made fatal, the command line, Cleanup registered, ProgramDir, the
+// ROM loaded, the scratch buffer allocated. 0 when the editor can go on to
+// the screen (editor/editor_session.h); otherwise the exit status, 1, after
+// the usage text (standard output), a cancelled ROM selection or a failure
+// reported on standard error.
+int EditorMain(int argc, char** argv);
+
+// The exit handler, registered once the command line is accepted, so it runs
+// on every later exit (the library's fatal error exit included). Frees
+// RomData and ScratchBuffer, destroys MainDesktop, then frees the extensions;
+// what was never allocated is skipped, and everything freed is set to null.
+void Cleanup();

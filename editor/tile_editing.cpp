@@ -1,0 +1,104 @@
+#include "editor/tile_editing.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/editor_state.h"
+#include "editor/screen_layout.h"
+#include "editor/tile_format.h"
+#include "gfx/display/draw.h"
+#include "gfx/gui/gui_colors.h"
+#include "gfx/input/mouse.h"
+
+namespace {
+
+constexpr int32_t EDIT_TILE_CELLS = 16;
+
+const TileFormat& Format()
+{
+    return FormatTable[CurrentFormat];
+}
+
+// The palette index under the pointer, or -1 when the pointer is not on the
+// grid or the index is above the format's maxColor.
+int32_t PaletteIndexUnderPointer()
+{
+    if (!MouseIn(PALETTE_X, PALETTE_Y, PALETTE_WIDTH, PALETTE_HEIGHT))
+        return -1;
+    const int32_t cx = (MouseX - PALETTE_X) / PALETTE_CELL_WIDTH;
+    const int32_t cy = (MouseY - PALETTE_Y) / PALETTE_CELL_HEIGHT;
+    const int32_t index = PALETTE_COLUMNS * cy + cx;
+    return index <= Format().maxColor ? index : -1;
+}
+
+// Paints the cell under the pointer with `colour` while `button` is held
+// over the grid.
+void PaintWith(uint32_t button, int32_t colour)
+{
+    const int32_t width = EditGridWidth(), height = EditGridHeight();
+    if (!MouseButtonIn(EDIT_GRID_X, EDIT_GRID_Y, width * EDIT_CELL, height * EDIT_CELL, button))
+        return;
+    int32_t x = 0, y = 0;
+    GetMousePosition(&x, &y);
+    const int32_t cell = ((y - EDIT_GRID_Y) / EDIT_CELL) * EDIT_TILE_STRIDE + (x - EDIT_GRID_X) / EDIT_CELL;
+    EditTile[cell] = static_cast<uint8_t>(colour);
+}
+
+}  // namespace
+
+// An extension may ask for a larger grid than EditTile has cells; the grid
+// is cut to what EditTile holds, so painting never writes past it.
+int32_t EditGridWidth()
+{
+    return std::clamp(Format().getEditWidth(), 0, EDIT_TILE_CELLS);
+}
+
+int32_t EditGridHeight()
+{
+    return std::clamp(Format().getEditHeight(), 0, EDIT_TILE_CELLS);
+}
+
+void ChooseLeftColor()
+{
+    if (int32_t index = PaletteIndexUnderPointer(); index >= 0)
+        LeftColor = index;
+}
+
+void ChooseRightColor()
+{
+    if (int32_t index = PaletteIndexUnderPointer(); index >= 0)
+        RightColor = index;
+}
+
+void PickTileAtPress()
+{
+    int32_t x = 0, y = 0;
+    GetMousePressPosition(&x, &y);
+    std::memset(EditTile, 0, sizeof EditTile);
+    Format().pick(x, y, EditTile);
+}
+
+void PaintEditGrid()
+{
+    PaintWith(MOUSE_BUTTON_LEFT, LeftColor);
+    PaintWith(MOUSE_BUTTON_RIGHT, RightColor);
+}
+
+void PressEditButton()
+{
+    DrawHLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y, EDIT_BUTTON_WIDTH, GuiDarkGrey);
+    DrawVLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y, EDIT_BUTTON_HEIGHT, GuiDarkGrey);
+    DrawHLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y + EDIT_BUTTON_HEIGHT - 1, EDIT_BUTTON_WIDTH, GuiWhite);
+    DrawVLine(Screen, EDIT_BUTTON_X + EDIT_BUTTON_WIDTH - 1, EDIT_BUTTON_Y, EDIT_BUTTON_HEIGHT, GuiWhite);
+    Format().store(EditTile);
+}
+
+void CopyEditTile()
+{
+    std::memcpy(ClipTile, EditTile, sizeof ClipTile);
+}
+
+void PasteClipTile()
+{
+    std::memcpy(EditTile, ClipTile, sizeof EditTile);
+}

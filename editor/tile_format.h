@@ -1,0 +1,51 @@
+// Tile formats: how a stretch of ROM bytes becomes tiles of pixels and back.
+// The editor never decodes a tile itself; it calls the current format's
+// handlers. FormatTable has ten slots so that the digit keys choose them
+// directly: 1-5 hold the built-in formats, 6-9 and 0 the extensions.
+//
+// This is the host's record: the fields of the extension file's 25-word
+// record in the same order, but holding host routine pointers; the extension
+// loader maps the file's record onto it.
+// The table and the built-in formats are defined in editor/builtin_formats.cpp,
+// their help in editor/quick_help.cpp.
+#pragma once
+#include <cstdint>
+
+constexpr int FORMAT_SLOTS = 10;
+constexpr int FORMAT_KEYS = 4;
+
+struct TileFormat {
+    // A non-null draw is what marks a slot as present.
+    void (*draw)();  // one page of tiles from RomOffset into Screen's pixels
+    // Selects the tile under screen point (x, y) and decodes it into `tile`
+    // (256 bytes, 16 a row).
+    void (*pick)(int32_t x, int32_t y, uint8_t* tile);
+    // Encodes `tile` into the selected tile's bytes of RomData.
+    void (*store)(const uint8_t* tile);
+    int32_t (*getWidth)();
+    int32_t (*getHeight)();
+    int32_t (*getColumns)();
+    int32_t (*getRows)();
+    int32_t (*tileBytes)();
+    int32_t (*lineBytes)();  // one row of tiles on screen
+    int32_t (*pageBytes)();  // one screen of tiles
+    void (*setWidth)(int32_t width);
+    void (*setHeight)(int32_t height);
+    void (*setColumns)(int32_t columns);
+    void (*setRows)(int32_t rows);
+    int32_t bitsPerPixel;
+    int32_t maxColor;  // highest colour index the format can hold
+    const char* name;
+    const char* const* helpPages;  // null-terminated list, or null
+    int32_t (*getEditWidth)();     // edit grid size in cells
+    int32_t (*getEditHeight)();
+    // Up to four keys of the format's own: keyHandlers[i] (null: none) runs
+    // once a press of key code keyCodes[i] is released.
+    uint8_t keyCodes[FORMAT_KEYS];
+    void (*keyHandlers[FORMAT_KEYS])();
+};
+
+extern TileFormat FormatTable[FORMAT_SLOTS];
+
+// The built-in formats' help: the Quick Help text, then null.
+extern const char* const BuiltinHelpPages[2];

@@ -1,0 +1,40 @@
+// The SDL window: shows the card's picture (platform/vga.h) scaled up with
+// crisp pixels, centred at its aspect ratio in a resizable window, and hides
+// while the card is in text mode.
+//
+// Implemented in platform/host/sdl/sdl_video.cpp; the event loop that calls
+// it is platform/host/sdl/sdl_backend.cpp.
+#pragma once
+
+// Where the picture lies in a window of `windowWidth` x `windowHeight`: the
+// largest rectangle of the picture's aspect ratio that fits, centred. A
+// picture of 0 x 0 gets an empty rectangle.
+struct PictureRect {
+    int x, y, w, h;
+};
+PictureRect PictureViewport(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
+
+// The integer scale factor of a new window: KELP_SCALE when it holds a whole
+// number from 1 to SDL_MAX_SCALE, else the largest factor at which a 320 x 200
+// picture fits `desktopWidth` x `desktopHeight`, at least 2. A KELP_SCALE that
+// is not such a number is reported on standard error once and ignored.
+constexpr int SDL_MAX_SCALE = 16;
+int WindowScale(const char* kelpScale, int desktopWidth, int desktopHeight);
+
+// Opens the window, hidden until the card shows a picture. 0, or -1 with
+// SDL's reason in `why`.
+int OpenSdlVideo(char* why, int whySize);
+void CloseSdlVideo();
+
+// Brings the window up to date with the card: shows or hides it with the
+// mode, and presents the picture when video memory, the DAC or the mode
+// changed since the last present, or when the window asked for a redraw
+// (`exposed`).
+void ShowSdlPicture(bool exposed);
+
+// Maps a point in window coordinates (as SDL's mouse events give them) into
+// the picture on show: stores the picture pixel, clamped into the picture,
+// in *px and *py, and returns whether the point lies on the picture itself
+// (not on the bars around it). With no picture on show (text mode, no
+// window) returns false and leaves *px and *py alone.
+bool SdlWindowToPicture(int wx, int wy, int* px, int* py);

@@ -1,0 +1,89 @@
+// VGA: input status 1 with the vertical retrace, video memory, the current
+// mode. The DAC is apart (platform/vga_dac.h).
+//
+//   3DAh  read: input status 1
+//         bit 3  vertical retrace: set for VGA_RETRACE_MICROS at the start of
+//                every frame of the 70 Hz display (frames start at multiples
+//                of TICK_MICROS on the machine clock)
+//         other bits read 0
+//
+// A read of 3DAh is a wait point: it pumps the host. A program that polls
+// the bit waits for it to change, so a read that would give the same answer
+// as the read before it waits for the next edge of the retrace instead (it
+// sleeps on the real clock, the virtual clock jumps there) and gives the new
+// state. No loop on the bit spins, and on the virtual clock one WaitRetrace
+// from any time moves the clock to the next retrace start: one tick a frame.
+//
+// Video memory: VideoMemorySize() bytes on the card. Mode 13h shows the first
+// 64000 bytes, one byte a pixel, through the DAC. The legacy window of 64 KiB
+// at A0000h shows video memory from offset 0. Under the DPMI host the first
+// megabyte keeps its physical addresses as linear ones, so a descriptor with
+// base A0000h reaches the window: ReachVideoMemory resolves it to the bytes.
+//
+// Implemented in platform/vga.cpp.
+#pragma once
+#include <cstdint>
+
+constexpr uint16_t INPUT_STATUS_1_PORT = 0x3DA;
+constexpr uint8_t INPUT_STATUS_RETRACE = 0x08;
+// Two scan lines of the 31.5 kHz line rate.
+constexpr uint64_t VGA_RETRACE_MICROS = 64;
+
+constexpr uint32_t VGA_WINDOW_ADDRESS = 0xA0000;
+constexpr uint32_t VGA_WINDOW_SIZE = 0x10000;
+constexpr uint32_t VGA_DEFAULT_MEMORY_SIZE = 1024 * 1024;
+
+constexpr uint8_t VIDEO_MODE_TEXT = 0x03;
+constexpr uint8_t VIDEO_MODE_320X200X8 = 0x13;
+
+// The machine clock at which the retrace of frame `frame` starts.
+uint64_t RetraceStartMicros(uint64_t frame);
+// Whether the retrace signal is up at machine time `micros`.
+bool RetraceAt(uint64_t micros);
+
+// The card's memory. Its size stays from power-on to power-on unless a test
+// picks another card first (SetVideoMemorySize, then ResetVga or
+// ResetMachine).
+uint8_t* VideoMemory();
+uint32_t VideoMemorySize();
+void SetVideoMemorySize(uint32_t bytes);
+
+// Counts every opening of video memory for writing and every mode change, so
+// a back end knows when the picture may have changed.
+uint64_t VideoMemoryGeneration();
+
+// The bytes that `selector`:`offset` reaches for an access of `length` bytes
+// (the writes of the display drivers), or null when the range passes the
+// segment's limit or does not lie in video memory (a real machine faults).
+// Counts as a write of video memory.
+uint8_t* ReachVideoMemory(uint16_t selector, uint32_t offset, uint32_t length);
+
+// The current BIOS video mode: VIDEO_MODE_TEXT at power-on.
+uint8_t VideoMode();
+// For the video BIOS: enters `mode`. Mode 13h clears video memory.
+void SetVideoMode(uint8_t mode);
+
+// What the card shows: in a graphics mode, `width` x `height` pixels of
+// `depth` bits (8 through the DAC; 15, 16, 24 and 32 direct), rows `pitch`
+// bytes apart from `pixels` on. False in text mode, which shows no picture.
+struct VideoPicture {
+    int32_t width;
+    int32_t height;
+    int32_t depth;
+    uint32_t pitch;
+    const uint8_t* pixels;
+};
+bool DisplayedPicture(VideoPicture* picture);
+
+// The colour the monitor shows for pixel value `pixel` of an 8-bit mode:
+// the DAC entry the pixel mask selects, each 6-bit component c widened to
+// eight bits as (c << 2) | (c >> 4); 0x00RRGGBB.
+uint32_t DisplayedColor(uint8_t pixel);
+// Row `row` of the picture as 0x00RRGGBB values, `picture.width` of them.
+// Direct-colour components are widened the same way ((c << 3) | (c >> 2) for
+// five bits).
+void DisplayedRow(const VideoPicture& picture, int row, uint32_t* rgb);
+
+// Power-on: text mode, video memory zeroed, the retrace's last answer
+// forgotten; claims port 3DAh.
+void ResetVga();

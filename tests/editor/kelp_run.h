@@ -1,0 +1,142 @@
+// Runs the built kelp the way a user does: with its standard output and
+// error caught apart, or on a pseudo-terminal that catches everything it
+// shows. A scratch folder holds the ROM files a test makes.
+#pragma once
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+inline const std::string KELP = KELP_BINARY_DIR "/kelp";
+
+// A folder under the system's temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kelp-editor-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path_ = pattern;
+        EXPECT_FALSE(path_.empty()) << "no scratch folder";
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_TRUE(file.good()) << path;
+}
+
+inline std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct KelpRun {
+    int status = -1;  // exit status, or -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// The argument vector of kelp followed by `arguments`.
+inline std::vector<char*> KelpArgv(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv{const_cast<char*>(KELP.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+inline int WaitForStatus(pid_t child)
+{
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return -1;
+}
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// kelp with `arguments`, standard output and error caught in files.
+// `addressSpace`, when not 0, limits the memory the program may map;
+// `environment` adds variables for this run only.
+inline KelpRun RunKelp(const std::vector<std::string>& arguments, rlim_t addressSpace = 0,
+                       const Environment& environment = {})
+{
+    EXPECT_TRUE(std::filesystem::exists(KELP)) << KELP << " is missing: build the kelp target";
+    ScratchFolder streams;
+    const std::string outPath = streams / "out", errPath = streams / "err";
+    std::vector<char*> argv = KelpArgv(arguments);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        if (addressSpace) {
+            rlimit limit{addressSpace, addressSpace};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    KelpRun run;
+    run.status = WaitForStatus(child);
+    run.out = ReadText(outPath);
+    run.err = ReadText(errPath);
+    return run;
+}
+
+// kelp with `arguments` on a pseudo-terminal, as from an interactive shell:
+// `out` is everything it sent to the terminal, control sequences included.
+inline KelpRun RunKelpOnTerminal(const std::vector<std::string>& arguments)
+{
+    EXPECT_TRUE(std::filesystem::exists(KELP)) << KELP << " is missing: build the kelp target";
+    std::vector<char*> argv = KelpArgv(arguments);
+    int terminal = -1;
+    winsize size{25, 80, 0, 0};
+    pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
+    if (child == 0) {
+        setenv("TERM", "xterm", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    KelpRun run;
+    if (child < 0)
+        return run;
+    char buffer[4096];
+    ssize_t got;
+    // Reading ends with an error once the program has closed its side.
+    while ((got = read(terminal, buffer, sizeof buffer)) > 0)
+        run.out.append(buffer, static_cast<size_t>(got));
+    close(terminal);
+    run.status = WaitForStatus(child);
+    return run;
+}

@@ -1,0 +1,156 @@
+// Runs the built kelp on a ROM in the headless back end with an input script,
+// and reads back the pictures the script's `shot` lines took. A shot that
+// does not match what a test expects is kept beside the test's output as
+// NAME-ACTUAL.png, so a person can look at it.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kelp_run.h"
+#include "platform/host/png_file.h"
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A run of kelp: its exit status and output, and the shots by name.
+struct ScriptedRun {
+    KelpRun run;
+    std::map<std::string, PngFile> shots;
+
+    // The shot `name`; fails the test when the script did not take it.
+    const PngFile& Shot(const std::string& name) const
+    {
+        static const PngFile NONE;
+        auto found = shots.find(name);
+        EXPECT_NE(found, shots.end()) << "no shot " << name << "; kelp said: " << run.err;
+        return found == shots.end() ? NONE : found->second;
+    }
+};
+
+// Runs kelp on `rom` (written to a scratch file) with `script`, one command
+// a line. "shot NAME" lines name a picture; every shot is read back after
+// the run. The script starts one tick late, once kelp is ready for input.
+// `environment` adds variables for this run only.
+inline ScriptedRun RunScript(const std::vector<uint8_t>& rom, const std::vector<std::string>& script,
+                             const std::vector<std::pair<const char*, std::string>>& environment = {})
+{
+    ScratchFolder folder;
+    const std::string romPath = folder / "rom.smc";
+    WriteBytes(romPath, rom);
+    std::vector<std::string> names;
+    std::ofstream file(folder / "input.txt");
+    // The first tick passes while kelp starts, before its keyboard driver is
+    // in: what the script sends then would be lost.
+    file << "wait 1\n";
+    for (const std::string& line : script) {
+        if (line.rfind("shot ", 0) == 0) {
+            names.push_back(line.substr(5));
+            file << "shot " << (folder / (names.back() + ".png")) << "\n";
+        } else {
+            file << line << "\n";
+        }
+    }
+    file.close();
+    ScriptedRun result;
+    {
+        ScopedEnv video("KELP_VIDEO", "headless");
+        ScopedEnv input("KELP_INPUT", folder / "input.txt");
+        std::vector<std::unique_ptr<ScopedEnv>> extra;
+        for (const auto& [name, value] : environment)
+            extra.push_back(std::make_unique<ScopedEnv>(name, value));
+        result.run = RunKelp({romPath});
+    }
+    for (const std::string& name : names) {
+        PngFile png;
+        if (ReadPngFile((folder / (name + ".png")).c_str(), &png))
+            result.shots[name] = std::move(png);
+    }
+    return result;
+}
+
+// The name of the running test, for the files it leaves behind.
+inline std::string CurrentTestName()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    return name;
+}
+
+// Writes an indexed picture as PNG, with the palette of `like`.
+inline bool WriteIndexedPng(const std::string& path, const PngFile& like, const std::vector<uint8_t>& pixels)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, like.width, like.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, const_cast<png_colorp>(like.palette.data()), static_cast<int>(like.palette.size()));
+    png_write_info(png, info);
+    for (uint32_t y = 0; y < like.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(pixels.data() + size_t{y} * like.width));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+// Compares an indexed shot with the expected pixels (320 x 200 palette
+// indices). On a mismatch it names the first differing pixel and leaves the
+// actual picture and the expected one beside the test's output.
+inline ::testing::AssertionResult SameFrame(const PngFile& actual, const std::vector<uint8_t>& expected,
+                                            const std::string& shotName)
+{
+    if (actual.colorType != PNG_COLOR_TYPE_PALETTE || actual.width * actual.height != expected.size())
+        return ::testing::AssertionFailure() << shotName << ": not a 320 x 200 indexed picture";
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (actual.bytes[i] == expected[i])
+            continue;
+        const std::string base = CurrentTestName() + "-" + shotName;
+        WriteIndexedPng(base + "-ACTUAL.png", actual, actual.bytes);
+        WriteIndexedPng(base + "-EXPECTED.png", actual, expected);
+        return ::testing::AssertionFailure()
+               << shotName << ": pixel (" << i % actual.width << ", " << i / actual.width << ") is "
+               << int{actual.bytes[i]} << ", expected " << int{expected[i]} << "; pictures in "
+               << std::filesystem::current_path() / (base + "-ACTUAL.png");
+    }
+    return ::testing::AssertionSuccess();
+}

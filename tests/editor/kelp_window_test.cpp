@@ -1,0 +1,136 @@
+// kelp in a real window under a private Xvfb: it opens the demo ROM, takes
+// keys and a click sent with xdotool, and its window shows exactly the
+// picture the headless back end gives for the same input. Esc then ends it
+// with the banner.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kelp_script.h"
+#include "platform/host/sdl/xvfb_session.h"
+
+namespace {
+
+using namespace xvfb_session;
+
+const std::string DEMO_ROM = KELP_BINARY_DIR "/demo/demo.smc";
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class KelpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+            if (!OnPath(tool))
+                GTEST_SKIP() << tool << " is not installed";
+        ASSERT_TRUE(std::filesystem::exists(DEMO_ROM)) << "build the demo_rom target";
+        std::string why;
+        ASSERT_TRUE(xvfb_.Start("640x480x24", &why)) << why;
+    }
+
+    // The X window of kelp once it is mapped, or "".
+    std::string FindWindow(double seconds)
+    {
+        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline) {
+            std::string found = xvfb_.Run("xdotool search --onlyvisible --name '^kelp$'");
+            if (!found.empty())
+                return found.substr(0, found.find('\n'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return "";
+    }
+
+    bool Focus(const std::string& window)
+    {
+        xvfb_.Run("xdotool windowfocus " + window);
+        for (int i = 0; i < 100; ++i) {
+            std::string focus = xvfb_.Run("xdotool getwindowfocus");
+            if (focus.substr(0, focus.find('\n')) == window)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // Holds the key for several frames, so that the polled key table sees
+    // it, then lets it go.
+    void Tap(const std::string& keysym)
+    {
+        xvfb_.Run("xdotool keydown " + keysym);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        xvfb_.Run("xdotool keyup " + keysym);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+
+    // The window's picture once two shots in a row agree.
+    bool SteadyShot(const std::string& window, Screenshot* shot)
+    {
+        Screenshot last;
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!ParseXwd(xvfb_.Run("xwd -silent -id " + window), shot))
+                continue;
+            if (shot->width == last.width && shot->pixels == last.pixels)
+                return true;
+            last = *shot;
+        }
+        return false;
+    }
+
+    Xvfb xvfb_;
+};
+
+TEST_F(KelpWindowTest, WindowShowsWhatTheHeadlessBackEndShows)
+{
+    ScratchFolder folder;
+    const std::string rom = folder / "demo.smc";
+    std::filesystem::copy_file(DEMO_ROM, rom);
+    // Under the leak checker, SDL's D-Bus library keeps a block to the end
+    // that is not ours.
+    const std::string suppressions = folder / "leaks.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    Child kelp;
+    ASSERT_TRUE(kelp.Start(KELP, {"kelp", rom},
+                           {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display(),
+                            "LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0"}));
+    const std::string window = FindWindow(20);
+    ASSERT_FALSE(window.empty()) << "no window";
+    ASSERT_TRUE(Focus(window)) << "the window did not get the focus";
+
+    // Keys whose effect does not depend on how long they are held.
+    for (const char* keysym : {"4", "bracketright", "equal", "apostrophe", "comma"})
+        Tap(keysym);
+    xvfb_.Run("xdotool mousemove --window " + window + " 20 30 click 1");
+    Screenshot shot;
+    ASSERT_TRUE(SteadyShot(window, &shot)) << "the picture did not settle";
+
+    ScriptedRun headless = RunScript(ReadBytes(DEMO_ROM), {"key 4", "key ]", "wait 1", "key =", "key '", "wait 1",
+                                                           "key ,", "click 20 30", "wait 3", "shot same", "key Esc"});
+    ASSERT_EQ(headless.run.status, 0) << headless.run.err;
+    const PngFile& expected = headless.Shot("same");
+    ASSERT_EQ(shot.width, int(expected.width));
+    ASSERT_EQ(shot.height, int(expected.height));
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (shot.At(x, y) != expected.Rgb(uint32_t(x), uint32_t(y))) {
+                WriteIndexedPng(CurrentTestName() + "-EXPECTED.png", expected, expected.bytes);
+                FAIL() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.At(x, y) << ", expected "
+                       << expected.Rgb(uint32_t(x), uint32_t(y));
+            }
+
+    Tap("Escape");
+    EXPECT_EQ(kelp.ReadLine(10), "Kelp v1.00b3 - SNES Graphics Editor");
+    EXPECT_EQ(kelp.Wait(10), 0);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// Editing tiles in the built kelp with the mouse: picking a tile into the
+// edit grid, choosing the two colours on the palette, painting, EDIT storing
+// the grid into the ROM (the tile area shows it at once), Copy and Paste.
+// Every frame is compared with the model of the view; the ROM the model
+// decodes is the test's own copy, changed by the test's own encoder.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kelp_script.h"
+#include "view_model.h"
+
+namespace {
+
+std::vector<uint8_t> RandomRom(size_t size, uint32_t seed)
+{
+    std::mt19937 generator(seed);
+    std::vector<uint8_t> rom(size);
+    for (uint8_t& byte : rom)
+        byte = static_cast<uint8_t>(generator());
+    return rom;
+}
+
+// Screen points inside the parts of the view.
+struct Point {
+    int x, y;
+};
+Point PaletteCell(int index) { return {160 + 10 * (index % 16) + 4, 152 + 3 * (index / 16) + 1}; }
+Point GridCell(int c, int r) { return {166 + 8 * c + 3, 16 + 8 * r + 4}; }
+Point MenuCell(int k) { return {8 * k + 3, 195}; }
+Point TileCell(int column, int row, int height = 8) { return {8 * column + 2, height * row + 1}; }
+constexpr Point EDIT_BUTTON = {180, 7};
+
+std::string Click(Point p, const char* button = "left")
+{
+    return "click " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + button;
+}
+std::string Move(Point p) { return "move " + std::to_string(p.x) + " " + std::to_string(p.y); }
+
+void PointAt(ViewModel& view, Point p)
+{
+    view.mouseX = p.x;
+    view.mouseY = p.y;
+}
+
+// Picks the tile at (column, row) in the model as a click on it does.
+void Pick(ViewModel& view, const std::vector<uint8_t>& rom, int column, int row)
+{
+    view.editTile = DecodeShownTile(view, rom, column, row);
+    view.selectedColumn = column;
+    view.selectedRow = row;
+    PointAt(view, TileCell(column, row, view.height));
+}
+
+::testing::AssertionResult ShotIs(const ScriptedRun& run, const std::string& name, const ViewModel& view,
+                                  const std::vector<uint8_t>& rom)
+{
+    const PngFile& shot = run.Shot(name);
+    return SameFrame(shot, ExpectedFrame(view, rom, shot), name);
+}
+
+class PickInEveryFormatTest : public ::testing::TestWithParam<int> {};
+
+// A click on a tile frames it in white and fills the edit grid with its
+// pixels.
+TEST_P(PickInEveryFormatTest, ClickOnATileFillsTheGrid)
+{
+    const int slot = GetParam();
+    const std::vector<uint8_t> rom = RandomRom(0x20000, 31 + slot);
+    ScriptedRun run = RunScript(rom, {"key " + std::to_string(slot), "key Down", Click(TileCell(5, 3)), "wait 2",
+                                      "shot picked", Click(TileCell(15, 19)), "wait 2", "shot corner", "key Esc"});
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    ViewModel view;
+    view.slot = slot;
+    view.offset = view.TileBytes() * 16;
+    Pick(view, rom, 5, 3);
+    EXPECT_TRUE(ShotIs(run, "picked", view, rom));
+    Pick(view, rom, 15, 19);
+    EXPECT_TRUE(ShotIs(run, "corner", view, rom));
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltinFormats, PickInEveryFormatTest, ::testing::Range(1, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(FORMAT_NAMES[info.param]);
+                         });
+
+// With fewer columns shown, a click right of the last one (or below the last
+// row of a height that leaves a strip) deselects and clears the grid.
+TEST(TileEditingTest, ClickBeyondTheShownTilesDeselectsAndClearsTheGrid)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 37);
+    std::vector<std::string> script;
+    for (int i = 0; i < 6; ++i)
+        script.push_back("key ,");
+    script.insert(script.end(), {Click(TileCell(2, 2)), "wait 2", "shot picked", Click({120, 40}), "wait 2",
+                                 "shot beyond", "key [", "key [", "key [", "key [", "key [", Click(TileCell(1, 2, 3)),
+                                 Click({20, 159}), "wait 2", "shot below", "key Esc"});
+    ScriptedRun run = RunScript(rom, script);
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    ViewModel view;
+    view.columns = 10;
+    Pick(view, rom, 2, 2);
+    EXPECT_TRUE(ShotIs(run, "picked", view, rom));
+    view.editTile = {};
+    view.selectedColumn = view.selectedRow = -1;
+    PointAt(view, {120, 40});
+    EXPECT_TRUE(ShotIs(run, "beyond", view, rom));
+    // Height 3: 53 rows fill 159 pixel rows; row 159 lies below them.
+    view.height = 3;
+    PointAt(view, {20, 159});
+    EXPECT_TRUE(ShotIs(run, "below", view, rom));
+}
+
+// The left button paints LeftColor and the right one RightColor into the
+// cell under the pointer, every frame while held; with both held the right
+// colour wins; the grid's frame line is not a cell.
+TEST(TileEditingTest, ButtonsPaintTheirColoursIntoTheGrid)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 41);
+    ScriptedRun run = RunScript(
+        rom, {"key 3", Click(PaletteCell(5)), Click(PaletteCell(9), "right"), Move(GridCell(1, 1)), "down left",
+              Move(GridCell(2, 1)), Move(GridCell(2, 2)), "up left", Move(GridCell(4, 4)), "down right", "up right",
+              Move(GridCell(6, 6)), "down left", "down right", "wait 2", "shot both", "up right", "wait 2",
+              "shot left_again", "up left", "move 165 40",
+              "down left", "up left", "move 200 15", "down right", "up right", "move 233 40", "down left",
+              "up left", "wait 2", "shot painted", "key Esc"});
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    ViewModel view;
+    view.slot = 3;
+    view.leftColor = 5;
+    view.rightColor = 9;
+    for (auto [c, r] : {std::pair{1, 1}, {2, 1}, {2, 2}})
+        view.editTile[size_t(r * 16 + c)] = 5;
+    view.editTile[4 * 16 + 4] = 9;
+    view.editTile[6 * 16 + 6] = 9;
+    PointAt(view, GridCell(6, 6));
+    EXPECT_TRUE(ShotIs(run, "both", view, rom));
+    // The left button alone paints its colour over it again.
+    view.editTile[6 * 16 + 6] = 5;
+    EXPECT_TRUE(ShotIs(run, "left_again", view, rom));
+    view.mouseX = 233;
+    view.mouseY = 40;
+    EXPECT_TRUE(ShotIs(run, "painted", view, rom));
+}
+
+// A palette cell above the format's maxColor is refused; one within it is
+// taken, by either button.
+TEST(TileEditingTest, PaletteClicksAboveMaxColorAreIgnored)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 43);
+    ScriptedRun run = RunScript(rom, {"key 2", Click(PaletteCell(5)), "wait 2", "shot five", Click(PaletteCell(3)),
+                                      Click(PaletteCell(2), "right"), Click(PaletteCell(200), "right"), "wait 2",
+                                      "shot taken", "key Esc"});
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    ViewModel view;
+    view.slot = 2;
+    PointAt(view, PaletteCell(5));
+    EXPECT_TRUE(ShotIs(run, "five", view, rom));
+    view.leftColor = 3;
+    view.rightColor = 2;
+    PointAt(view, PaletteCell(200));
+    EXPECT_TRUE(ShotIs(run, "taken", view, rom));
+}
+
+// Going from 8BPP to 1BPP resets a colour above 1 to 0 and keeps one of 1.
+TEST(TileEditingTest, ColoursBeyondTheNewFormatFallBackToZero)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 47);
+    ScriptedRun run = RunScript(rom, {"key 4", Click(PaletteCell(200)), Click(PaletteCell(1), "right"), "wait 2",
+                                      "shot wide", "key 1", "wait 2", "shot narrow", "key Esc"});
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    ViewModel view;
+    view.slot = 4;
+    view.leftColor = 200;
+    view.rightColor = 1;
+    PointAt(view, PaletteCell(1));
+    EXPECT_TRUE(ShotIs(run, "wide", view, rom));
+    view.slot = 1;
+    view.leftColor = 0;
+    EXPECT_TRUE(ShotIs(run, "narrow", view, rom));
+}
+
+class StoreInEveryFormatTest : public ::testing::TestWithParam<int> {};
+
+// EDIT shows sunken for the frame that takes the press and stores the grid
+// into the selected tile: the tile area shows the painted tile at once.
+TEST_P(StoreInEveryFormatTest, EditStoresThePaintedTile)
+{
+    const int slot = GetParam();
+    const int colour = BUILTIN_MAX_COLOR[slot];
+    const std::vector<uint8_t> original = RandomRom(0x20000, 53 + slot);
+    ScriptedRun run = RunScript(original, {"key " + std::to_string(slot), Click(TileCell(7, 4)),
+                                           Click(PaletteCell(colour)), Move(GridCell(0, 0)), "down left",
+                                           Move(GridCell(7, 7)), Move(GridCell(3, 5)), "up left",
+                                           Move(EDIT_BUTTON), "wait 2", "down left", "wait 1", "shot pressed",
+                                           "up left", "wait 2", "shot stored", "key Esc"});
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    std::vector<uint8_t> rom = original;
+    ViewModel view;
+    view.slot = slot;
+    Pick(view, rom, 7, 4);
+    view.leftColor = colour;
+    for (auto [c, r] : {std::pair{0, 0}, {7, 7}, {3, 5}})
+        view.editTile[size_t(r * 16 + c)] = static_cast<uint8_t>(colour);
+    PointAt(view, EDIT_BUTTON);
+    // The frame that takes the press drew its tiles before the store.
+    view.editPressed = true;
+    EXPECT_TRUE(ShotIs(run, "pressed", view, rom));
+    view.editPressed = false;
+    StoreShownTile(view, rom, 7, 4, view.editTile);
+    EXPECT_TRUE(ShotIs(run, "stored", view, rom));
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltinFormats, StoreInEveryFormatTest, ::testing::Range(1, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(FORMAT_NAMES[info.param]);
+                         });
+
+// Copy in 4BPP, a format key (which ends the selection), a pick in 8BPP,
+// Paste and EDIT: the second tile's 8BPP bytes hold the first tile's colour
+// indices. Paste leaves the selection as it was.
+TEST(TileEditingTest, CopyAndPasteCarryATileToAnotherFormat)
+{
+    const std::vector<uint8_t> original = RandomRom(0x20000, 59);
+    ScriptedRun run = RunScript(original, {"key 3", Click(TileCell(1, 1)), Click(MenuCell(5)), "key 4",
+                                           Click(TileCell(6, 4)), "wait 2", "shot second", Click(MenuCell(6)),
+                                           "wait 2", "shot pasted", Click(EDIT_BUTTON), "wait 2", "shot stored",
+                                           "key Esc"});
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    std::vector<uint8_t> rom = original;
+    ViewModel view;
+    view.slot = 3;
+    Pick(view, rom, 1, 1);
+    const std::array<uint8_t, 256> copied = view.editTile;
+    view.slot = 4;
+    Pick(view, rom, 6, 4);
+    EXPECT_TRUE(ShotIs(run, "second", view, rom));
+    view.editTile = copied;
+    PointAt(view, MenuCell(6));
+    EXPECT_TRUE(ShotIs(run, "pasted", view, rom));
+    StoreShownTile(view, rom, 6, 4, copied);
+    PointAt(view, EDIT_BUTTON);
+    EXPECT_TRUE(ShotIs(run, "stored", view, rom));
+}
+
+// Without a selection EDIT changes nothing, but the grid keeps its pixels
+// and Copy still takes them.
+TEST(TileEditingTest, EditWithoutASelectionChangesNothing)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 61);
+    ViewModel view;
+    Pick(view, rom, 3, 3);
+    // The colour the picked pixel (2, 2) does not have.
+    const int colour = view.editTile[2 * 16 + 2] ^ 1;
+    view.editTile[2 * 16 + 2] = static_cast<uint8_t>(colour);
+    view.leftColor = colour;
+    ScriptedRun run = RunScript(rom, {Click(TileCell(3, 3)), Click(PaletteCell(colour)), Move(GridCell(2, 2)),
+                                      "down left", "up left", "key 1", Click(EDIT_BUTTON), Click(MenuCell(5)),
+                                      Click(TileCell(9, 9)), Click(MenuCell(6)), "wait 2", "shot after", "key Esc"});
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    // The second pick selects (9, 9); Paste brings back the first tile's grid.
+    const std::array<uint8_t, 256> kept = view.editTile;
+    Pick(view, rom, 9, 9);
+    view.editTile = kept;
+    PointAt(view, MenuCell(6));
+    EXPECT_TRUE(ShotIs(run, "after", view, rom));
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The picture on display written as PNG, read back as stored and checked
+// against video memory and the DAC set through their own interfaces.
+#include "platform/host/headless/display_png.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/host/png_file.h"
+#include "platform/ports.h"
+#include "platform/vga.h"
+#include "platform/vga_dac.h"
+#include "support/fresh_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh machine and an empty scratch folder for the test's files.
+class DisplayPngTest : public FreshMachine {
+protected:
+    void SetUp() override
+    {
+        FreshMachine::SetUp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() / ("kelp-display-png-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(folder_);
+        FreshMachine::TearDown();
+    }
+    std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+    size_t FilesInFolder() const
+    {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+    }
+
+    fs::path folder_;
+};
+
+uint8_t Widened(uint8_t c)
+{
+    return static_cast<uint8_t>((c << 2) | (c >> 4));
+}
+
+// Mode 13h with every pixel value somewhere and a DAC unlike the BIOS's.
+void ShowTestFrame()
+{
+    SetVideoMode(VIDEO_MODE_320X200X8);
+    for (int i = 0; i < 64000; ++i)
+        VideoMemory()[i] = static_cast<uint8_t>((i % 320) ^ (i / 320));
+    for (int i = 0; i < 256; ++i)
+        SetDacEntry(i, {static_cast<uint8_t>(i % 64), static_cast<uint8_t>((i * 3) % 64),
+                        static_cast<uint8_t>(63 - i % 64)});
+}
+
+TEST_F(DisplayPngTest, AnEightBitModeIsAnIndexedPngOfTheVideoMemoryBytes)
+{
+    ShowTestFrame();
+    std::string path = PathOf("frame.png");
+    ASSERT_EQ(WriteDisplayPng(path.c_str()), 0) << DisplayPngFailure();
+    EXPECT_STREQ(DisplayPngFailure(), "");
+    PngFile png;
+    ASSERT_TRUE(ReadPngFile(path.c_str(), &png));
+    EXPECT_EQ(png.width, 320u);
+    EXPECT_EQ(png.height, 200u);
+    EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png.bitDepth, 8);
+    ASSERT_EQ(png.bytes.size(), 64000u);
+    for (int i = 0; i < 64000; ++i)
+        ASSERT_EQ(png.bytes[i], VideoMemory()[i]) << "pixel " << i;
+    ASSERT_EQ(png.palette.size(), 256u);
+    for (int i = 0; i < 256; ++i) {
+        DacColor dac = DacEntry(i);
+        EXPECT_EQ(png.palette[i].red, Widened(dac.red)) << "entry " << i;
+        EXPECT_EQ(png.palette[i].green, Widened(dac.green)) << "entry " << i;
+        EXPECT_EQ(png.palette[i].blue, Widened(dac.blue)) << "entry " << i;
+    }
+    EXPECT_EQ(png.palette[63].red, 255) << "63 widens to full intensity";
+    EXPECT_EQ(FilesInFolder(), 1u) << "no partial file is left beside it";
+}
+
+TEST_F(DisplayPngTest, ThePaletteShowsWhatThePixelMaskLetsThrough)
+{
+    ShowTestFrame();
+    OutPortByte(DAC_PIXEL_MASK_PORT, 0x0F);
+    std::string path = PathOf("masked.png");
+    ASSERT_EQ(WriteDisplayPng(path.c_str()), 0) << DisplayPngFailure();
+    PngFile png;
+    ASSERT_TRUE(ReadPngFile(path.c_str(), &png));
+    EXPECT_EQ(png.bytes[321], VideoMemory()[321]) << "pixel values stay the bytes";
+    ASSERT_EQ(png.palette.size(), 256u);
+    for (int i = 0; i < 256; ++i) {
+        DacColor shown = DacEntry(i & 0x0F);
+        EXPECT_EQ(png.palette[i].red, Widened(shown.red)) << "entry " << i;
+        EXPECT_EQ(png.palette[i].green, Widened(shown.green)) << "entry " << i;
+        EXPECT_EQ(png.palette[i].blue, Widened(shown.blue)) << "entry " << i;
+    }
+}
+
+TEST_F(DisplayPngTest, AnExistingFileIsReplacedWhole)
+{
+    std::string path = PathOf("old.png");
+    std::ofstream(path) << std::string(100000, 'x');
+    ShowTestFrame();
+    ASSERT_EQ(WriteDisplayPng(path.c_str()), 0) << DisplayPngFailure();
+    PngFile png;
+    EXPECT_TRUE(ReadPngFile(path.c_str(), &png));
+    EXPECT_LT(fs::file_size(path), 100000u);
+}
+
+TEST_F(DisplayPngTest, FailuresSayWhyAndLeaveNothingBehind)
+{
+    std::string folderAsTarget = PathOf("a-folder");
+    fs::create_directory(folderAsTarget);
+    fs::create_directory(PathOf("a-folder/inside"));
+    const struct {
+        const char* what;
+        std::string path;
+    } cases[] = {
+        {"a missing folder", PathOf("missing/frame.png")},
+        {"a folder in the way", folderAsTarget},
+        {"an empty name", ""},
+        {"a name too long for the system", PathOf(std::string(300, 'n').c_str())},
+    };
+    ShowTestFrame();
+    for (const auto& c : cases) {
+        EXPECT_EQ(WriteDisplayPng(c.path.c_str()), -1) << c.what;
+        EXPECT_STRNE(DisplayPngFailure(), "") << c.what;
+        EXPECT_EQ(FilesInFolder(), 1u) << c.what << ": nothing new in the folder";
+    }
+    EXPECT_TRUE(fs::is_directory(PathOf("a-folder/inside"))) << "the folder is untouched";
+}
+
+TEST_F(DisplayPngTest, TextModeHasNoPictureToWrite)
+{
+    std::string path = PathOf("text.png");
+    EXPECT_EQ(WriteDisplayPng(path.c_str()), -1);
+    EXPECT_NE(std::string(DisplayPngFailure()).find("text mode"), std::string::npos) << DisplayPngFailure();
+    EXPECT_FALSE(fs::exists(path));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Reads a PNG file back as it is stored (palette indexes with their PLTE, or
+// RGB bytes), so the tests check what the display back end wrote, not what a
+// viewer would make of it.
+#pragma once
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+struct PngFile {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int colorType = -1;  // PNG_COLOR_TYPE_PALETTE or PNG_COLOR_TYPE_RGB here
+    int bitDepth = 0;
+    std::vector<uint8_t> bytes;  // rows, 1 byte a pixel (indexed) or 3 (RGB)
+    std::vector<png_color> palette;
+
+    // 0x00RRGGBB of pixel (x, y), through the palette when indexed.
+    uint32_t Rgb(uint32_t x, uint32_t y) const
+    {
+        if (colorType == PNG_COLOR_TYPE_PALETTE) {
+            const png_color& c = palette.at(bytes.at(size_t{y} * width + x));
+            return uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue;
+        }
+        const uint8_t* p = &bytes.at((size_t{y} * width + x) * 3);
+        return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    }
+};
+
+namespace png_file_detail {
+
+// Holds no object with a destructor across the setjmp: libpng leaves through
+// longjmp on an error.
+inline bool Decode(FILE* file, PngFile* out, std::vector<png_bytep>* rows)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    out->width = png_get_image_width(png, info);
+    out->height = png_get_image_height(png, info);
+    out->colorType = png_get_color_type(png, info);
+    out->bitDepth = png_get_bit_depth(png, info);
+    size_t rowBytes = png_get_rowbytes(png, info);
+    out->bytes.resize(rowBytes * out->height);
+    rows->resize(out->height);
+    for (uint32_t y = 0; y < out->height; ++y)
+        (*rows)[y] = out->bytes.data() + rowBytes * y;
+    png_colorp palette = nullptr;
+    int entries = 0;
+    if (png_get_PLTE(png, info, &palette, &entries))
+        out->palette.assign(palette, palette + entries);
+    png_read_image(png, rows->data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace png_file_detail
+
+// False when the file is missing or is not a whole PNG.
+inline bool ReadPngFile(const char* path, PngFile* out)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    std::vector<png_bytep> rows;
+    bool ok = png_file_detail::Decode(file, out, &rows);
+    std::fclose(file);
+    return ok;
+}

@@ -1,0 +1,322 @@
+// The real window under a private Xvfb. The test starts this same binary as
+// a small program (KELP_WINDOW_PROGRAM set, see RunWindowProgram) that sets
+// mode 13h through the library, loads a palette, draws a pattern fine enough
+// that every picture pixel differs from its neighbours, shows it and writes
+// the headless PNG of that frame. The test then compares a screenshot of the
+// window, scaled back, with the PNG; resizes the window and checks that the
+// picture stays centred at its aspect ratio; switches the program to text
+// mode and checks that the window hides; and ends it with a close request.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "gfx/display/graphics_mode.h"
+#include "gfx/display/image.h"
+#include "gfx/display/library_startup.h"
+#include "gfx/io/palette.h"
+#include "platform/host/headless/display_png.h"
+#include "platform/host/host.h"
+#include "platform/host/png_file.h"
+#include "platform/host/sdl/sdl_video.h"
+#include "platform/host/sdl/xvfb_session.h"
+#include "platform/machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace xvfb_session;
+
+constexpr const char* PROGRAM_NAME = "kelp-window-check";
+constexpr int SCALE = 2;
+
+// ---- The program under test ------------------------------------------------
+
+uint8_t PatternPixel(int x, int y)
+{
+    return static_cast<uint8_t>((x * 5) ^ (y * 3) ^ ((x + y) & 1) * 0x80);
+}
+
+// Reads a command from stdin without waiting: "text" leaves graphics mode,
+// "map X Y" answers where window point (X, Y) lies in the picture.
+std::string PollCommand()
+{
+    static std::string pending;
+    char chunk[64];
+    ssize_t got;
+    while ((got = read(0, chunk, sizeof chunk)) > 0)
+        pending.append(chunk, static_cast<size_t>(got));
+    size_t newline = pending.find('\n');
+    if (newline == std::string::npos)
+        return "";
+    std::string command = pending.substr(0, newline);
+    pending.erase(0, newline + 1);
+    return command;
+}
+
+int RunWindowProgram()
+{
+    const char* pngPath = std::getenv("KELP_WINDOW_PNG");
+    // Power on explicitly: nothing else in this binary links the machine's
+    // own power-on.
+    ResetMachine();
+    RestartLibrary();
+    SetGraphicsMode(DRIVER_VGA, 320, 200, 8);
+    if (!GraphicsActive)
+        return 2;
+    Palette palette;
+    for (int i = 0; i < 256; ++i)
+        palette[i] = {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3),
+                      0};
+    SetPalette(palette);
+    ClearScreen();
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            Screen->pixels[y * 320 + x] = PatternPixel(x, y);
+    UpdateScreen();
+    if (!pngPath || WriteDisplayPng(pngPath) != 0)
+        return 3;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+    auto deadline = Clock::now() + std::chrono::seconds(120);
+    while (!HostCloseRequested() && Clock::now() < deadline) {
+        WaitRetrace();
+        std::string command = PollCommand();
+        int wx = 0, wy = 0;
+        if (command == "text") {
+            CloseGraphicsMode();
+            std::printf("text\n");
+        } else if (std::sscanf(command.c_str(), "map %d %d", &wx, &wy) == 2) {
+            int px = -1, py = -1;
+            bool inside = SdlWindowToPicture(wx, wy, &px, &py);
+            std::printf("%d %d %s\n", px, py, inside ? "inside" : "outside");
+        }
+        std::fflush(stdout);
+    }
+    CloseGraphicsMode();
+    return HostCloseRequested() ? 0 : 4;
+}
+
+// ---- The test ---------------------------------------------------------------
+
+fs::path ScratchFolder()
+{
+    fs::path folder = fs::temp_directory_path() / ("kelp-sdl-window-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    return folder;
+}
+
+// The environment of the program under test beyond this process's. Under the
+// leak checker, SDL's D-Bus library keeps a block to the end that is not ours.
+std::vector<std::string> ProgramEnvironment(const fs::path& folder, std::vector<std::string> env)
+{
+    fs::path suppressions = folder / "leaks.supp";
+    if (FILE* file = std::fopen(suppressions.c_str(), "w")) {
+        std::fputs("leak:libdbus-1.so\n", file);
+        std::fclose(file);
+    }
+    env.push_back("KELP_WINDOW_PROGRAM=1");
+    env.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0");
+    return env;
+}
+
+// Writes a screenshot beside the test's output so a person can look at it.
+void KeepActual(const Screenshot& shot, const char* name)
+{
+    std::string path = std::string(KELP_BINARY_DIR) + "/" + name + "-ACTUAL.png";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(shot.width);
+    image.height = static_cast<png_uint_32>(shot.height);
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> opaque = shot.pixels;
+    for (uint32_t& pixel : opaque)
+        pixel |= 0xFF000000;
+    png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr);
+    std::fprintf(stderr, "the window's picture is in %s\n", path.c_str());
+}
+
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!OnPath("Xvfb"))
+            GTEST_SKIP() << "Xvfb is not installed, so the real window cannot be tested";
+        std::string why;
+        ASSERT_TRUE(xvfb_.Start("1280x1024x24", &why)) << why;
+        folder_ = ScratchFolder();
+    }
+    void TearDown() override
+    {
+        if (!folder_.empty())
+            fs::remove_all(folder_);
+    }
+
+    std::string PngPath() const { return (folder_ / "frame.png").string(); }
+
+    bool StartProgram()
+    {
+        return program_.Start("/proc/self/exe", {PROGRAM_NAME},
+                              ProgramEnvironment(folder_, {"KELP_VIDEO=sdl", "KELP_SCALE=" + std::to_string(SCALE),
+                                                           "DISPLAY=" + xvfb_.Display(),
+                                                           "KELP_WINDOW_PNG=" + PngPath()}));
+    }
+
+    // The program's window id, once it is mapped.
+    std::string FindWindow(double seconds)
+    {
+        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline) {
+            std::string found = xvfb_.Run(std::string("xdotool search --onlyvisible --name '^") + PROGRAM_NAME + "$'");
+            if (!found.empty())
+                return found.substr(0, found.find('\n'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return "";
+    }
+
+    bool Shoot(const std::string& window, Screenshot* shot)
+    {
+        return ParseXwd(xvfb_.Run("xwd -silent -id " + window), shot);
+    }
+
+    // Waits until the window shows a picture of `width` x `height` whose pixel
+    // at (x, y) is `color` (the picture is drawn asynchronously).
+    bool ShootWhen(const std::string& window, int width, int height, int x, int y, uint32_t color,
+                   Screenshot* shot)
+    {
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline) {
+            if (Shoot(window, shot) && shot->width == width && shot->height == height && shot->At(x, y) == color)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // Counts picture pixels whose SCALE x SCALE block in the screenshot,
+    // from (left, top), does not show the PNG's colour throughout.
+    static int Mismatches(const Screenshot& shot, const PngFile& png, int left, int top)
+    {
+        int wrong = 0;
+        for (uint32_t y = 0; y < png.height; ++y)
+            for (uint32_t x = 0; x < png.width; ++x)
+                for (int dy = 0; dy < SCALE; ++dy)
+                    for (int dx = 0; dx < SCALE; ++dx)
+                        if (shot.At(left + int(x) * SCALE + dx, top + int(y) * SCALE + dy) != png.Rgb(x, y)) {
+                            ++wrong;
+                            dy = dx = SCALE;
+                        }
+        return wrong;
+    }
+
+    Xvfb xvfb_;
+    Child program_;
+    fs::path folder_;
+};
+
+TEST_F(SdlWindowTest, TheWindowShowsTheFrameTheHeadlessPngShows)
+{
+    ASSERT_TRUE(StartProgram());
+    ASSERT_EQ(program_.ReadLine(30), "ready") << "the program did not get its frame up";
+    PngFile png;
+    ASSERT_TRUE(ReadPngFile(PngPath().c_str(), &png));
+    ASSERT_EQ(png.width, 320u);
+    std::string window = FindWindow(10);
+    ASSERT_NE(window, "") << "no visible window named " << PROGRAM_NAME;
+
+    // At its own size: the picture scaled by KELP_SCALE, every pixel crisp.
+    Screenshot shot;
+    ASSERT_TRUE(ShootWhen(window, 320 * SCALE, 200 * SCALE, 0, 0, png.Rgb(0, 0), &shot));
+    int wrong = Mismatches(shot, png, 0, 0);
+    if (wrong)
+        KeepActual(shot, "sdl_window");
+    EXPECT_EQ(wrong, 0) << "picture pixels that differ from the headless PNG";
+
+    // Wider than the picture: black bars left and right, the picture centred.
+    xvfb_.Run("xdotool windowsize " + window + " 900 400");
+    const int left = (900 - 640) / 2;
+    ASSERT_TRUE(ShootWhen(window, 900, 400, left, 0, png.Rgb(0, 0), &shot)) << "no redraw after the resize";
+    wrong = Mismatches(shot, png, left, 0);
+    for (int y = 0; y < 400; y += 7)
+        for (int x : {0, left - 1, left + 640, 899})
+            if (shot.At(x, y) != 0)
+                ++wrong;
+    if (wrong)
+        KeepActual(shot, "sdl_window_resized");
+    EXPECT_EQ(wrong, 0) << "pixels off the centred picture or its black bars";
+
+    // Window points map into the centred picture, clamped on the bars.
+    const struct {
+        int wx, wy;
+        const char* answer;
+    } points[] = {
+        {left, 0, "0 0 inside"},
+        {left + 1, 1, "0 0 inside"},
+        {left + 2, 3, "1 1 inside"},
+        {left + 639, 399, "319 199 inside"},
+        {left - 1, 10, "0 5 outside"},
+        {0, 0, "0 0 outside"},
+        {left + 640, 200, "319 100 outside"},
+        {899, 399, "319 199 outside"},
+    };
+    for (const auto& p : points) {
+        program_.Send("map " + std::to_string(p.wx) + " " + std::to_string(p.wy) + "\n");
+        EXPECT_EQ(program_.ReadLine(10), p.answer) << "window point " << p.wx << "," << p.wy;
+    }
+
+    // Text mode hides the window.
+    program_.Send("text\n");
+    ASSERT_EQ(program_.ReadLine(10), "text");
+    bool hidden = false;
+    for (int i = 0; i < 100 && !hidden; ++i) {
+        hidden = xvfb_.Run("xwininfo -id " + window).find("IsUnMapped") != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(hidden) << "the window stays up in text mode";
+
+    // A close request (SDL turns the termination signal into one, as it does
+    // the close box) ends the program cleanly.
+    program_.Signal(SIGTERM);
+    EXPECT_EQ(program_.Wait(10), 0);
+}
+
+TEST(SdlWindow, WithoutADisplayTheProgramSaysHowToRunHeadless)
+{
+    fs::path folder = ScratchFolder();
+    std::string log = (folder / "stderr.txt").string();
+    Child program;
+    ASSERT_TRUE(program.Start("/proc/self/exe", {PROGRAM_NAME},
+                              ProgramEnvironment(folder, {"KELP_VIDEO=sdl", "DISPLAY=:none",
+                                                          "KELP_WINDOW_PNG=" + (folder / "frame.png").string()}),
+                              log));
+    EXPECT_EQ(program.Wait(30), 1);
+    std::string said;
+    if (FILE* file = std::fopen(log.c_str(), "r")) {
+        char chunk[1024];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            said.append(chunk, got);
+        std::fclose(file);
+    }
+    fs::remove_all(folder);
+    EXPECT_NE(said.find("Cannot open the sdl display"), std::string::npos) << said;
+    EXPECT_NE(said.find("KELP_VIDEO=headless"), std::string::npos) << said;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("KELP_WINDOW_PROGRAM"))
+        return RunWindowProgram();
+    // A program that ended early must fail its test, not kill the runner.
+    signal(SIGPIPE, SIG_IGN);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,93 @@
+// The video BIOS as a program calls it: interrupt 10h through the DPMI host's
+// real-mode interrupt service, checked against the card and its DAC.
+#include "platform/int10_video_bios.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/interrupts.h"
+#include "platform/ports.h"
+#include "platform/registers.h"
+#include "platform/vga.h"
+#include "platform/vga_dac.h"
+#include "support/fresh_machine.h"
+
+namespace {
+
+class VideoBiosTest : public FreshMachine {};
+
+Registers Call(uint16_t ax, uint16_t bx = 0)
+{
+    Registers regs{};
+    regs.ax = ax;
+    regs.bx = bx;
+    RealModeInterrupt(VIDEO_BIOS_INTERRUPT, regs);
+    return regs;
+}
+
+bool SameColor(DacColor a, DacColor b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+TEST_F(VideoBiosTest, Mode13hClearsVideoMemoryAndLoadsTheDefaultPalette)
+{
+    std::memset(VideoMemory(), 0xAA, VideoMemorySize());
+    OutPortByte(DAC_PIXEL_MASK_PORT, 0x0F);
+    Call(0x0013);
+    EXPECT_EQ(VideoMode(), VIDEO_MODE_320X200X8);
+    for (uint32_t i = 0; i < 64000; ++i)
+        ASSERT_EQ(VideoMemory()[i], 0) << "byte " << i;
+    EXPECT_EQ(DacPixelMask(), 0xFF);
+    // The colours a PC showed: the sixteen text colours, the grey ramp after
+    // them, the first hue ring, and black at the end.
+    const struct {
+        int index;
+        DacColor color;
+    } expected[] = {
+        {0, {0, 0, 0}},      {1, {0, 0, 42}},     {6, {42, 21, 0}},   {7, {42, 42, 42}},
+        {8, {21, 21, 21}},   {14, {63, 63, 21}},  {15, {63, 63, 63}}, {16, {0, 0, 0}},
+        {23, {24, 24, 24}},  {31, {63, 63, 63}},  {32, {0, 0, 63}},   {36, {63, 0, 63}},  {40, {63, 0, 0}},
+        {248, {0, 0, 0}},    {255, {0, 0, 0}},
+    };
+    for (const auto& e : expected)
+        EXPECT_TRUE(SameColor(DacEntry(e.index), e.color)) << "entry " << e.index;
+}
+
+TEST_F(VideoBiosTest, TextModeLeavesThePictureAndTheDac)
+{
+    Call(0x0013);
+    SetDacEntry(5, {1, 2, 3});
+    Call(0x0003);
+    EXPECT_EQ(VideoMode(), VIDEO_MODE_TEXT);
+    VideoPicture picture;
+    EXPECT_FALSE(DisplayedPicture(&picture));
+    EXPECT_TRUE(SameColor(DacEntry(5), {1, 2, 3}));
+}
+
+TEST_F(VideoBiosTest, AModeTheCardLacksChangesNothing)
+{
+    Call(0x0013);
+    VideoMemory()[10] = 7;
+    SetDacEntry(3, {9, 9, 9});
+    for (uint16_t ax : {0x0012, 0x0001, 0x0093}) {
+        Call(ax);
+        EXPECT_EQ(VideoMode(), VIDEO_MODE_320X200X8) << std::hex << ax;
+        EXPECT_EQ(VideoMemory()[10], 7) << std::hex << ax;
+        EXPECT_TRUE(SameColor(DacEntry(3), {9, 9, 9})) << std::hex << ax;
+    }
+}
+
+TEST_F(VideoBiosTest, VbeCallsAreNotSupported)
+{
+    for (uint16_t ax : {0x4F00, 0x4F01, 0x4F02, 0x4F03, 0x4F05, 0x4F0A}) {
+        Registers regs = Call(ax, 0x4105);
+        EXPECT_NE(regs.ax, 0x004F) << std::hex << ax;
+        EXPECT_EQ(regs.ax, ax) << "registers come back as they went";
+        EXPECT_EQ(regs.bx, 0x4105);
+    }
+    EXPECT_EQ(VideoMode(), VIDEO_MODE_TEXT);
+}
+
+}  // namespace
