@@ -69,7 +69,7 @@ void ChooseFormat()
 
 void FewerColumns() { Format().setColumns(Format().getColumns() - 1); }
 void MoreColumns() { Format().setColumns(Format().getColumns() + 1); }
-void LowerTiles() { Format().setHeight(Format().getHeight() - 1); }
+void ShorterTiles() { Format().setHeight(Format().getHeight() - 1); }
 void TallerTiles() { Format().setHeight(Format().getHeight() + 1); }
 
 // PaletteRotation is an 8-bit count: it wraps.
@@ -102,19 +102,19 @@ constexpr HeldKey VIEW_KEYS[] = {
     {0xCB, false, TileLeft},      // Left
     {0x0D, true, ByteForward},    // = and +
     {0x0C, true, ByteBack},       // -
-    {0x02, false, ChooseFormat<1>},
+    {0x02, false, ChooseFormat<1>},  // 1 to 5: the built-in formats
     {0x03, false, ChooseFormat<2>},
     {0x04, false, ChooseFormat<3>},
     {0x05, false, ChooseFormat<4>},
     {0x06, false, ChooseFormat<5>},
-    {0x07, false, ChooseFormat<6>},
+    {0x07, false, ChooseFormat<6>},  // 6 to 9 and 0: the extensions
     {0x08, false, ChooseFormat<7>},
     {0x09, false, ChooseFormat<8>},
     {0x0A, false, ChooseFormat<9>},
     {0x0B, false, ChooseFormat<0>},
     {0x33, true, FewerColumns},   // ,
     {0x34, true, MoreColumns},    // .
-    {0x1A, true, LowerTiles},     // [
+    {0x1A, true, ShorterTiles},     // [
     {0x1B, true, TallerTiles},    // ]
     {0x28, true, RotateLeftKey},  // '
     {0x27, true, RotateRightKey}, // ;

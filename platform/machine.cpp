@@ -23,10 +23,10 @@ void PowerOn()
         reset();
 }
 
-// The machine is powered on before the program's first instruction.
-const bool PoweredOn = (PowerOn(), true);
-
 }  // namespace
+
+// The machine is powered on before the program's first instruction.
+extern const bool MachinePoweredOn = (PowerOn(), true);
 
 void ResetMachine()
 {

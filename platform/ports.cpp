@@ -2,6 +2,11 @@
 
 #include <array>
 
+// A program that drives the bus needs the machine powered on; naming the
+// power-on keeps platform/machine.cpp in the link of every such program.
+extern const bool MachinePoweredOn;
+[[gnu::used]] static const bool* const PowerOnAnchor = &MachinePoweredOn;
+
 namespace {
 
 struct PortClaim {

@@ -61,7 +61,7 @@ struct ScriptedRun {
 // the run. The script starts one tick late, once kelp is ready for input.
 // `environment` adds variables for this run only.
 inline ScriptedRun RunScript(const std::vector<uint8_t>& rom, const std::vector<std::string>& script,
-                             const std::vector<std::pair<const char*, std::string>>& environment = {})
+                             const Environment& environment = {})
 {
     ScratchFolder folder;
     const std::string romPath = folder / "rom.smc";
@@ -80,15 +80,10 @@ inline ScriptedRun RunScript(const std::vector<uint8_t>& rom, const std::vector<
         }
     }
     file.close();
+    Environment variables = {{"KELP_VIDEO", "headless"}, {"KELP_INPUT", folder / "input.txt"}};
+    variables.insert(variables.end(), environment.begin(), environment.end());
     ScriptedRun result;
-    {
-        ScopedEnv video("KELP_VIDEO", "headless");
-        ScopedEnv input("KELP_INPUT", folder / "input.txt");
-        std::vector<std::unique_ptr<ScopedEnv>> extra;
-        for (const auto& [name, value] : environment)
-            extra.push_back(std::make_unique<ScopedEnv>(name, value));
-        result.run = RunKelp({romPath});
-    }
+    result.run = RunKelp({romPath}, 0, variables);
     for (const std::string& name : names) {
         PngFile png;
         if (ReadPngFile((folder / (name + ".png")).c_str(), &png))
