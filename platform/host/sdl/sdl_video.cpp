@@ -146,6 +146,24 @@ void Present(bool whole)
         SDL_UpdateWindowSurfaceRects(Video.window, &changed, 1);
 }
 
+void QuitSdlVideo()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Nothing else of SDL in use: let it close its connections (D-Bus) too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+}
+
+// SDL falls back to drivers that show nothing when no window system
+// answers; the program would then run invisibly. They count only when the
+// user asked for them by name.
+bool ShowsNothing(const char* driver)
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return invisible && !(asked && std::strstr(asked, driver));
+}
+
 }  // namespace
 
 PictureRect PictureViewport(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight)
@@ -183,24 +201,6 @@ int WindowScale(const char* kelpScale, int desktopWidth, int desktopHeight)
         ScaleWarned = true;
     }
     return fallback;
-}
-
-void QuitSdlVideo()
-{
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    // Nothing else of SDL in use: let it close its connections (D-Bus) too.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-        SDL_Quit();
-}
-
-// SDL falls back to drivers that show nothing when no window system
-// answers; the program would then run invisibly. They count only when the
-// user asked for them by name.
-bool ShowsNothing(const char* driver)
-{
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    return invisible && !(asked && std::strstr(asked, driver));
 }
 
 int OpenSdlVideo(char* why, int whySize)
@@ -283,12 +283,9 @@ bool SdlWindowToPicture(int wx, int wy, int* px, int* py)
         return false;
     bool inside = wx >= viewport.x && wx < viewport.x + viewport.w && wy >= viewport.y &&
                   wy < viewport.y + viewport.h;
+    // The scaling's own division, so a point maps to the pixel drawn there.
     int64_t x = (int64_t{wx} - viewport.x) * Video.picture.width / viewport.w;
     int64_t y = (int64_t{wy} - viewport.y) * Video.picture.height / viewport.h;
-    if (wx < viewport.x)
-        x = 0;
-    if (wy < viewport.y)
-        y = 0;
     *px = static_cast<int>(x < 0 ? 0 : x >= Video.picture.width ? Video.picture.width - 1 : x);
     *py = static_cast<int>(y < 0 ? 0 : y >= Video.picture.height ? Video.picture.height - 1 : y);
     return inside;

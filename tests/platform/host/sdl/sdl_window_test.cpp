@@ -17,14 +17,12 @@
 
 #include "gfx/display/graphics_mode.h"
 #include "gfx/display/image.h"
-#include "gfx/display/library_startup.h"
 #include "gfx/io/palette.h"
 #include "platform/host/headless/display_png.h"
 #include "platform/host/host.h"
 #include "platform/host/png_file.h"
 #include "platform/host/sdl/sdl_video.h"
 #include "platform/host/sdl/xvfb_session.h"
-#include "platform/machine.h"
 
 namespace {
 
@@ -61,10 +59,6 @@ std::string PollCommand()
 int RunWindowProgram()
 {
     const char* pngPath = std::getenv("KELP_WINDOW_PNG");
-    // Power on explicitly: nothing else in this binary links the machine's
-    // own power-on.
-    ResetMachine();
-    RestartLibrary();
     SetGraphicsMode(DRIVER_VGA, 320, 200, 8);
     if (!GraphicsActive)
         return 2;
