@@ -1,27 +1,9 @@
 #include "editor/program_dir.h"
 
 #include <cstring>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 #include "editor/editor_state.h"
-
-namespace {
-
-// The full path of the running program. The DOS runtime put it in the first
-// command-line word; a shell here passes whatever was typed ("kelp" found
-// through PATH, a relative path), so the kernel is asked first.
-std::string ProgramFilePath(const char* firstWord)
-{
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && self.is_absolute())
-        return self.string();
-    return firstWord ? firstWord : "";
-}
-
-}  // namespace
+#include "platform/program_file.h"
 
 int DirectoryOfPath(const char* path, char* dir, int size)
 {

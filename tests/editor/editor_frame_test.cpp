@@ -12,15 +12,6 @@
 
 namespace {
 
-std::vector<uint8_t> RandomRom(size_t size, uint32_t seed)
-{
-    std::mt19937 generator(seed);
-    std::vector<uint8_t> rom(size);
-    for (uint8_t& byte : rom)
-        byte = static_cast<uint8_t>(generator());
-    return rom;
-}
-
 TEST(EditorFrameTest, FirstFrameFollowsTheLayout)
 {
     const std::vector<uint8_t> rom = RandomRom(0x4000, 1);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@
 
 #include "kelp_run.h"
 #include "platform/host/png_file.h"
+
+// A ROM of `size` bytes from a generator with a fixed seed.
+inline std::vector<uint8_t> RandomRom(size_t size, uint32_t seed)
+{
+    std::mt19937 generator(seed);
+    std::vector<uint8_t> rom(size);
+    for (uint8_t& byte : rom)
+        byte = static_cast<uint8_t>(generator());
+    return rom;
+}
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {

@@ -14,15 +14,6 @@
 
 namespace {
 
-std::vector<uint8_t> RandomRom(size_t size, uint32_t seed)
-{
-    std::mt19937 generator(seed);
-    std::vector<uint8_t> rom(size);
-    for (uint8_t& byte : rom)
-        byte = static_cast<uint8_t>(generator());
-    return rom;
-}
-
 // Screen points inside the parts of the view.
 struct Point {
     int x, y;
