@@ -29,7 +29,7 @@
 #include "platform/host/host.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
-#include "tests/platform/host/sdl/xvfb_session.h"
+#include "tests/support/xvfb_session.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kelp_script.h"
-#include "platform/host/sdl/xvfb_session.h"
+#include "support/xvfb_session.h"
 
 namespace {
 

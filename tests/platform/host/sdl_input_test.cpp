@@ -3,15 +3,13 @@
 // driver at the picture's pixel whatever the window's scale.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,12 +23,8 @@
 #include "platform/ports.h"
 #include "support/fresh_machine.h"
 
-// The tests do not get SDL's include folder, so the translation's
-// declaration (platform/host/sdl/sdl_input.h) is repeated here.
-#include <SDL2/SDL.h>
-void TranslateSdlInputEvent(const SDL_Event& event);
-
-extern char** environ;
+#include "platform/host/sdl/sdl_input.h"
+#include "support/xvfb_session.h"
 
 // The leak checker's switch, present only in sanitizer builds.
 extern "C" {
@@ -58,67 +52,10 @@ struct LeakCheckOff {
     }
 };
 
-bool OnPath(const char* program)
-{
-    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
+using xvfb_session::OnPath;
 
-// An X server of our own, on a display number it picks itself and tells us
-// through a pipe; stopped with the suite.
-class Xvfb {
-public:
-    bool Start()
-    {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // The reading end first: it may be descriptor 3 itself.
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 3);
-        std::vector<std::string> words = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        if (spawned != 0) {
-            pid = 0;
-            close(pipeEnds[0]);
-            return false;
-        }
-        std::string number;
-        pollfd reader = {pipeEnds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&reader, 1, 10000) == 1 && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(pipeEnds[0]);
-        if (number.empty()) {
-            Stop();
-            return false;
-        }
-        display = ":" + number;
-        return true;
-    }
-
-    void Stop()
-    {
-        if (pid <= 0)
-            return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        pid = 0;
-    }
-
-    std::string display;
-    pid_t pid = 0;
-};
-
-Xvfb Server;
+// An X server of our own for the suite.
+std::unique_ptr<xvfb_session::Xvfb> Server;
 std::string SkipReason;
 bool ServerStarted = false;
 
@@ -146,17 +83,20 @@ protected:
             SkipReason = "Xvfb is not installed (Debian package xvfb)";
         else if (!OnPath("xdotool"))
             SkipReason = "xdotool is not installed (Debian package xdotool)";
-        else
-            ServerStarted = Server.Start();
+        else {
+            Server = std::make_unique<xvfb_session::Xvfb>();
+            std::string why;
+            ServerStarted = Server->Start("1280x1024x24", &why);
+        }
     }
-    static void TearDownTestSuite() { Server.Stop(); }
+    static void TearDownTestSuite() { Server.reset(); }
 
     void SetUp() override
     {
         if (!SkipReason.empty())
             GTEST_SKIP() << SkipReason;
         ASSERT_TRUE(ServerStarted) << "Xvfb did not start";
-        setenv("DISPLAY", Server.display.c_str(), 1);
+        setenv("DISPLAY", Server->Display().c_str(), 1);
         ChooseHost("sdl");
         FreshLibrary::SetUp();
         ForgetKeyboardDriver();

@@ -22,7 +22,7 @@
 #include "platform/host/host.h"
 #include "platform/host/png_file.h"
 #include "platform/host/sdl/sdl_video.h"
-#include "platform/host/sdl/xvfb_session.h"
+#include "support/xvfb_session.h"
 
 namespace {
 
