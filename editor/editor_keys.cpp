@@ -114,7 +114,7 @@ constexpr HeldKey VIEW_KEYS[] = {
     {0x0B, false, ChooseFormat<0>},
     {0x33, true, FewerColumns},   // ,
     {0x34, true, MoreColumns},    // .
-    {0x1A, true, ShorterTiles},     // [
+    {0x1A, true, ShorterTiles},   // [
     {0x1B, true, TallerTiles},    // ]
     {0x28, true, RotateLeftKey},  // '
     {0x27, true, RotateRightKey}, // ;
