@@ -9,7 +9,7 @@
 #include "gfx/display/image.h"
 #include "gfx/display/library_startup.h"
 #include "platform/exit.h"
-#include "support/fresh_machine.h"
+#include "support/test_guards.h"
 
 namespace {
 
@@ -33,19 +33,6 @@ protected:
     }
 };
 
-// Death tests in this scope run in a child started afresh (the test binary
-// run again for one test alone), so the child sees the state as loaded.
-class FreshProcessDeathTests {
-public:
-    FreshProcessDeathTests() : saved_(GTEST_FLAG_GET(death_test_style))
-    {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-    }
-    ~FreshProcessDeathTests() { GTEST_FLAG_SET(death_test_style, saved_); }
-
-private:
-    std::string saved_;
-};
 
 TEST(ErrorStateAtLoad, ReadsNoErrorsYet)
 {

@@ -13,28 +13,12 @@
 #include "gfx/display/error.h"
 #include "gfx/io/scratch_files.h"
 #include "platform/memory.h"
-#include "support/fresh_machine.h"
+#include "support/test_guards.h"
 #include "text_pixels.h"
 
 namespace {
 
-class FontTest : public FreshMachine {
-protected:
-    void SetUp() override
-    {
-        FreshMachine::SetUp();
-        ErrorMode = 0;
-        ErrorFlags = 0;
-        liveBefore = LiveAllocations();
-    }
-    // Nothing a test made may stay allocated.
-    void TearDown() override
-    {
-        EXPECT_EQ(LiveAllocations(), liveBefore);
-        FreshMachine::TearDown();
-    }
-    long liveBefore = 0;
-};
+using FontTest = NoLeftoverAllocations;
 
 int OpenDescriptors()
 {

@@ -8,27 +8,11 @@
 #include "gfx/display/error.h"
 #include "platform/dpmi.h"
 #include "platform/memory.h"
-#include "support/fresh_machine.h"
+#include "support/test_guards.h"
 
 namespace {
 
-class ImageTest : public FreshMachine {
-protected:
-    void SetUp() override
-    {
-        FreshMachine::SetUp();
-        ErrorMode = 0;
-        ErrorFlags = 0;
-        liveBefore = LiveAllocations();
-    }
-    // Nothing a test made may stay allocated.
-    void TearDown() override
-    {
-        EXPECT_EQ(LiveAllocations(), liveBefore);
-        FreshMachine::TearDown();
-    }
-    long liveBefore = 0;
-};
+using ImageTest = NoLeftoverAllocations;
 
 bool AllZero(const void* block, size_t length)
 {

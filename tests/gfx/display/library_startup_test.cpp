@@ -9,7 +9,7 @@
 #include "gfx/display/error.h"
 #include "platform/dpmi.h"
 #include "platform/exit.h"
-#include "support/fresh_machine.h"
+#include "support/test_guards.h"
 
 namespace {
 
@@ -40,17 +40,6 @@ bool SelectorIsAllocated(uint32_t selector)
            selector != CodeSelector() && selector != DataSelector();
 }
 
-class FreshProcessDeathTests {
-public:
-    FreshProcessDeathTests() : saved_(GTEST_FLAG_GET(death_test_style))
-    {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-    }
-    ~FreshProcessDeathTests() { GTEST_FLAG_SET(death_test_style, saved_); }
-
-private:
-    std::string saved_;
-};
 
 // In a child started afresh: the library started itself before main.
 TEST(LibraryAtLoad, IsStartedBeforeMain)
