@@ -223,11 +223,15 @@ public:
         return true;
     }
 
-    ~Xvfb()
+    ~Xvfb() { Stop(); }
+
+    // Ends the server (its clients lose their connection).
+    void Stop()
     {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
+            pid_ = -1;
         }
     }
 

@@ -10,6 +10,7 @@
 #include "platform/host/sdl/sdl_video.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -146,8 +147,33 @@ void Present(bool whole)
         SDL_UpdateWindowSurfaceRects(Video.window, &changed, 1);
 }
 
+// Set once the X server's connection broke: Xlib then ends the program, and
+// closing the window would wait for ever for an answer from a server that is
+// gone, so the exit handlers leave SDL alone.
+bool DisplayLost = false;
+
+// Xlib's handler for a broken connection. It must not return into Xlib's
+// call; when it returns, Xlib ends the program (status 1), as it would
+// without us, but now with a word for the user first.
+int NoteLostDisplay(Display*)
+{
+    DisplayLost = true;
+    std::fputs("The connection to the display was lost.\n", stderr);
+    return 0;
+}
+
+// On X11, note a lost connection instead of hanging in the exit handlers.
+void WatchForLostDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0)
+        XSetIOErrorHandler(NoteLostDisplay);
+}
+
 void QuitSdlVideo()
 {
+    if (DisplayLost)
+        return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // Nothing else of SDL in use: let it close its connections (D-Bus) too.
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
@@ -232,12 +258,13 @@ int OpenSdlVideo(char* why, int whySize)
     }
     // The program draws its own mouse pointer into the picture.
     SDL_ShowCursor(SDL_DISABLE);
+    WatchForLostDisplay();
     return 0;
 }
 
 void CloseSdlVideo()
 {
-    if (Video.window)
+    if (Video.window && !DisplayLost)
         SDL_DestroyWindow(Video.window);
     Video = SdlVideo{};
     QuitSdlVideo();

@@ -280,6 +280,31 @@ TEST_F(SdlWindowTest, TheWindowShowsTheFrameTheHeadlessPngShows)
     EXPECT_EQ(program_.Wait(10), 0);
 }
 
+// The X server going away (the session ends, a forwarded connection drops)
+// ends the program with a word, instead of leaving it waiting for ever for
+// the server's answer while it closes the window.
+TEST_F(SdlWindowTest, LosingTheDisplayEndsTheProgramWithAWord)
+{
+    std::string log = (folder_ / "stderr.txt").string();
+    ASSERT_TRUE(program_.Start("/proc/self/exe", {PROGRAM_NAME},
+                               ProgramEnvironment(folder_, {"KELP_VIDEO=sdl", "DISPLAY=" + xvfb_.Display(),
+                                                            "KELP_WINDOW_PNG=" + PngPath()}),
+                               log));
+    ASSERT_EQ(program_.ReadLine(20), "ready");
+    ASSERT_FALSE(FindWindow(10).empty());
+    xvfb_.Stop();
+    EXPECT_EQ(program_.Wait(20), 1);
+    std::string said;
+    if (FILE* file = std::fopen(log.c_str(), "r")) {
+        char chunk[1024];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            said.append(chunk, got);
+        std::fclose(file);
+    }
+    EXPECT_NE(said.find("The connection to the display was lost."), std::string::npos) << said;
+}
+
 TEST(SdlWindow, WithoutADisplayTheProgramSaysHowToRunHeadless)
 {
     fs::path folder = ScratchFolder();
