@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint8_t KEY_ESC = 0x01;
 constexpr int ROTATION_STEP = 16;
 
 const TileFormat& Format()

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int KEY_ESC = 0x01;
-constexpr int KEY_LEFT = 0xCB;
-constexpr int KEY_RIGHT = 0xCD;
 constexpr int PAGE_NUMBER_X = 250;
 
 // Esc is let go before the view runs again, so that the view does not take

@@ -9,14 +9,6 @@
 
 namespace {
 
-constexpr int KEY_UP = 0xC8;
-constexpr int KEY_DOWN = 0xD0;
-constexpr int KEY_LEFT = 0xCB;
-constexpr int KEY_RIGHT = 0xCD;
-constexpr int KEY_BACKSPACE = 0x0E;
-constexpr int KEY_ENTER = 0x1C;
-constexpr int KEY_LEFT_SHIFT = 0x2A;
-constexpr int KEY_RIGHT_SHIFT = 0x36;
 constexpr char LINE_FEED = '\n';
 // Clicks and one-line scrolling take every character cell as 8 pixels.
 constexpr int32_t CELL_SHIFT = 3;

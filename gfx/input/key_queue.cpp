@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr int KEY_ESC = 0x01;
-constexpr int KEY_LEFT_SHIFT = 0x2A;
-constexpr int KEY_RIGHT_SHIFT = 0x36;
-
 // Waits with interrupts enabled until a code is queued. False when the host
 // asked the program to end first: the caller then answers Esc, which every
 // key loop of the program takes as "leave".

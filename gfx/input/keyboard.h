@@ -19,6 +19,17 @@
 
 constexpr int KEY_CODES = 256;
 
+// The key codes the library and the editor read by name.
+constexpr uint8_t KEY_ESC = 0x01;
+constexpr uint8_t KEY_BACKSPACE = 0x0E;
+constexpr uint8_t KEY_ENTER = 0x1C;
+constexpr uint8_t KEY_LEFT_SHIFT = 0x2A;
+constexpr uint8_t KEY_RIGHT_SHIFT = 0x36;
+constexpr uint8_t KEY_UP = 0xC8;
+constexpr uint8_t KEY_LEFT = 0xCB;
+constexpr uint8_t KEY_RIGHT = 0xCD;
+constexpr uint8_t KEY_DOWN = 0xD0;
+
 // Everything the handler touches, in one block so that it is locked in one
 // piece, from the key table to the end of the second character table.
 struct KeyboardData {

@@ -6,16 +6,8 @@
 #include <string>
 
 #include "gfx/gui/window.h"
+#include "gfx/input/keyboard.h"
 #include "gui_fixture.h"
-
-inline constexpr int KEY_UP = 0xC8;
-inline constexpr int KEY_DOWN = 0xD0;
-inline constexpr int KEY_LEFT = 0xCB;
-inline constexpr int KEY_RIGHT = 0xCD;
-inline constexpr int KEY_BACKSPACE = 0x0E;
-inline constexpr int KEY_ENTER = 0x1C;
-inline constexpr int KEY_LEFT_SHIFT = 0x2A;
-inline constexpr int KEY_RIGHT_SHIFT = 0x36;
 
 class TextFieldTest : public GuiTest {
 protected:
