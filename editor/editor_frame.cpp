@@ -14,14 +14,9 @@
 
 namespace {
 
-const TileFormat& Format()
-{
-    return FormatTable[CurrentFormat];
-}
-
 void DrawStatusLines()
 {
-    const TileFormat& format = Format();
+    const TileFormat& format = CurrentTileFormat();
     PrintText(Screen, FieldFont, "%.6X W:%d H:%d", STATUS_X, STATUS_LINE1_Y, GuiWhite, RomOffset,
               format.getWidth(), format.getHeight());
     PrintText(Screen, FieldFont, "COL:%d PAL:%d", STATUS_X, STATUS_LINE2_Y, GuiWhite,
@@ -81,7 +76,7 @@ void DrawPaletteHighlight()
         return;
     const int32_t cx = (MouseX - PALETTE_X) / PALETTE_CELL_WIDTH;
     const int32_t cy = (MouseY - PALETTE_Y) / PALETTE_CELL_HEIGHT;
-    if (PALETTE_COLUMNS * cy + cx <= Format().maxColor)
+    if (PALETTE_COLUMNS * cy + cx <= CurrentTileFormat().maxColor)
         DrawRect(Screen, PALETTE_CELL_WIDTH * cx + PALETTE_X - 1, PALETTE_CELL_HEIGHT * cy + PALETTE_Y - 1,
                  PALETTE_CELL_WIDTH + 2, PALETTE_CELL_HEIGHT + 2, GuiWhite);
 }
@@ -131,8 +126,8 @@ void DrawPointer()
 void DrawEditorView()
 {
     ClearScreen();
-    if (Format().draw)
-        Format().draw();
+    if (CurrentTileFormat().draw)
+        CurrentTileFormat().draw();
     DrawStatusLines();
     DrawEditButton();
     DrawEditGrid();

@@ -17,11 +17,6 @@ namespace {
 
 constexpr int ROTATION_STEP = 16;
 
-const TileFormat& Format()
-{
-    return FormatTable[CurrentFormat];
-}
-
 bool Held(uint8_t code)
 {
     return KeyState[code] != 0;
@@ -49,12 +44,12 @@ void MoveOffset(int64_t delta)
     RomOffset = static_cast<int32_t>(moved < lowest ? lowest : moved > highest ? highest : moved);
 }
 
-void LineDown() { MoveOffset(Format().lineBytes()); }
-void LineUp() { MoveOffset(-int64_t{Format().lineBytes()}); }
-void PageDown() { MoveOffset(Format().pageBytes()); }
-void PageUp() { MoveOffset(-int64_t{Format().pageBytes()}); }
-void TileRight() { MoveOffset(Format().tileBytes()); }
-void TileLeft() { MoveOffset(-int64_t{Format().tileBytes()}); }
+void LineDown() { MoveOffset(CurrentTileFormat().lineBytes()); }
+void LineUp() { MoveOffset(-int64_t{CurrentTileFormat().lineBytes()}); }
+void PageDown() { MoveOffset(CurrentTileFormat().pageBytes()); }
+void PageUp() { MoveOffset(-int64_t{CurrentTileFormat().pageBytes()}); }
+void TileRight() { MoveOffset(CurrentTileFormat().tileBytes()); }
+void TileLeft() { MoveOffset(-int64_t{CurrentTileFormat().tileBytes()}); }
 void ByteForward() { MoveOffset(1); }
 void ByteBack() { MoveOffset(-1); }
 
@@ -66,10 +61,10 @@ void ChooseFormat()
         CurrentFormat = SLOT;
 }
 
-void FewerColumns() { Format().setColumns(Format().getColumns() - 1); }
-void MoreColumns() { Format().setColumns(Format().getColumns() + 1); }
-void ShorterTiles() { Format().setHeight(Format().getHeight() - 1); }
-void TallerTiles() { Format().setHeight(Format().getHeight() + 1); }
+void FewerColumns() { CurrentTileFormat().setColumns(CurrentTileFormat().getColumns() - 1); }
+void MoreColumns() { CurrentTileFormat().setColumns(CurrentTileFormat().getColumns() + 1); }
+void ShorterTiles() { CurrentTileFormat().setHeight(CurrentTileFormat().getHeight() - 1); }
+void TallerTiles() { CurrentTileFormat().setHeight(CurrentTileFormat().getHeight() + 1); }
 
 // PaletteRotation is an 8-bit count: it wraps.
 void RotateLeftKey()
@@ -137,7 +132,7 @@ KeyResult RunViewKeys()
 // The format's own keys. A key code of 0 is an unused slot: no key sends it.
 KeyResult RunFormatKeys()
 {
-    const TileFormat& format = Format();
+    const TileFormat& format = CurrentTileFormat();
     for (int i = 0; i < FORMAT_KEYS; ++i) {
         const uint8_t code = format.keyCodes[i];
         if (code == 0 || !Held(code))
@@ -153,7 +148,7 @@ KeyResult RunFormatKeys()
 
 void ClampColors()
 {
-    const int32_t maxColor = Format().maxColor;
+    const int32_t maxColor = CurrentTileFormat().maxColor;
     if (LeftColor > maxColor)
         LeftColor = 0;
     if (RightColor > maxColor)
@@ -194,7 +189,7 @@ void ClampRomOffset()
 {
     if (RomOffset < 0)
         RomOffset = 0;
-    const int64_t last = int64_t{RomSize} - Format().pageBytes();
+    const int64_t last = int64_t{RomSize} - CurrentTileFormat().pageBytes();
     if (RomOffset > last)
         RomOffset = last < 0 ? 0 : static_cast<int32_t>(last);
 }

@@ -34,7 +34,7 @@ void DrawPage(const char* const* pages, int page, int count)
 void ShowHelp()
 {
     FlushKeys();
-    const char* const* pages = FormatTable[CurrentFormat].helpPages;
+    const char* const* pages = CurrentTileFormat().helpPages;
     if (!pages) {
         WaitForEscUp();
         return;

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int32_t EDIT_TILE_CELLS = 16;
 
-const TileFormat& Format()
-{
-    return FormatTable[CurrentFormat];
-}
-
 // The palette index under the pointer, or -1 when the pointer is not on the
 // grid or the index is above the format's maxColor.
 int32_t PaletteIndexUnderPointer()
@@ -28,7 +23,7 @@ int32_t PaletteIndexUnderPointer()
     const int32_t cx = (MouseX - PALETTE_X) / PALETTE_CELL_WIDTH;
     const int32_t cy = (MouseY - PALETTE_Y) / PALETTE_CELL_HEIGHT;
     const int32_t index = PALETTE_COLUMNS * cy + cx;
-    return index <= Format().maxColor ? index : -1;
+    return index <= CurrentTileFormat().maxColor ? index : -1;
 }
 
 // Paints the cell under the pointer with `colour` while `button` is held
@@ -50,12 +45,12 @@ void PaintWith(uint32_t button, int32_t colour)
 // is cut to what EditTile holds, so painting never writes past it.
 int32_t EditGridWidth()
 {
-    return std::clamp(Format().getEditWidth(), 0, EDIT_TILE_CELLS);
+    return std::clamp(CurrentTileFormat().getEditWidth(), 0, EDIT_TILE_CELLS);
 }
 
 int32_t EditGridHeight()
 {
-    return std::clamp(Format().getEditHeight(), 0, EDIT_TILE_CELLS);
+    return std::clamp(CurrentTileFormat().getEditHeight(), 0, EDIT_TILE_CELLS);
 }
 
 void ChooseLeftColor()
@@ -75,7 +70,7 @@ void PickTileAtPress()
     int32_t x = 0, y = 0;
     GetMousePressPosition(&x, &y);
     std::memset(EditTile, 0, sizeof EditTile);
-    Format().pick(x, y, EditTile);
+    CurrentTileFormat().pick(x, y, EditTile);
 }
 
 void PaintEditGrid()
@@ -90,7 +85,7 @@ void PressEditButton()
     DrawVLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y, EDIT_BUTTON_HEIGHT, GuiDarkGrey);
     DrawHLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y + EDIT_BUTTON_HEIGHT - 1, EDIT_BUTTON_WIDTH, GuiWhite);
     DrawVLine(Screen, EDIT_BUTTON_X + EDIT_BUTTON_WIDTH - 1, EDIT_BUTTON_Y, EDIT_BUTTON_HEIGHT, GuiWhite);
-    Format().store(EditTile);
+    CurrentTileFormat().store(EditTile);
 }
 
 void CopyEditTile()

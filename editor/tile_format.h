@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/editor_state.h"
+
 constexpr int FORMAT_SLOTS = 10;
 constexpr int FORMAT_KEYS = 4;
 
@@ -46,6 +48,12 @@ struct TileFormat {
 };
 
 extern TileFormat FormatTable[FORMAT_SLOTS];
+
+// The format in use.
+inline const TileFormat& CurrentTileFormat()
+{
+    return FormatTable[CurrentFormat];
+}
 
 // The built-in formats' help: the Quick Help text, then null.
 extern const char* const BuiltinHelpPages[2];
