@@ -2,67 +2,20 @@
 // error caught apart, or on a pseudo-terminal that catches everything it
 // shows. A scratch folder holds the ROM files a test makes.
 #pragma once
-#include <fcntl.h>
 #include <pty.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/program_run.h"
+
 inline const std::string KELP = KELP_BINARY_DIR "/kelp";
 
-// A folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelp-editor-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-        EXPECT_FALSE(path_.empty()) << "no scratch folder";
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    EXPECT_TRUE(file.good()) << path;
-}
-
-inline std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-struct KelpRun {
-    int status = -1;  // exit status, or -1 when it did not exit normally
-    std::string out;
-    std::string err;
-};
+using KelpRun = ProgramRun;
 
 // The argument vector of kelp followed by `arguments`.
 inline std::vector<char*> KelpArgv(const std::vector<std::string>& arguments)
@@ -74,16 +27,6 @@ inline std::vector<char*> KelpArgv(const std::vector<std::string>& arguments)
     return argv;
 }
 
-inline int WaitForStatus(pid_t child)
-{
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        return WEXITSTATUS(status);
-    return -1;
-}
-
-using Environment = std::vector<std::pair<std::string, std::string>>;
-
 // kelp with `arguments`, standard output and error caught in files.
 // `addressSpace`, when not 0, limits the memory the program may map;
 // `environment` adds variables for this run only.
@@ -91,27 +34,9 @@ inline KelpRun RunKelp(const std::vector<std::string>& arguments, rlim_t address
                        const Environment& environment = {})
 {
     EXPECT_TRUE(std::filesystem::exists(KELP)) << KELP << " is missing: build the kelp target";
-    ScratchFolder streams;
-    const std::string outPath = streams / "out", errPath = streams / "err";
-    std::vector<char*> argv = KelpArgv(arguments);
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-        dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-        if (addressSpace) {
-            rlimit limit{addressSpace, addressSpace};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        for (const auto& [name, value] : environment)
-            setenv(name.c_str(), value.c_str(), 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    KelpRun run;
-    run.status = WaitForStatus(child);
-    run.out = ReadText(outPath);
-    run.err = ReadText(errPath);
-    return run;
+    std::vector<std::string> all{KELP};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return RunProgram(all, addressSpace, environment);
 }
 
 // kelp with `arguments` on a pseudo-terminal, as from an interactive shell:

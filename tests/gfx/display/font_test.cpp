@@ -105,7 +105,7 @@ TEST_F(FontTest, DestroyFontIgnoresNull)
 
 class LoadFontTest : public FontTest {
 protected:
-    ScratchDirectory files;
+    ScratchFolder files;
 };
 
 TEST_F(LoadFontTest, LoadsTheFirst2048BytesAsTheGlyphsOfCodes0To127)
@@ -118,8 +118,8 @@ TEST_F(LoadFontTest, LoadsTheFirst2048BytesAsTheGlyphsOfCodes0To127)
                           Case{"empty.fnt", 0}}) {
         SCOPED_TRACE(c.name);
         Bytes bytes = CountingBytes(c.length, 1);
-        WriteFileBytes(files.Path(c.name), bytes);
-        Font* font = LoadFont(files.Path(c.name).c_str());
+        WriteBytes((files / c.name), bytes);
+        Font* font = LoadFont((files / c.name).c_str());
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(font->lineHeight, 8);
         EXPECT_EQ(font->glyphRows, 8);
@@ -142,8 +142,8 @@ TEST_F(LoadFontTest, ALoadedGlyphDrawsAsTheFileHasIt)
     const uint8_t rows[8] = {0xFF, 0x81, 0x81, 0x99, 0x99, 0x81, 0x81, 0xFF};
     for (int row = 0; row < 8; ++row)
         bytes['A' * 16 + row * 2] = rows[row];
-    WriteFileBytes(files.Path("frame.fnt"), bytes);
-    Font* font = LoadFont(files.Path("frame.fnt").c_str());
+    WriteBytes((files / "frame.fnt"), bytes);
+    Font* font = LoadFont((files / "frame.fnt").c_str());
     ASSERT_NE(font, nullptr);
     Image* image = CreateImage(20, 20, 8);
     ASSERT_NE(image, nullptr);
@@ -160,7 +160,7 @@ TEST_F(LoadFontTest, ALoadedGlyphDrawsAsTheFileHasIt)
 
 TEST_F(LoadFontTest, AMissingFileGivesNullWithTheStreamsError)
 {
-    std::string path = files.Path("missing.fnt");
+    std::string path = (files / "missing.fnt");
     EXPECT_EQ(LoadFont(path.c_str()), nullptr);
     EXPECT_EQ(ErrorFlags, ERROR_FILE);
     EXPECT_EQ(std::string(ErrorText), "File `" + path + "' not found.");
@@ -168,7 +168,7 @@ TEST_F(LoadFontTest, AMissingFileGivesNullWithTheStreamsError)
 
 TEST_F(LoadFontTest, RunningOutOfMemoryClosesTheFile)
 {
-    WriteFileBytes(files.Path("font.fnt"), CountingBytes(FONT_FILE_SIZE));
+    WriteBytes((files / "font.fnt"), CountingBytes(FONT_FILE_SIZE));
     int descriptors = OpenDescriptors();
     // The stream's record is the first allocation, the font's record and
     // table the next two.
@@ -176,7 +176,7 @@ TEST_F(LoadFontTest, RunningOutOfMemoryClosesTheFile)
         SCOPED_TRACE(failing);
         ErrorFlags = 0;
         FailAllocationAt(failing);
-        EXPECT_EQ(LoadFont(files.Path("font.fnt").c_str()), nullptr);
+        EXPECT_EQ(LoadFont((files / "font.fnt").c_str()), nullptr);
         EXPECT_EQ(ErrorFlags, ERROR_MEMORY);
         EXPECT_STREQ(ErrorText, "Not enough memory for new Font().");
         EXPECT_EQ(LiveAllocations(), liveBefore);

@@ -272,7 +272,7 @@ protected:
         CloseGraphicsMode();
         FreshLibrary::TearDown();
     }
-    ScratchDirectory files;
+    ScratchFolder files;
 };
 
 TEST_F(ScreenTextTest, TextDrawnIntoScreenIsWhatTheDisplayShows)
@@ -283,7 +283,7 @@ TEST_F(ScreenTextTest, TextDrawnIntoScreenIsWhatTheDisplayShows)
     DrawText(Screen, FieldFont, "Offset 01A2F3", 0, 186, 15);
     DrawText(Screen, ButtonFont, "EDIT", 170, 0, 15);
     UpdateScreen();
-    std::string path = files.Path("screen.png");
+    std::string path = (files / "screen.png");
     ASSERT_EQ(WriteDisplayPng(path.c_str()), 0) << DisplayPngFailure();
     PngFile png;
     ASSERT_TRUE(ReadPngFile(path.c_str(), &png));

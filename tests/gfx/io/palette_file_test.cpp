@@ -28,7 +28,7 @@ protected:
 
     bool PaletteUnchanged() const { return std::memcmp(palette, original, sizeof palette) == 0; }
 
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     Palette palette;
     Palette original;
 };
@@ -54,9 +54,9 @@ Bytes RiffHeader(const char* form)
 
 TEST_F(PaletteFileTest, RiffFileHasItsHeaderAndReadsBackEqual)
 {
-    std::string path = scratch.Path("colours.pal");
+    std::string path = (scratch / "colours.pal");
     ASSERT_EQ(WritePaletteFile(path.c_str(), palette, PALETTE_FILE_RIFF), 0);
-    Bytes file = ReadFileBytes(path);
+    Bytes file = ReadBytes(path);
     ASSERT_EQ(file.size(), 1048u);
     EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "RIFF");
     EXPECT_EQ(Little32(file, 4), 1044u);
@@ -83,9 +83,9 @@ TEST_F(PaletteFileTest, RiffFileHasItsHeaderAndReadsBackEqual)
 
 TEST_F(PaletteFileTest, RawFileIsRedGreenBlueAndReadsBack)
 {
-    std::string path = scratch.Path("colours.raw");
+    std::string path = (scratch / "colours.raw");
     ASSERT_EQ(WritePaletteFile(path.c_str(), palette, PALETTE_FILE_RAW), 0);
-    Bytes file = ReadFileBytes(path);
+    Bytes file = ReadBytes(path);
     ASSERT_EQ(file.size(), 768u);
     for (int i = 0; i < 256; ++i) {
         ASSERT_EQ(file[3 * i], palette[i].red) << i;
@@ -103,10 +103,10 @@ TEST_F(PaletteFileTest, RawFileIsRedGreenBlueAndReadsBack)
 
 TEST_F(PaletteFileTest, OtherKindsMakeAnEmptyFile)
 {
-    std::string path = scratch.Path("other.pal");
-    WriteFileBytes(path, CountingBytes(50));
+    std::string path = (scratch / "other.pal");
+    WriteBytes(path, CountingBytes(50));
     EXPECT_EQ(WritePaletteFile(path.c_str(), palette, 2), 0);
-    EXPECT_TRUE(ReadFileBytes(path).empty());
+    EXPECT_TRUE(ReadBytes(path).empty());
     EXPECT_EQ(WritePaletteFile(path.c_str(), palette, -1), 0);
     EXPECT_TRUE(std::filesystem::exists(path));
 }
@@ -119,9 +119,9 @@ TEST_F(PaletteFileTest, ShortRawFilesFillTheRestWith255)
     };
     const Case cases[] = {{"sixteen", 48}, {"empty", 0}, {"odd", 7}, {"long", 900}};
     for (const Case& c : cases) {
-        std::string path = scratch.Path(c.name);
+        std::string path = (scratch / c.name);
         Bytes bytes = CountingBytes(c.size, 1);
-        WriteFileBytes(path, bytes);
+        WriteBytes(path, bytes);
         Palette read;
         std::memset(read, 0x11, sizeof read);
         ASSERT_EQ(ReadPaletteFile(path.c_str(), read), 1) << c.name;
@@ -139,7 +139,7 @@ TEST_F(PaletteFileTest, ShortRawFilesFillTheRestWith255)
 
 TEST_F(PaletteFileTest, RiffReadsFlagsAndIgnoresTheOtherFields)
 {
-    std::string path = scratch.Path("odd-header.pal");
+    std::string path = (scratch / "odd-header.pal");
     Bytes file = RiffHeader("PAL ");
     std::memcpy(&file[12], "junk", 4);  // the chunk name is not compared
     file[4] = file[16] = file[20] = file[22] = 0x99;
@@ -149,7 +149,7 @@ TEST_F(PaletteFileTest, RiffReadsFlagsAndIgnoresTheOtherFields)
         file.push_back(uint8_t(i + 2));
         file.push_back(uint8_t(0x80 | i));
     }
-    WriteFileBytes(path, file);
+    WriteBytes(path, file);
     ASSERT_EQ(ReadPaletteFile(path.c_str(), palette), 1);
     EXPECT_EQ(palette[200].red, 200);
     EXPECT_EQ(palette[200].green, 201);
@@ -159,11 +159,11 @@ TEST_F(PaletteFileTest, RiffReadsFlagsAndIgnoresTheOtherFields)
 
 TEST_F(PaletteFileTest, TruncatedRiffEntriesReadAs255)
 {
-    std::string path = scratch.Path("truncated.pal");
+    std::string path = (scratch / "truncated.pal");
     Bytes file = RiffHeader("PAL ");
     for (uint8_t byte : {10, 20, 30, 0, 40, 50})
         file.push_back(byte);
-    WriteFileBytes(path, file);
+    WriteBytes(path, file);
     ASSERT_EQ(ReadPaletteFile(path.c_str(), palette), 1);
     EXPECT_EQ(palette[0].red, 10);
     EXPECT_EQ(palette[0].blue, 30);
@@ -179,8 +179,8 @@ TEST_F(PaletteFileTest, RiffWithoutThePalFormIsRejected)
     full.resize(1048, 0);
     const Bytes files[] = {full, RiffHeader("pal "), Bytes{'R', 'I', 'F', 'F'}, Bytes{'R', 'I', 'F', 'F', 1, 2, 3, 4, 'P', 'A'}};
     for (const Bytes& file : files) {
-        std::string path = scratch.Path("bad.pal");
-        WriteFileBytes(path, file);
+        std::string path = (scratch / "bad.pal");
+        WriteBytes(path, file);
         ErrorFlags = 0;
         EXPECT_EQ(ReadPaletteFile(path.c_str(), palette), 0) << file.size();
         EXPECT_EQ(ErrorFlags, ERROR_FORMAT);
@@ -192,9 +192,9 @@ TEST_F(PaletteFileTest, RiffWithoutThePalFormIsRejected)
 TEST_F(PaletteFileTest, MissingFilesAndDirectoriesAreNotFound)
 {
     long live = LiveAllocations();
-    std::string directory = scratch.Path("palettes");
+    std::string directory = (scratch / "palettes");
     std::filesystem::create_directory(directory);
-    const std::string paths[] = {scratch.Path("missing.pal"), directory};
+    const std::string paths[] = {(scratch / "missing.pal"), directory};
     for (const std::string& path : paths) {
         ErrorFlags = 0;
         EXPECT_EQ(ReadPaletteFile(path.c_str(), palette), 0) << path;
@@ -211,9 +211,9 @@ TEST_F(PaletteFileTest, MissingFilesAndDirectoriesAreNotFound)
 
 TEST_F(PaletteFileTest, FilesThatCannotBeCreatedAreReported)
 {
-    std::string directory = scratch.Path("palettes");
+    std::string directory = (scratch / "palettes");
     std::filesystem::create_directory(directory);
-    const std::string paths[] = {scratch.Path("no/such/dir.pal"), directory};
+    const std::string paths[] = {(scratch / "no/such/dir.pal"), directory};
     for (const std::string& path : paths) {
         ErrorFlags = 0;
         EXPECT_EQ(WritePaletteFile(path.c_str(), palette, PALETTE_FILE_RIFF), -1) << path;
@@ -234,7 +234,7 @@ TEST_F(PaletteFileTest, AFullDiskIsNotASuccess)
 
 TEST_F(PaletteFileTest, OutOfMemoryReadsNothing)
 {
-    std::string path = scratch.Path("colours.pal");
+    std::string path = (scratch / "colours.pal");
     ASSERT_EQ(WritePaletteFile(path.c_str(), original, PALETTE_FILE_RAW), 0);
     FailAllocationAt(1);
     Palette read;
@@ -244,7 +244,7 @@ TEST_F(PaletteFileTest, OutOfMemoryReadsNothing)
     EXPECT_EQ(std::memcmp(read, palette, sizeof read), 0);
     FailAllocationAt(1);
     EXPECT_EQ(WritePaletteFile(path.c_str(), palette, PALETTE_FILE_RAW), -1);
-    EXPECT_EQ(ReadFileBytes(path).size(), 768u) << "the old file is left whole";
+    EXPECT_EQ(ReadBytes(path).size(), 768u) << "the old file is left whole";
 }
 
 }  // namespace

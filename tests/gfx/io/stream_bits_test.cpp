@@ -105,8 +105,8 @@ TEST_P(BitRoundTrip, FieldsOfOneToTwentyFourBitsThroughAFile)
         int n = 1 + static_cast<int>(random() % 24);
         fields.emplace_back(random() & ((1u << n) - 1), n);
     }
-    ScratchDirectory scratch;
-    std::string path = scratch.Path("bits.bin");
+    ScratchFolder scratch;
+    std::string path = (scratch / "bits.bin");
     STREAM* out = stream_open(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);
     long bits = 0;
@@ -118,7 +118,7 @@ TEST_P(BitRoundTrip, FieldsOfOneToTwentyFourBitsThroughAFile)
     }
     lsb ? stream_flushbits_lsb(out) : stream_flushbits(out);
     ASSERT_EQ(stream_close(out), 0);
-    EXPECT_EQ(static_cast<long>(ReadFileBytes(path).size()), (bits + 7) / 8);
+    EXPECT_EQ(static_cast<long>(ReadBytes(path).size()), (bits + 7) / 8);
 
     STREAM* in = stream_open(path.c_str(), "rb");
     for (size_t i = 0; i < fields.size(); ++i) {

@@ -26,7 +26,7 @@ protected:
         ErrorFlags = 0;
         ErrorText[0] = '\0';
     }
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
 };
 
 long OpenDescriptors()
@@ -39,8 +39,8 @@ long OpenDescriptors()
 
 TEST_F(StreamTest, OpenSetsAccessKindAndBinaryFlags)
 {
-    std::string path = scratch.Path("flags.bin");
-    WriteFileBytes(path, CountingBytes(10));
+    std::string path = (scratch / "flags.bin");
+    WriteBytes(path, CountingBytes(10));
     struct Case {
         const char* mode;
         uint32_t flags;
@@ -69,7 +69,7 @@ TEST_F(StreamTest, OpenRefusesNullArgumentsAndChangesNothingElse)
 {
     long live = LiveAllocations();
     long descriptors = OpenDescriptors();
-    std::string path = scratch.Path("never.bin");
+    std::string path = (scratch / "never.bin");
     const char* paths[] = {nullptr, path.c_str(), nullptr};
     const char* modes[] = {"rb", nullptr, nullptr};
     for (int i = 0; i < 3; ++i) {
@@ -86,10 +86,10 @@ TEST_F(StreamTest, OpenRefusesNullArgumentsAndChangesNothingElse)
 TEST_F(StreamTest, FilesThatCannotBeOpenedAreNotFound)
 {
     long live = LiveAllocations();
-    std::string missing = scratch.Path("missing.bin");
-    std::string directory = scratch.Path("folder");
+    std::string missing = (scratch / "missing.bin");
+    std::string directory = (scratch / "folder");
     std::filesystem::create_directory(directory);
-    std::string unreachable = scratch.Path("no/such/place.bin");
+    std::string unreachable = (scratch / "no/such/place.bin");
     struct Case {
         std::string path;
         const char* mode;
@@ -109,8 +109,8 @@ TEST_F(StreamTest, FilesThatCannotBeOpenedAreNotFound)
 
 TEST_F(StreamTest, ARecordThatCannotBeAllocatedIsReported)
 {
-    std::string path = scratch.Path("ten.bin");
-    WriteFileBytes(path, CountingBytes(10));
+    std::string path = (scratch / "ten.bin");
+    WriteBytes(path, CountingBytes(10));
     long descriptors = OpenDescriptors();
     uint8_t block[4];
     for (int which = 0; which < 4; ++which) {
@@ -159,8 +159,8 @@ TEST_F(StreamTest, CallerBlocksAndFilesStayTheCallers)
     EXPECT_EQ(writer->flags, STREAM_MEMORY | STREAM_WRITE_ONLY);
     stream_close(writer);
 
-    std::string path = scratch.Path("twelve.bin");
-    WriteFileBytes(path, CountingBytes(12));
+    std::string path = (scratch / "twelve.bin");
+    WriteBytes(path, CountingBytes(12));
     FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     std::fseek(file, 5, SEEK_SET);
@@ -177,51 +177,51 @@ TEST_F(StreamTest, CallerBlocksAndFilesStayTheCallers)
 
 TEST_F(StreamTest, AppendWritesAfterTheEndAndWriteTruncates)
 {
-    std::string path = scratch.Path("log.bin");
-    WriteFileBytes(path, {1, 2, 3});
+    std::string path = (scratch / "log.bin");
+    WriteBytes(path, {1, 2, 3});
     STREAM* stream = stream_open(path.c_str(), "ab");
     ASSERT_NE(stream, nullptr);
     stream_putc(4, stream);
     EXPECT_EQ(stream_tell(stream), 1) << "pos counts the bytes written since opening";
     stream_close(stream);
-    EXPECT_EQ(ReadFileBytes(path), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(ReadBytes(path), (Bytes{1, 2, 3, 4}));
 
     stream = stream_open(path.c_str(), "wb");
     stream_putc(9, stream);
     stream_close(stream);
-    EXPECT_EQ(ReadFileBytes(path), (Bytes{9}));
+    EXPECT_EQ(ReadBytes(path), (Bytes{9}));
 }
 
 TEST_F(StreamTest, ThreeHundredSingleBytesAllReachTheFile)
 {
-    std::string path = scratch.Path("three-hundred.bin");
+    std::string path = (scratch / "three-hundred.bin");
     STREAM* stream = stream_open(path.c_str(), "wb");
     ASSERT_NE(stream, nullptr);
     Bytes expected = CountingBytes(300, 7);
     for (uint8_t byte : expected)
         ASSERT_EQ(stream_putc(byte, stream), byte);
-    EXPECT_EQ(ReadFileBytes(path).size(), 256u) << "the buffer went out when it was full";
+    EXPECT_EQ(ReadBytes(path).size(), 256u) << "the buffer went out when it was full";
     EXPECT_EQ(stream_close(stream), 0);
-    EXPECT_EQ(ReadFileBytes(path), expected);
+    EXPECT_EQ(ReadBytes(path), expected);
 }
 
 TEST_F(StreamTest, FlushWritesOutTheBufferBeforeClosing)
 {
-    std::string path = scratch.Path("flushed.bin");
+    std::string path = (scratch / "flushed.bin");
     STREAM* stream = stream_open(path.c_str(), "wb");
     stream_put16(0x0201, stream);
-    EXPECT_TRUE(ReadFileBytes(path).empty());
+    EXPECT_TRUE(ReadBytes(path).empty());
     EXPECT_EQ(stream_flush(stream), 0);
-    EXPECT_EQ(ReadFileBytes(path), (Bytes{1, 2}));
+    EXPECT_EQ(ReadBytes(path), (Bytes{1, 2}));
     stream_putc(3, stream);
     stream_close(stream);
-    EXPECT_EQ(ReadFileBytes(path), (Bytes{1, 2, 3}));
+    EXPECT_EQ(ReadBytes(path), (Bytes{1, 2, 3}));
 }
 
 TEST_F(StreamTest, FlushOfAReadStreamKeepsItsPlace)
 {
-    std::string path = scratch.Path("read.bin");
-    WriteFileBytes(path, CountingBytes(600));
+    std::string path = (scratch / "read.bin");
+    WriteBytes(path, CountingBytes(600));
     STREAM* stream = stream_open(path.c_str(), "rb");
     for (int i = 0; i < 3; ++i)
         stream_getc(stream);
@@ -262,8 +262,8 @@ TEST_F(StreamTest, ClosingADuplicateLeavesTheMemorySourceUsable)
 
 TEST_F(StreamTest, DuplicateOfAFileStreamHasItsOwnHandle)
 {
-    std::string path = scratch.Path("dup.bin");
-    WriteFileBytes(path, CountingBytes(20));
+    std::string path = (scratch / "dup.bin");
+    WriteBytes(path, CountingBytes(20));
     long descriptors = OpenDescriptors();
     STREAM* source = stream_open(path.c_str(), "rb");
     stream_getc(source);
@@ -281,7 +281,7 @@ TEST_F(StreamTest, DuplicateOfAFileStreamHasItsOwnHandle)
 
 TEST_F(StreamTest, DuplicatingAWriteStreamWritesItsBytesOnce)
 {
-    std::string path = scratch.Path("dup-write.bin");
+    std::string path = (scratch / "dup-write.bin");
     STREAM* source = stream_open(path.c_str(), "wb");
     stream_write("abc", 1, 3, source);
     stream_putc('d', source);
@@ -291,13 +291,13 @@ TEST_F(StreamTest, DuplicatingAWriteStreamWritesItsBytesOnce)
     stream_close(copy);
     stream_putc('f', source);
     stream_close(source);
-    EXPECT_EQ(ReadFileBytes(path), (Bytes{'a', 'b', 'c', 'd', 'e', 'f'}));
+    EXPECT_EQ(ReadBytes(path), (Bytes{'a', 'b', 'c', 'd', 'e', 'f'}));
 }
 
 TEST_F(StreamTest, DuplicateOfABufferedFileStreamClosesItsOwnFile)
 {
-    std::string path = scratch.Path("buffered.bin");
-    WriteFileBytes(path, CountingBytes(30));
+    std::string path = (scratch / "buffered.bin");
+    WriteBytes(path, CountingBytes(30));
     FILE* file = std::fopen(path.c_str(), "rb");
     long descriptors = OpenDescriptors();
     STREAM* source = stream_from_file(file, "rb");
@@ -332,8 +332,8 @@ private:
 
 TEST_F(StreamTest, FailedDuplicatesAreReported)
 {
-    std::string path = scratch.Path("dup-fail.bin");
-    WriteFileBytes(path, CountingBytes(4));
+    std::string path = (scratch / "dup-fail.bin");
+    WriteBytes(path, CountingBytes(4));
     FILE* file = std::fopen(path.c_str(), "rb");
     STREAM* handle = stream_open(path.c_str(), "rb");
     STREAM* buffered = stream_from_file(file, "rb");

@@ -38,8 +38,8 @@ protected:
     // A read stream of the kind under test over `bytes`.
     STREAM* Reader(const Bytes& bytes)
     {
-        std::string path = scratch_.Path("source.bin");
-        WriteFileBytes(path, bytes);
+        std::string path = (scratch_ / "source.bin");
+        WriteBytes(path, bytes);
         block_ = bytes;
         switch (GetParam()) {
         case Kind::Handle:
@@ -62,7 +62,7 @@ protected:
     // file starts with that many zeros, as does the block).
     STREAM* Writer(size_t capacity)
     {
-        path_ = scratch_.Path("written.bin");
+        path_ = (scratch_ / "written.bin");
         capacity_ = capacity;
         block_.assign(capacity, 0);
         switch (GetParam()) {
@@ -70,7 +70,7 @@ protected:
             stream_ = stream_open(path_.c_str(), "wb");
             break;
         case Kind::BufferedFile:
-            WriteFileBytes(path_, block_);
+            WriteBytes(path_, block_);
             file_ = std::fopen(path_.c_str(), "r+b");
             stream_ = stream_from_file(file_, "wb");
             break;
@@ -87,7 +87,7 @@ protected:
     Bytes Written()
     {
         Close();
-        Bytes bytes = GetParam() == Kind::Memory ? block_ : ReadFileBytes(path_);
+        Bytes bytes = GetParam() == Kind::Memory ? block_ : ReadBytes(path_);
         if (GetParam() != Kind::Handle) {
             EXPECT_EQ(bytes.size(), capacity_);
         }
@@ -112,7 +112,7 @@ protected:
         return bytes;
     }
 
-    ScratchDirectory scratch_;
+    ScratchFolder scratch_;
     STREAM* stream_ = nullptr;
     FILE* file_ = nullptr;
     Bytes block_;

@@ -15,6 +15,7 @@
 #include "platform/vga.h"
 #include "platform/vga_dac.h"
 #include "support/fresh_machine.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -23,26 +24,13 @@ namespace fs = std::filesystem;
 // A fresh machine and an empty scratch folder for the test's files.
 class DisplayPngTest : public FreshMachine {
 protected:
-    void SetUp() override
-    {
-        FreshMachine::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / ("kelp-display-png-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(folder_);
-        FreshMachine::TearDown();
-    }
-    std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+    std::string PathOf(const char* name) const { return folder_ / name; }
     size_t FilesInFolder() const
     {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+        return static_cast<size_t>(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()));
     }
 
-    fs::path folder_;
+    ScratchFolder folder_;
 };
 
 uint8_t Widened(uint8_t c)

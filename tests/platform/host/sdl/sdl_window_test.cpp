@@ -22,6 +22,7 @@
 #include "platform/host/host.h"
 #include "platform/host/png_file.h"
 #include "platform/host/sdl/sdl_video.h"
+#include "support/program_run.h"
 #include "support/xvfb_session.h"
 
 namespace {
@@ -98,13 +99,6 @@ int RunWindowProgram()
 
 // ---- The test ---------------------------------------------------------------
 
-fs::path ScratchFolder()
-{
-    fs::path folder = fs::temp_directory_path() / ("kelp-sdl-window-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    return folder;
-}
-
 // The environment of the program under test beyond this process's. Under the
 // leak checker, SDL's D-Bus library keeps a block to the end that is not ours.
 std::vector<std::string> ProgramEnvironment(const fs::path& folder, std::vector<std::string> env)
@@ -143,20 +137,14 @@ protected:
             GTEST_SKIP() << "Xvfb is not installed, so the real window cannot be tested";
         std::string why;
         ASSERT_TRUE(xvfb_.Start("1280x1024x24", &why)) << why;
-        folder_ = ScratchFolder();
-    }
-    void TearDown() override
-    {
-        if (!folder_.empty())
-            fs::remove_all(folder_);
     }
 
-    std::string PngPath() const { return (folder_ / "frame.png").string(); }
+    std::string PngPath() const { return folder_ / "frame.png"; }
 
     bool StartProgram()
     {
         return program_.Start("/proc/self/exe", {PROGRAM_NAME},
-                              ProgramEnvironment(folder_, {"KELP_VIDEO=sdl", "KELP_SCALE=" + std::to_string(SCALE),
+                              ProgramEnvironment(folder_.Path(), {"KELP_VIDEO=sdl", "KELP_SCALE=" + std::to_string(SCALE),
                                                            "DISPLAY=" + xvfb_.Display(),
                                                            "KELP_WINDOW_PNG=" + PngPath()}));
     }
@@ -211,7 +199,7 @@ protected:
 
     Xvfb xvfb_;
     Child program_;
-    fs::path folder_;
+    ScratchFolder folder_;
 };
 
 TEST_F(SdlWindowTest, TheWindowShowsTheFrameTheHeadlessPngShows)
@@ -285,45 +273,31 @@ TEST_F(SdlWindowTest, TheWindowShowsTheFrameTheHeadlessPngShows)
 // the server's answer while it closes the window.
 TEST_F(SdlWindowTest, LosingTheDisplayEndsTheProgramWithAWord)
 {
-    std::string log = (folder_ / "stderr.txt").string();
+    std::string log = folder_ / "stderr.txt";
     ASSERT_TRUE(program_.Start("/proc/self/exe", {PROGRAM_NAME},
-                               ProgramEnvironment(folder_, {"KELP_VIDEO=sdl", "DISPLAY=" + xvfb_.Display(),
+                               ProgramEnvironment(folder_.Path(), {"KELP_VIDEO=sdl", "DISPLAY=" + xvfb_.Display(),
                                                             "KELP_WINDOW_PNG=" + PngPath()}),
                                log));
     ASSERT_EQ(program_.ReadLine(20), "ready");
     ASSERT_FALSE(FindWindow(10).empty());
     xvfb_.Stop();
     EXPECT_EQ(program_.Wait(20), 1);
-    std::string said;
-    if (FILE* file = std::fopen(log.c_str(), "r")) {
-        char chunk[1024];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            said.append(chunk, got);
-        std::fclose(file);
-    }
+    std::string said = ReadText(log);
     EXPECT_NE(said.find("The connection to the display was lost."), std::string::npos) << said;
 }
 
 TEST(SdlWindow, WithoutADisplayTheProgramSaysHowToRunHeadless)
 {
-    fs::path folder = ScratchFolder();
-    std::string log = (folder / "stderr.txt").string();
+    ScratchFolder scratch;
+    const fs::path& folder = scratch.Path();
+    std::string log = scratch / "stderr.txt";
     Child program;
     ASSERT_TRUE(program.Start("/proc/self/exe", {PROGRAM_NAME},
                               ProgramEnvironment(folder, {"KELP_VIDEO=sdl", "DISPLAY=:none",
                                                           "KELP_WINDOW_PNG=" + (folder / "frame.png").string()}),
                               log));
     EXPECT_EQ(program.Wait(30), 1);
-    std::string said;
-    if (FILE* file = std::fopen(log.c_str(), "r")) {
-        char chunk[1024];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            said.append(chunk, got);
-        std::fclose(file);
-    }
-    fs::remove_all(folder);
+    std::string said = ReadText(log);
     EXPECT_NE(said.find("Cannot open the sdl display"), std::string::npos) << said;
     EXPECT_NE(said.find("KELP_VIDEO=headless"), std::string::npos) << said;
 }
