@@ -24,21 +24,17 @@ struct ClippedBlock {
 bool ClipBlock(const Image* image, const uint8_t* pixels, int32_t x, int32_t y, int32_t w, int32_t h,
                size_t fromBytes, size_t toBytes, ClippedBlock* block)
 {
-    int64_t column = 0;
-    int64_t columns = 0;
-    int64_t row = 0;
-    int64_t rows = 0;
-    if (!pixels || !ClipRun(x, w, image->width, &column, &columns) ||
-        !ClipRun(y, h, image->height, &row, &rows))
+    ClippedArea area;
+    if (!pixels || !ClipArea(image, x, y, w, h, &area))
         return false;
-    size_t skipX = static_cast<size_t>(column - x);
-    size_t skipY = static_cast<size_t>(row - y);
+    size_t skipX = static_cast<size_t>(area.column - x);
+    size_t skipY = static_cast<size_t>(area.row - y);
     block->fromStride = static_cast<size_t>(w) * fromBytes;
     block->toStride = static_cast<size_t>(image->width) * toBytes;
     block->from = pixels + skipY * block->fromStride + skipX * fromBytes;
-    block->to = PixelAddress(image, column, row, toBytes);
-    block->columns = static_cast<size_t>(columns);
-    block->rows = static_cast<size_t>(rows);
+    block->to = PixelAddress(image, area.column, area.row, toBytes);
+    block->columns = static_cast<size_t>(area.columns);
+    block->rows = static_cast<size_t>(area.rows);
     return true;
 }
 

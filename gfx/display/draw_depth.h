@@ -152,6 +152,23 @@ inline bool ClipRun(int64_t start, int64_t length, int64_t limit, int64_t* first
     return true;
 }
 
+// The part of a rectangle that lies on an image: columns `column` to
+// `column` + `columns` - 1 of rows `row` to `row` + `rows` - 1.
+struct ClippedArea {
+    int64_t column = 0;
+    int64_t columns = 0;
+    int64_t row = 0;
+    int64_t rows = 0;
+};
+
+// Clips the rectangle (x, y, w, h) against `image` on both axes; false when
+// nothing of it lies on the image.
+inline bool ClipArea(const Image* image, int64_t x, int64_t y, int64_t w, int64_t h, ClippedArea* area)
+{
+    return ClipRun(x, w, image->width, &area->column, &area->columns) &&
+           ClipRun(y, h, image->height, &area->row, &area->rows);
+}
+
 // The single-pixel and run routines of one depth (draw_pixels.cpp).
 struct RunRoutines {
     size_t bytes;

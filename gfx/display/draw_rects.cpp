@@ -24,21 +24,17 @@ void DrawRect(Image* image, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t
 void FillRect(Image* image, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour)
 {
     const RunRoutines* run = SelectRoutines(RUN_ROUTINES, image);
-    int64_t column = 0;
-    int64_t columns = 0;
-    int64_t row = 0;
-    int64_t rows = 0;
-    if (!run || !ClipRun(x, w, image->width, &column, &columns) ||
-        !ClipRun(y, h, image->height, &row, &rows))
+    ClippedArea area;
+    if (!run || !ClipArea(image, x, y, w, h, &area))
         return;
 
-    size_t count = static_cast<size_t>(columns);
-    if (columns == image->width) {
-        run->fillRow(PixelAddress(image, 0, row, run->bytes), count * static_cast<size_t>(rows),
+    size_t count = static_cast<size_t>(area.columns);
+    if (area.columns == image->width) {
+        run->fillRow(PixelAddress(image, 0, area.row, run->bytes), count * static_cast<size_t>(area.rows),
                      colour);
         return;
     }
 #pragma GCC unroll 4
-    for (int64_t i = row + rows - 1; i >= row; --i)
-        run->fillRow(PixelAddress(image, column, i, run->bytes), count, colour);
+    for (int64_t i = area.row + area.rows - 1; i >= area.row; --i)
+        run->fillRow(PixelAddress(image, area.column, i, run->bytes), count, colour);
 }

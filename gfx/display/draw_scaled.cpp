@@ -40,13 +40,11 @@ void Advance(uint64_t* position, uint64_t* fraction, uint64_t steps, uint64_t st
 template <typename Plot>
 void ScaleBlock(const ScaleJob& job, size_t toBytes, Plot plot)
 {
-    int64_t firstColumn = 0;
-    int64_t columns = 0;
-    int64_t firstRow = 0;
-    int64_t rows = 0;
-    if (!ClipRun(job.x, job.dstW, job.image->width, &firstColumn, &columns) ||
-        !ClipRun(job.y, job.dstH, job.image->height, &firstRow, &rows))
+    ClippedArea area;
+    if (!ClipArea(job.image, job.x, job.y, job.dstW, job.dstH, &area))
         return;
+    const int64_t firstColumn = area.column, columns = area.columns;
+    const int64_t firstRow = area.row, rows = area.rows;
     uint64_t dstW = static_cast<uint64_t>(job.dstW);
     uint64_t skipColumns = static_cast<uint64_t>(firstColumn - job.x);
     uint64_t skipRows = static_cast<uint64_t>(firstRow - job.y);
