@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor/tile_format.h"
+#include "editor/formats/tile_format.h"
 #include "gfx/display/image.h"
 
 namespace {

@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "editor/editor_frame.h"
+#include "editor/view/editor_frame.h"
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
-#include "editor/tile_format.h"
+#include "editor/formats/tile_format.h"
 #include "gfx/display/error.h"
 #include "platform/host/host.h"
 #include "platform/machine.h"

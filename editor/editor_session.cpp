@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "editor/desktop.h"
-#include "editor/editor_frame.h"
+#include "editor/dialogs/desktop.h"
+#include "editor/view/editor_frame.h"
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
 #include "editor/gui_colors.h"
-#include "editor/screen_layout.h"
+#include "editor/view/screen_layout.h"
 #include "gfx/display/graphics_mode.h"
 #include "gfx/input/keyboard.h"
 #include "gfx/input/mouse.h"

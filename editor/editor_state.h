@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/desktop.h"
+#include "editor/dialogs/desktop.h"
 #include "gfx/io/palette.h"
 
 // RomPath holds up to 255 characters and its terminating NUL; ProgramDir up

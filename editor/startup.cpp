@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/desktop.h"
+#include "editor/dialogs/desktop.h"
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
 #include "editor/program_dir.h"

@@ -1,7 +1,7 @@
 // The TileFormat record as an extension carries it: 25 little-endian 32-bit
 // words, 100 bytes, the same layout as the built-in formats' records. In the
 // file every pointer word holds an image offset; once loaded, an address in
-// the extension's image. The editor's own record (editor/tile_format.h) holds
+// the extension's image. The editor's own record (editor/formats/tile_format.h) holds
 // host routine pointers instead; the extension loader maps this one onto it
 // slot by slot. Implemented in tile_format_record.cpp.
 #pragma once

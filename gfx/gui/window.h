@@ -7,7 +7,7 @@
 // differ only in their handler and in how they use the six data words.
 // Children form a singly linked list through `next`; the newest child is
 // first, and the child that was clicked last moves to the head and holds
-// WF_FOCUS. Top-level windows live on a desktop's stack (editor/desktop.h),
+// WF_FOCUS. Top-level windows live on a desktop's stack (editor/dialogs/desktop.h),
 // which turns the keyboard queue and the mouse events into messages.
 //
 // Message values are one machine word. Points and sizes travel packed into

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor/tile_format.h"
+#include "editor/formats/tile_format.h"
 #include "support/fresh_machine.h"
 #include "gfx/display/image.h"
 #include "platform/memory.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/desktop.h"
+#include "editor/dialogs/desktop.h"
 #include "editor/editor_state.h"
 #include "editor_fixture.h"
 #include "gfx/display/error.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/tile_reference.h"
+#include "editor/formats/tile_reference.h"
 
 namespace {
 

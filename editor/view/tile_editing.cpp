@@ -1,11 +1,11 @@
-#include "editor/tile_editing.h"
+#include "editor/view/tile_editing.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "editor/editor_state.h"
-#include "editor/screen_layout.h"
-#include "editor/tile_format.h"
+#include "editor/view/screen_layout.h"
+#include "editor/formats/tile_format.h"
 #include "gfx/display/draw.h"
 #include "gfx/gui/gui_colors.h"
 #include "gfx/input/mouse.h"

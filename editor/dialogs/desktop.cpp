@@ -1,4 +1,4 @@
-#include "editor/desktop.h"
+#include "editor/dialogs/desktop.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
-#include "editor/row_codecs.h"
+#include "editor/formats/row_codecs.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // tile, line, page or byte, the format keys, columns, height, palette
 // rotation, the format's own keys, Esc). The offset is then kept in the ROM
 // and the two painting colours in the format's range.
-// Implemented in editor/editor_keys.cpp.
+// Implemented in editor/view/editor_keys.cpp.
 #pragma once
 
 // 0 when Esc was pressed and released (or the host asked the program to

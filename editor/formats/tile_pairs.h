@@ -1,7 +1,7 @@
 // The page draw's fast path: two tiles side by side, eight rows at a time.
 // Row r of the left tile and row r of the right tile are 16 neighbouring
 // canvas bytes, so a row group becomes eight 16-byte canvas rows. Each
-// decoder leaves the canvas exactly as the row decoders (editor/row_codecs.h)
+// decoder leaves the canvas exactly as the row decoders (editor/formats/row_codecs.h)
 // do: outright stores for 1 and 8 planes and Mode 7, the unmasked shift-in
 // for 2 and 4.
 //
@@ -10,14 +10,14 @@
 // the canvas byte of the left tile's first row of the group, rows
 // CANVAS_STRIDE apart. They read only the tiles' own bytes.
 //
-// The comments follow the index bits (editor/plane_vectors.h) through each
+// The comments follow the index bits (editor/formats/plane_vectors.h) through each
 // decoder: r2 r1 r0 the row in the group, k the plane, j the pixel (0 on the
 // left), j' = 7 - j its bit in a plane byte, T the tile (1 = right).
 #pragma once
 #include <cstdint>
 
 #include "editor/editor_state.h"
-#include "editor/plane_vectors.h"
+#include "editor/formats/plane_vectors.h"
 
 // The decoders' loops run a fixed few times over arrays of vectors: unrolled,
 // the vectors stay in registers.

@@ -1,6 +1,6 @@
 // The built-in encoders: which bytes each pixel's bits go to, and what they
 // make of values that do not fit the format.
-#include "editor/row_codecs.h"
+#include "editor/formats/row_codecs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // 16-byte vectors for decoding bitplanes a block at a time (the page draw's
-// fast path, editor/tile_pairs.h). Plain GCC/Clang vector types: they become
+// fast path, editor/formats/tile_pairs.h). Plain GCC/Clang vector types: they become
 // SSE2 on x86-64 and the matching instructions elsewhere.
 //
 // How the decoders see a block. Every bit of a set of vectors has an index:

@@ -2,7 +2,7 @@
 // Right to turn them, Esc back to the main view. It reads key codes from the
 // queue and draws no pointer and no menu; the main view reappears with the
 // next frame.
-// Implemented in editor/help_pager.cpp.
+// Implemented in editor/view/help_pager.cpp.
 #pragma once
 
 // Runs the pager over FormatTable[CurrentFormat].helpPages until Esc (or

@@ -15,7 +15,7 @@
 
 #include "gfx/display/font.h"
 #include "platform/host/png_file.h"
-#include "tile_reference.h"
+#include "editor/formats/tile_reference.h"
 
 constexpr int FRAME_WIDTH = 320;
 constexpr int FRAME_HEIGHT = 200;

@@ -1,7 +1,7 @@
 // The desktop: the stack of top-level windows that the editor's dialogs go
 // on. For now only the record and its creation and destruction; the window
 // stack, its drawing and its input arrive with the dialogs.
-// Implemented in editor/desktop.cpp.
+// Implemented in editor/dialogs/desktop.cpp.
 #pragma once
 #include <cstdint>
 

@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
-#include "editor/row_codecs.h"
-#include "editor/tile_format.h"
-#include "editor/tile_pairs.h"
+#include "editor/formats/row_codecs.h"
+#include "editor/formats/tile_format.h"
+#include "editor/formats/tile_pairs.h"
 #include "gfx/display/image.h"
 
 namespace {

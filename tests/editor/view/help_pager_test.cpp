@@ -11,15 +11,15 @@
 
 #include "editor/editor_state.h"
 #include "editor/gui_colors.h"
-#include "editor/help_pager.h"
-#include "editor/tile_format.h"
+#include "editor/view/help_pager.h"
+#include "editor/formats/tile_format.h"
 #include "gfx/display/graphics_mode.h"
 #include "gfx/input/keyboard.h"
-#include "kelp_script.h"
+#include "editor/kelp_script.h"
 #include "platform/host/host.h"
 #include "platform/idle.h"
 #include "support/fresh_machine.h"
-#include "view_model.h"
+#include "editor/view/view_model.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/editor_keys.h"
+#include "editor/view/editor_keys.h"
 
 #include <cstdint>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/gui_colors.h"
-#include "editor/tile_format.h"
+#include "editor/formats/tile_format.h"
 #include "gfx/input/keyboard.h"
 #include "gfx/input/mouse.h"
 #include "gfx/io/palette.h"

@@ -1,10 +1,10 @@
 // Editing one tile at a time through EditTile: choosing the two painting
 // colours on the palette grid, picking a tile of the tile area into the edit
 // grid, painting the grid with the mouse, storing it back with the EDIT
-// button, and the one-tile clipboard. The frame routine (editor/editor_frame.h)
+// button, and the one-tile clipboard. The frame routine (editor/view/editor_frame.h)
 // decides from the mouse which of these applies. Nothing here writes the ROM
 // file; only RomData changes, through the format's store handler.
-// Implemented in editor/tile_editing.cpp.
+// Implemented in editor/view/tile_editing.cpp.
 #pragma once
 #include <cstdint>
 

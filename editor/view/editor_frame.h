@@ -3,9 +3,9 @@
 // palette, swatches, menu bar, selection, pointer), handles one round of
 // mouse input, shows the picture and runs the keyboard step. There is no
 // state of its own beyond the editor's globals.
-// Implemented in editor/editor_frame.cpp; the keyboard step is
-// editor/editor_keys.h, the mouse commands editor/tile_editing.h and
-// editor/menu_bar.h.
+// Implemented in editor/view/editor_frame.cpp; the keyboard step is
+// editor/view/editor_keys.h, the mouse commands editor/view/tile_editing.h and
+// editor/view/menu_bar.h.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The built-in encoders: edit tile rows to ROM bytes.
 #include "editor/editor_state.h"
-#include "editor/row_codecs.h"
+#include "editor/formats/row_codecs.h"
 
 namespace {
 

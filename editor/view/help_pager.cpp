@@ -1,7 +1,7 @@
-#include "editor/help_pager.h"
+#include "editor/view/help_pager.h"
 
 #include "editor/editor_state.h"
-#include "editor/tile_format.h"
+#include "editor/formats/tile_format.h"
 #include "gfx/display/font.h"
 #include "gfx/display/graphics_mode.h"
 #include "gfx/gui/gui_colors.h"

@@ -1,10 +1,10 @@
-#include "editor/menu_bar.h"
+#include "editor/view/menu_bar.h"
 
 #include <array>
 
-#include "editor/help_pager.h"
-#include "editor/screen_layout.h"
-#include "editor/tile_editing.h"
+#include "editor/view/help_pager.h"
+#include "editor/view/screen_layout.h"
+#include "editor/view/tile_editing.h"
 #include "gfx/display/draw.h"
 #include "gfx/display/font.h"
 #include "gfx/gui/gui_colors.h"

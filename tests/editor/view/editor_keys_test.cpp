@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kelp_script.h"
-#include "view_model.h"
+#include "editor/kelp_script.h"
+#include "editor/view/view_model.h"
 
 namespace {
 

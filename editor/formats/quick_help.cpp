@@ -1,5 +1,5 @@
 // The built-in formats' help: one page of Quick Help for the pager.
-#include "editor/tile_format.h"
+#include "editor/formats/tile_format.h"
 
 namespace {
 

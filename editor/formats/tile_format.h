@@ -6,8 +6,8 @@
 // This is the host's record: the fields of the extension file's 25-word
 // record in the same order, but holding host routine pointers; the extension
 // loader maps the file's record onto it.
-// The table and the built-in formats are defined in editor/builtin_formats.cpp,
-// their help in editor/quick_help.cpp.
+// The table and the built-in formats are defined in editor/formats/builtin_formats.cpp,
+// their help in editor/formats/quick_help.cpp.
 #pragma once
 #include <cstdint>
 

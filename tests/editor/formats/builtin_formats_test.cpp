@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor/row_codecs.h"
-#include "editor/tile_format.h"
-#include "editor_fixture.h"
-#include "tile_reference.h"
+#include "editor/formats/row_codecs.h"
+#include "editor/formats/tile_format.h"
+#include "editor/editor_fixture.h"
+#include "editor/formats/tile_reference.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/row_codecs.h"
+#include "editor/formats/row_codecs.h"
 
 using RowDecoder = void (*)(int32_t, int32_t, int32_t, const uint8_t*, uint8_t*);
 using RowEncoder = void (*)(const uint8_t*, int32_t, uint8_t*);

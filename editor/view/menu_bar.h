@@ -1,7 +1,7 @@
 // The main view's menu bar: eight 8 x 8 icons at the bottom left of the
 // screen, the label of the hovered one beside them, and the command a left
 // click on each starts.
-// Implemented in editor/menu_bar.cpp.
+// Implemented in editor/view/menu_bar.cpp.
 #pragma once
 #include <array>
 #include <cstdint>

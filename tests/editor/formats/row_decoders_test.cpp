@@ -1,6 +1,6 @@
 // The built-in decoders: where each tile byte's bits land on the canvas, and
 // what they do to what the canvas held.
-#include "editor/row_codecs.h"
+#include "editor/formats/row_codecs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor_fixture.h"
+#include "editor/editor_fixture.h"
 #include "row_layout_cases.h"
-#include "tile_reference.h"
+#include "editor/formats/tile_reference.h"
 
 namespace {
 

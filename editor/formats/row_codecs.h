@@ -8,8 +8,8 @@
 //   4BPP   planes 0, 1 as 2BPP; planes 2, 3 at T + 2H + 2r, T + 2H + 2r + 1
 //   8BPP   as 4BPP, then planes 4, 5 at T + 4H + 2r (+1), 6, 7 at T + 6H + 2r (+1)
 //   MODE7  one byte a pixel, row r at T + 8r
-// Decoders: UnpackRows*, CopyRowsMode7 (editor/row_decoders.cpp); encoders:
-// PackRows* (editor/row_encoders.cpp).
+// Decoders: UnpackRows*, CopyRowsMode7 (editor/formats/row_decoders.cpp); encoders:
+// PackRows* (editor/formats/row_encoders.cpp).
 #pragma once
 #include <cstdint>
 
