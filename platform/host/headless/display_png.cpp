@@ -3,17 +3,14 @@
 // the program draws.
 #include "platform/host/headless/display_png.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
+#include "platform/file_replace.h"
 #include "platform/vga.h"
 
 namespace {
@@ -109,40 +106,23 @@ bool EncodeFrame(FILE* file, PngFrame* frame)
     return true;
 }
 
-// Writes the frame into a new file beside `path` and renames it into place.
+// Writes the frame over `path` as every user file is replaced.
 bool WriteFrameFile(const char* path, PngFrame* frame)
 {
-    static unsigned serial = 0;
-    std::string partial = std::string(path) + "." + std::to_string(getpid()) + "-" +
-                          std::to_string(++serial) + ".partial";
-    int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        SetFailure(path, std::strerror(errno));
+    FileReplacement replacement;
+    if (int error = BeginFileReplacement(path, 0, &replacement); error != 0) {
+        SetFailure(path, std::strerror(error));
         return false;
     }
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        SetFailure(path, std::strerror(errno));
-        close(fd);
-        unlink(partial.c_str());
+    if (!EncodeFrame(replacement.file, frame)) {
+        AbandonFileReplacement(&replacement);
         return false;
     }
-    bool ok = EncodeFrame(file, frame);
-    if (std::fflush(file) != 0 && ok) {
-        SetFailure(path, std::strerror(errno));
-        ok = false;
+    if (int error = FinishFileReplacement(&replacement); error != 0) {
+        SetFailure(path, std::strerror(error));
+        return false;
     }
-    if (std::fclose(file) != 0 && ok) {
-        SetFailure(path, std::strerror(errno));
-        ok = false;
-    }
-    if (ok && std::rename(partial.c_str(), path) != 0) {
-        SetFailure(path, std::strerror(errno));
-        ok = false;
-    }
-    if (!ok)
-        unlink(partial.c_str());
-    return ok;
+    return true;
 }
 
 }  // namespace
