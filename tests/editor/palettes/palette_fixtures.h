@@ -78,6 +78,13 @@ inline Bytes Text(const std::string& text)
     return Bytes(text.begin(), text.end());
 }
 
+// A string literal whole, NUL bytes and all.
+template <size_t N>
+std::string Literal(const char (&text)[N])
+{
+    return std::string(text, N - 1);
+}
+
 // Puts `text` over the bytes from `at` on.
 inline void Overwrite(Bytes& bytes, size_t at, const std::string& text)
 {

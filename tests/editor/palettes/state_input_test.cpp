@@ -120,8 +120,9 @@ bool UnpacksCleanly(const Bytes& packed, uint64_t count)
 }
 
 // Reads `path` as `kind` in a child whose address space may grow by no more
-// than `headroom` bytes past what it has mapped already; the result, or -1
-// when the child did not end by itself.
+// than `headroom` bytes past what it has mapped already; the result, 100
+// when the ceiling could not be set, 101 when the reader ran out of memory,
+// or -1 when the child did not end by itself.
 int ReadWithinMemoryCeiling(PaletteKind kind, const std::string& path, rlim_t headroom)
 {
     pid_t child = fork();
@@ -132,8 +133,14 @@ int ReadWithinMemoryCeiling(PaletteKind kind, const std::string& path, rlim_t he
         rlimit limit{ceiling, ceiling};
         if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(100);
-        Palette palette;
-        _exit(ReadPaletteOfKind(kind, path.c_str(), palette));
+        // Nothing may go back into the test program from here, not even an
+        // exception out of memory.
+        try {
+            Palette palette;
+            _exit(ReadPaletteOfKind(kind, path.c_str(), palette));
+        } catch (...) {
+            _exit(101);
+        }
     }
     return WaitForStatus(child);
 }
