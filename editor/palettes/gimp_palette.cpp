@@ -51,12 +51,13 @@ std::string Padded(int value)
 
 PaletteReadResult ReadGimpPalette(std::FILE* file, Palette palette)
 {
+    TextInput input{.file = file};
     char line[TEXT_LINE_SIZE];
-    if (!ReadTextLine(file, line, true) || std::strcmp(line, GIMP_MAGIC) != 0)
+    if (!ReadTextLine(input, line) || std::strcmp(line, GIMP_MAGIC) != 0)
         return PALETTE_READ_INVALID;
     PaletteEntry read[PALETTE_ENTRIES];
     int colors = 0;
-    while (colors < PALETTE_ENTRIES && ReadTextLine(file, line, false)) {
+    while (colors < PALETTE_ENTRIES && ReadTextLine(input, line)) {
         const char* text = line + std::strspn(line, " \t");
         if (*text == '\0' || *text == '#' || IsHeaderField(text))
             continue;
@@ -64,6 +65,8 @@ PaletteReadResult ReadGimpPalette(std::FILE* file, Palette palette)
             return PALETTE_READ_INVALID;
         ++colors;
     }
+    if (input.overrun)
+        return PALETTE_READ_INVALID;
     std::memcpy(palette, read, colors * sizeof read[0]);
     return PALETTE_READ_OK;
 }

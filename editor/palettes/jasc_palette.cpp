@@ -30,19 +30,28 @@ long ColorCount(const char* line)
     return std::stol(line);
 }
 
+bool HasJascMagic(TextInput& input)
+{
+    char line[TEXT_LINE_SIZE];
+    return ReadTextLine(input, line) && std::strcmp(line, JASC_MAGIC) == 0;
+}
+
 }  // namespace
 
 bool StartsAsJascPalette(std::FILE* file)
 {
-    char line[TEXT_LINE_SIZE];
-    return ReadTextLine(file, line, true) && std::strcmp(line, JASC_MAGIC) == 0;
+    // The magic line and its line end, a byte order mark before it, and
+    // blanks after it: what is longer is no JASC palette.
+    TextInput input{.file = file, .budget = TEXT_LINE_SIZE};
+    return HasJascMagic(input);
 }
 
 PaletteReadResult ReadJascPalette(std::FILE* file, Palette palette)
 {
+    TextInput input{.file = file};
     char line[TEXT_LINE_SIZE];
-    if (!StartsAsJascPalette(file) || !ReadTextLine(file, line, false) || std::strcmp(line, JASC_VERSION) != 0 ||
-        !ReadTextLine(file, line, false))
+    if (!HasJascMagic(input) || !ReadTextLine(input, line) || std::strcmp(line, JASC_VERSION) != 0 ||
+        !ReadTextLine(input, line))
         return PALETTE_READ_INVALID;
     const long count = ColorCount(line);
     if (count < 0)
@@ -50,7 +59,7 @@ PaletteReadResult ReadJascPalette(std::FILE* file, Palette palette)
     const int colors = count < PALETTE_ENTRIES ? static_cast<int>(count) : PALETTE_ENTRIES;
     PaletteEntry read[PALETTE_ENTRIES];
     for (int i = 0; i < colors; ++i) {
-        if (!ReadTextLine(file, line, false))
+        if (!ReadTextLine(input, line))
             return PALETTE_READ_INVALID;
         const char* text = line;
         if (!ParseColorLine(text, &read[i]) || *text != '\0')

@@ -32,21 +32,30 @@ bool ParseComponent(const char*& text, uint8_t* component)
 
 }  // namespace
 
-bool ReadTextLine(std::FILE* file, char (&line)[TEXT_LINE_SIZE], bool first)
+bool ReadTextLine(TextInput& input, char (&line)[TEXT_LINE_SIZE])
 {
     size_t length = 0;
-    int c = std::getc(file);
+    int c = std::getc(input.file);
     if (c == EOF)
         return false;
-    for (; c != EOF && c != '\n'; c = std::getc(file)) {
+    for (; c != EOF; c = std::getc(input.file)) {
+        if (input.budget == 0) {
+            input.overrun = true;
+            return false;
+        }
+        --input.budget;
+        if (c == '\n')
+            break;
         if (length < TEXT_LINE_SIZE - 1)
             line[length++] = c == '\0' ? NUL_STANDS_AS : static_cast<char>(c);
     }
     while (length > 0 && IsBlank(line[length - 1]))
         --length;
     line[length] = '\0';
-    if (first && length >= sizeof BYTE_ORDER_MARK && std::memcmp(line, BYTE_ORDER_MARK, sizeof BYTE_ORDER_MARK) == 0)
+    if (input.first && length >= sizeof BYTE_ORDER_MARK &&
+        std::memcmp(line, BYTE_ORDER_MARK, sizeof BYTE_ORDER_MARK) == 0)
         std::memmove(line, line + sizeof BYTE_ORDER_MARK, length - sizeof BYTE_ORDER_MARK + 1);
+    input.first = false;
     return true;
 }
 

@@ -11,13 +11,25 @@
 // Room for a line; what a longer line holds past it (a long colour name) is
 // passed over, never kept.
 constexpr size_t TEXT_LINE_SIZE = 256;
+// A text palette's colours must come within this many bytes of its start;
+// more (an endless line, a device that never ends) and it is refused, so
+// reading ends in good time whatever the file is.
+constexpr uint64_t TEXT_PALETTE_LIMIT = 1 << 20;
 
-// The next line of `file` (LF or CR LF ends it; the end of the file ends the
-// last) into `line`, NUL-terminated, without its trailing blanks and line
-// end, and without the UTF-8 byte order mark before the file's first line
-// (`first` says that it is). A NUL byte in the file is no text: it is kept as
-// a byte that no number or word starts with. False at the end of the file.
-bool ReadTextLine(std::FILE* file, char (&line)[TEXT_LINE_SIZE], bool first);
+// A text palette being read, a line at a time.
+struct TextInput {
+    std::FILE* file;
+    uint64_t budget = TEXT_PALETTE_LIMIT;  // bytes it may still read
+    bool first = true;                     // no line read yet
+    bool overrun = false;                  // it stopped at the budget
+};
+
+// The next line (LF or CR LF ends it; the end of the file ends the last)
+// into `line`, NUL-terminated, without its trailing blanks and line end, and
+// without a UTF-8 byte order mark before the first line. A NUL byte in the
+// file is no text: it is kept as a byte that no number or word starts with.
+// False at the end of the file, and when the budget runs out (`overrun`).
+bool ReadTextLine(TextInput& input, char (&line)[TEXT_LINE_SIZE]);
 
 // Reads "R G B" (decimal 0-255, blanks before and between) at `text` into
 // `entry` with its reserved byte 0, and points `text` past the three. False

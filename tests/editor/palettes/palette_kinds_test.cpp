@@ -51,6 +51,7 @@ TEST_F(PaletteKindsTest, PalFileIsJascOnlyByItsFirstLine)
         {"sixteen.pal", std::string(48, '\x3F'), PALETTE_KIND_OTHER},
         {"longer.pal", "JASC-PALETTE\r\n", PALETTE_KIND_OTHER},
         {"second.pal", "\r\nJASC-PAL\r\n", PALETTE_KIND_OTHER},
+        {"blanks.pal", "JASC-PAL" + std::string(300, ' ') + "\n", PALETTE_KIND_OTHER},  // read no further
         {"empty.pal", "", PALETTE_KIND_OTHER},
         {"text.gpl", "JASC-PAL\r\n", PALETTE_KIND_GIMP},  // named GIMP, so read (and refused) as GIMP
     };
@@ -59,6 +60,9 @@ TEST_F(PaletteKindsTest, PalFileIsJascOnlyByItsFirstLine)
     EXPECT_EQ(ClassifyPaletteFile((scratch / "missing.pal").c_str()), PALETTE_KIND_OTHER);
     std::filesystem::create_directory(scratch / "folder.pal");
     EXPECT_EQ(ClassifyPaletteFile((scratch / "folder.pal").c_str()), PALETTE_KIND_OTHER);
+    // A device that never ends is looked at no further than a line.
+    std::filesystem::create_symlink("/dev/zero", scratch / "zero.pal");
+    EXPECT_EQ(ClassifyPaletteFile((scratch / "zero.pal").c_str()), PALETTE_KIND_OTHER);
 }
 
 // Every pattern the file dialog adds names its kind.

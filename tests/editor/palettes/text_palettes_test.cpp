@@ -172,6 +172,12 @@ TEST_F(TextPaletteTest, FileThatIsNotOfItsKindIsRefused)
         {"GIMP: a component over 255", PALETTE_KIND_GIMP, "GIMP Palette\n1 2 3\n1000 0 0 Big\n"},
         {"GIMP: a name run into the blue", PALETTE_KIND_GIMP, "GIMP Palette\n1 2 3Red\n"},
         {"GIMP: empty", PALETTE_KIND_GIMP, ""},
+        // Reading stops in good time, whatever the file is.
+        {"GIMP: an endless line", PALETTE_KIND_GIMP, "GIMP Palette\n1 2 3 " + std::string(2 << 20, 'x')},
+        {"GIMP: colours only after a megabyte", PALETTE_KIND_GIMP,
+         "GIMP Palette\n" + std::string(1 << 20, '\n') + "1 2 3\n"},
+        {"JASC: the magic line of a megabyte", PALETTE_KIND_JASC,
+         "JASC-PAL" + std::string(1 << 20, ' ') + "\r\n0100\r\n0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
