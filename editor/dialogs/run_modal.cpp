@@ -33,15 +33,15 @@ int32_t RunModal(Window* dialog)
     KeepPicture();
     AddWindow(MainDesktop, dialog);
     int32_t result = 0;
-    while (result == 0 && DesktopHolds(MainDesktop, dialog)) {
-        if (HostCloseRequested()) {
-            CloseDesktopWindow(MainDesktop, dialog);
-            break;
-        }
+    while (result == 0 && DesktopHolds(MainDesktop, dialog) && !HostCloseRequested()) {
         RestorePicture();
         result = UpdateDesktop(MainDesktop);
         UpdateScreen();
     }
+    // The program asked to end, or a handler gave a result without asking
+    // for its dialog to close: it goes now, so that no dialog outlives its
+    // loop.
+    CloseDesktopWindow(MainDesktop, dialog);
     RestorePicture();
     return result;
 }

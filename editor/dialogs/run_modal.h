@@ -15,8 +15,9 @@
 // user asks the program to end (the window closed): the caller then goes on
 // as if the dialog had been cancelled, and the main view ends the program
 // as on Esc. It ends with 0 too when the dialog leaves the desktop without
-// a result, and at once (freeing the dialog) when there is no desktop.
-// A null dialog (it could not be made) gives 0.
+// a result, and at once (freeing the dialog) when there is no desktop. A
+// dialog still on the desktop after its result is closed the same way. A
+// null dialog (it could not be made) gives 0.
 //
 // Screen holds the frozen picture again when it returns, so a dialog that
 // follows (a message after a question) opens on the same picture. Dialogs

@@ -2,6 +2,9 @@
 // end: keys are lost until the field is clicked, what the field takes, how
 // OK, Enter and Cancel end it, the frame clamping an offset past the ROM,
 // the dialog dragged by its title bar, and the window closed meanwhile.
+// A dialog's last step and the rest of the frame that opened it each show a
+// picture before the view draws itself again, so a shot after a dialog
+// ends waits a tick more than one in the view.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -135,10 +138,6 @@ TEST(GotoDialogTest, TheTitleBarDragsTheDialogUntilTheRelease)
     PointAt(view, GotoCancel(125, 53));
     EXPECT_TRUE(ShotIs(run, "after", view, rom));
 }
-
-// A dialog's last step and the rest of the frame that opened it each show a
-// picture before the view draws itself again: a shot after a dialog ends
-// waits a tick more than one in the view.
 
 // Closing the window while the dialog is open ends kelp as Esc does.
 TEST(GotoDialogTest, ClosingTheWindowEndsKelpAsEscDoes)

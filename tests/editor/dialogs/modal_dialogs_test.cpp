@@ -222,6 +222,27 @@ TEST_F(ModalTest, TheLoopEndsWithZeroWhenTheDialogGoesWithoutAResult)
     EXPECT_EQ(frames.size(), 2u);
 }
 
+// A handler that gives a result but does not ask for its dialog to close:
+// the loop ends with the result and closes the dialog itself.
+int32_t ResultOnKey(Window* window, int32_t message, WindowValue value)
+{
+    MessageLog.push_back({window->id, message, value});
+    if (message == MSG_KEY)
+        SetDesktopValue(MainDesktop, DESKTOP_RESULT, 3);
+    return WindowHandler(window, message, value);
+}
+
+TEST_F(ModalTest, NoDialogOutlivesItsLoop)
+{
+    Window* dialog = NewWindow(nullptr, "C", 10, 10, 50, 50, 7, 8, ResultOnKey);
+    dialog->flags |= WF_FOCUS;
+    afterFrame = {[] { PushKeyCode(0x1E); }};
+    EXPECT_EQ(RunModal(dialog), 3);
+    EXPECT_EQ(frames.size(), 2u);
+    EXPECT_EQ(MainDesktop->head, nullptr);
+    EXPECT_EQ(LoggedOf(MSG_CLOSE), (std::vector<LoggedMessage>{{8, MSG_CLOSE, 0}}));
+}
+
 TEST_F(ModalTest, TheGotoDialogHoldsASixCharacterHexField)
 {
     Window* dialog = CreateGotoDialog();
