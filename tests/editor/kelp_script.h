@@ -133,19 +133,31 @@ inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std
     const std::string input = folder / "input.txt";
     Environment variables = {{"KELP_VIDEO", "headless"}, {"KELP_INPUT", input}};
     variables.insert(variables.end(), options.environment.begin(), options.environment.end());
+    // The build folder may lie where an ordinary user cannot reach it (a
+    // home folder closed to others): such a run starts a copy of kelp kept
+    // in the script's folder.
+    EXPECT_TRUE(std::filesystem::exists(KELP)) << KELP << " is missing: build the kelp target";
+    std::string program = KELP;
+    if (options.unprivileged) {
+        program = folder / "kelp";
+        std::error_code failed;
+        std::filesystem::copy_file(KELP, program, failed);
+        EXPECT_FALSE(failed) << "cannot copy " << KELP << ": " << failed.message();
+    }
+    const auto runKelp = [&] { return RunProgram({program, romPath}, 0, variables, options.unprivileged); };
     ScriptedRun result;
     if (options.onceRomIsRead) {
         EXPECT_EQ(mkfifo(input.c_str(), 0666), 0) << input;
         std::atomic<bool> ended = false;
         std::thread kelp([&] {
-            result.run = RunKelp({romPath}, 0, variables, options.unprivileged);
+            result.run = runKelp();
             ended = true;
         });
         FeedFifo(input, text, options.onceRomIsRead, ended);
         kelp.join();
     } else {
         std::ofstream(input) << text;
-        result.run = RunKelp({romPath}, 0, variables, options.unprivileged);
+        result.run = runKelp();
     }
     for (const std::string& name : names) {
         PngFile png;
