@@ -3,6 +3,7 @@
 #include "editor/view/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/view/menu_bar.h"
+#include "editor/view/pointer.h"
 #include "editor/view/screen_layout.h"
 #include "editor/view/tile_editing.h"
 #include "editor/formats/tile_format.h"
@@ -104,21 +105,6 @@ void HandleRightPress()
     if (MousePressedIn(0, 0, VIEW_WIDTH, VIEW_HEIGHT, MOUSE_EVENT_RIGHT_DOWN) &&
         MouseHitIn(PALETTE_X, PALETTE_Y, PALETTE_WIDTH, PALETTE_HEIGHT))
         ChooseRightColor();
-}
-
-// The pointer at (MouseX, MouseY), colour 0 transparent: an 8-bit pointer on
-// a deeper screen goes through its palette, any other is copied as it is.
-void DrawPointer()
-{
-    Image* cursor = MouseCursor;
-    if (!cursor)
-        return;
-    cursor->x = MouseX;
-    cursor->y = MouseY;
-    if (cursor->depth == 8 && Screen->depth != 8)
-        DrawImage(Screen, cursor, MouseX, MouseY, 0);
-    else
-        PutImageKey(Screen, cursor->pixels, MouseX, MouseY, cursor->width, cursor->height, 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "editor/dialogs/goto_dialog.h"
+#include "editor/dialogs/save_rom.h"
 #include "editor/view/help_pager.h"
 #include "editor/view/screen_layout.h"
 #include "editor/view/tile_editing.h"
@@ -48,12 +50,18 @@ constexpr std::array<uint8_t, MENU_ICONS_WIDTH * MENU_ICONS_HEIGHT> ParseIcons()
 
 struct MenuCommand {
     const char* label;
-    void (*run)();  // null: the command needs a dialog
+    void (*run)();  // null: the command is not part of the program yet
 };
 
+// The menu does not need to know whether Save wrote the file.
+void Save()
+{
+    SaveCommand();
+}
+
 constexpr MenuCommand MENU[MENU_COMMANDS] = {
-    {"Goto", nullptr},
-    {"Save", nullptr},
+    {"Goto", GotoCommand},
+    {"Save", Save},
     {"Load Pal", nullptr},
     {"Mod Pal", nullptr},
     {"Save Pal", nullptr},

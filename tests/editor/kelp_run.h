@@ -29,14 +29,15 @@ inline std::vector<char*> KelpArgv(const std::vector<std::string>& arguments)
 
 // kelp with `arguments`, standard output and error caught in files.
 // `addressSpace`, when not 0, limits the memory the program may map;
-// `environment` adds variables for this run only.
+// `environment` adds variables for this run only; `unprivileged` runs it as
+// an ordinary user.
 inline KelpRun RunKelp(const std::vector<std::string>& arguments, rlim_t addressSpace = 0,
-                       const Environment& environment = {})
+                       const Environment& environment = {}, bool unprivileged = false)
 {
     EXPECT_TRUE(std::filesystem::exists(KELP)) << KELP << " is missing: build the kelp target";
     std::vector<std::string> all{KELP};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    return RunProgram(all, addressSpace, environment);
+    return RunProgram(all, addressSpace, environment, unprivileged);
 }
 
 // kelp with `arguments` on a pseudo-terminal, as from an interactive shell:

@@ -3,14 +3,22 @@
 // does not match what a test expects is kept beside the test's output as
 // NAME-ACTUAL.png, so a person can look at it.
 #pragma once
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -67,40 +75,108 @@ struct ScriptedRun {
     }
 };
 
-// Runs kelp on `rom` (written to a scratch file) with `script`, one command
-// a line. "shot NAME" lines name a picture; every shot is read back after
-// the run. The script starts one tick late, once kelp is ready for input.
-// `environment` adds variables for this run only.
-inline ScriptedRun RunScript(const std::vector<uint8_t>& rom, const std::vector<std::string>& script,
-                             const Environment& environment = {})
+// How a scripted run of kelp is set up beyond its ROM and script.
+struct ScriptOptions {
+    Environment environment;    // variables for this run only
+    bool unprivileged = false;  // run kelp as an ordinary user
+    // When set, the script reaches kelp through a FIFO and this runs once
+    // kelp has read its ROM (it does so before it opens its input), before
+    // the first line of the script: the place to change the ROM's file
+    // behind kelp's back.
+    std::function<void()> onceRomIsRead;
+};
+
+// Writes `text` into the FIFO `path` once kelp opens it for reading, after
+// `meanwhile`; gives up when kelp has ended without opening it.
+inline void FeedFifo(const std::string& path, const std::string& text, const std::function<void()>& meanwhile,
+                     const std::atomic<bool>& ended)
+{
+    int fd = -1;
+    // Opening a FIFO without blocking fails until there is a reader.
+    while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO && !ended)
+        usleep(1000);
+    if (fd < 0)
+        return;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    meanwhile();
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+        if (wrote <= 0)
+            break;
+        done += static_cast<size_t>(wrote);
+    }
+    close(fd);
+}
+
+// Runs kelp on the ROM file `romPath` with `script`, one command a line.
+// "shot NAME" lines name a picture; every shot is read back after the run.
+// The script starts one tick late, once kelp is ready for input. An
+// unprivileged kelp may write its shots into the script's folder.
+inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std::string>& script,
+                               const ScriptOptions& options = {})
 {
     ScratchFolder folder;
-    const std::string romPath = folder / "rom.smc";
-    WriteBytes(romPath, rom);
+    if (options.unprivileged)
+        std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
     std::vector<std::string> names;
-    std::ofstream file(folder / "input.txt");
     // The first tick passes while kelp starts, before its keyboard driver is
     // in: what the script sends then would be lost.
-    file << "wait 1\n";
+    std::string text = "wait 1\n";
     for (const std::string& line : script) {
         if (line.rfind("shot ", 0) == 0) {
             names.push_back(line.substr(5));
-            file << "shot " << (folder / (names.back() + ".png")) << "\n";
+            text += "shot " + folder / (names.back() + ".png") + "\n";
         } else {
-            file << line << "\n";
+            text += line + "\n";
         }
     }
-    file.close();
-    Environment variables = {{"KELP_VIDEO", "headless"}, {"KELP_INPUT", folder / "input.txt"}};
-    variables.insert(variables.end(), environment.begin(), environment.end());
+    const std::string input = folder / "input.txt";
+    Environment variables = {{"KELP_VIDEO", "headless"}, {"KELP_INPUT", input}};
+    variables.insert(variables.end(), options.environment.begin(), options.environment.end());
+    // The build folder may lie where an ordinary user cannot reach it (a
+    // home folder closed to others): such a run starts a copy of kelp kept
+    // in the script's folder.
+    EXPECT_TRUE(std::filesystem::exists(KELP)) << KELP << " is missing: build the kelp target";
+    std::string program = KELP;
+    if (options.unprivileged) {
+        program = folder / "kelp";
+        std::error_code failed;
+        std::filesystem::copy_file(KELP, program, failed);
+        EXPECT_FALSE(failed) << "cannot copy " << KELP << ": " << failed.message();
+    }
+    const auto runKelp = [&] { return RunProgram({program, romPath}, 0, variables, options.unprivileged); };
     ScriptedRun result;
-    result.run = RunKelp({romPath}, 0, variables);
+    if (options.onceRomIsRead) {
+        EXPECT_EQ(mkfifo(input.c_str(), 0666), 0) << input;
+        std::atomic<bool> ended = false;
+        std::thread kelp([&] {
+            result.run = runKelp();
+            ended = true;
+        });
+        FeedFifo(input, text, options.onceRomIsRead, ended);
+        kelp.join();
+    } else {
+        std::ofstream(input) << text;
+        result.run = runKelp();
+    }
     for (const std::string& name : names) {
         PngFile png;
         if (ReadPngFile((folder / (name + ".png")).c_str(), &png))
             result.shots[name] = std::move(png);
     }
     return result;
+}
+
+// The same on `rom`, written to a scratch file first.
+inline ScriptedRun RunScript(const std::vector<uint8_t>& rom, const std::vector<std::string>& script,
+                             const Environment& environment = {})
+{
+    ScratchFolder folder;
+    const std::string romPath = folder / "rom.smc";
+    WriteBytes(romPath, rom);
+    ScriptOptions options;
+    options.environment = environment;
+    return RunScriptOn(romPath, script, options);
 }
 
 // The name of the running test, for the files it leaves behind.

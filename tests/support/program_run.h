@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/unprivileged.h"
+
 // A folder under the system's temporary folder, removed with everything in it.
 class ScratchFolder {
 public:
@@ -81,9 +83,10 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // Runs `arguments` (the program first: a path, or a name found on PATH) with
 // standard output and error caught in files. `addressSpace`, when not 0,
 // limits the memory the child may map; `environment` adds variables for this
-// run only.
+// run only; `unprivileged` runs it as an ordinary user (BecomeUnprivileged),
+// for checks of what the system refuses one.
 inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t addressSpace = 0,
-                             const Environment& environment = {})
+                             const Environment& environment = {}, bool unprivileged = false)
 {
     ScratchFolder streams;
     const std::string outPath = streams / "out", errPath = streams / "err";
@@ -101,6 +104,8 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t a
         }
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
+        if (unprivileged && BecomeUnprivileged() != 0)
+            _exit(126);
         execvp(argv[0], argv.data());
         _exit(127);
     }

@@ -201,6 +201,14 @@ public:
 
     void Frame(const ViewModel& view, const std::vector<uint8_t>& rom)
     {
+        View(view, rom);
+        Pointer(view.mouseX, view.mouseY);
+    }
+
+    // The frame without the pointer: what the view has drawn by the time it
+    // handles the mouse, which a dialog keeps as its background.
+    void View(const ViewModel& view, const std::vector<uint8_t>& rom)
+    {
         Tiles(view, rom);
         char line[64];
         std::snprintf(line, sizeof line, "%.6X W:%d H:%d", view.offset, 8, view.height);
@@ -245,7 +253,16 @@ public:
             Fill(165, 13, 40, 1, white_);
             Fill(204, 0, 1, 14, white_);
         }
-        Pointer(view.mouseX, view.mouseY);
+    }
+
+    void Pointer(int x, int y)
+    {
+        for (int r = 0; r < 16; ++r)
+            for (int c = 0; c < 10; ++c) {
+                const char cell = POINTER_ROWS[r][c];
+                if (cell != '.')
+                    Put(x + c, y + r, cell == 'L' ? pointerLight_ : pointerDark_);
+            }
     }
 
 private:
@@ -266,16 +283,6 @@ private:
                 ++x;
             }
         }
-    }
-
-    void Pointer(int x, int y)
-    {
-        for (int r = 0; r < 16; ++r)
-            for (int c = 0; c < 10; ++c) {
-                const char cell = POINTER_ROWS[r][c];
-                if (cell != '.')
-                    Put(x + c, y + r, cell == 'L' ? pointerLight_ : pointerDark_);
-            }
     }
 
     std::vector<uint8_t> pixels_;

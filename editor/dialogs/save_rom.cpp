@@ -1,0 +1,24 @@
+#include "editor/dialogs/save_rom.h"
+
+#include <cstddef>
+
+#include "editor/dialogs/message_box.h"
+#include "editor/dialogs/question_box.h"
+#include "editor/editor_state.h"
+#include "platform/file_replace.h"
+
+int WriteRomFile()
+{
+    return ReplaceFileContents(RomPath, REPLACE_EXISTING_ONLY, RomData, static_cast<std::size_t>(RomSize));
+}
+
+bool SaveCommand()
+{
+    if (!AskYesNo("Save?"))
+        return false;
+    if (WriteRomFile() != 0) {
+        ShowError("Error", "Unable to save to rom.");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,18 @@
+// Saving the ROM: the whole of RomData written over the file it came from.
+// Nothing else writes the ROM file; only EDIT (the format's store) changes
+// RomData.
+// Implemented in editor/dialogs/save_rom.cpp.
+#pragma once
+
+// Replaces the contents of RomPath with the RomSize bytes of RomData, never
+// losing the old file: the new contents go to a new file beside it, which
+// takes its place in one rename only once every byte is on disk; a symbolic
+// link is followed and stays a link; a device or a FIFO is written in place.
+// A missing RomPath is not created. On failure the old file is as it was.
+// 0, or the errno value of the failure.
+int WriteRomFile();
+
+// The menu's Save: asks "Save?" and on Yes writes the file; a failure shows
+// "Unable to save to rom." and leaves RomData as it is, so the user can save
+// again. True only when the file now holds RomData.
+bool SaveCommand();

@@ -1,0 +1,137 @@
+// What a frame with one of the editor's dialogs open must show, worked out
+// apart from the program: the main view as it stood when the dialog opened
+// (its pointer not yet drawn), the dialog painted after the toolkit's
+// drawing rules from the dialog's layout table, and the pointer on top.
+// The GUI colours are the palette entries nearest to their RGB values.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/view/view_model.h"
+
+// Where the dialogs put their parts on the screen, as a user aims at them.
+struct ScreenPoint {
+    int x, y;
+};
+inline std::string ClickAt(ScreenPoint p)
+{
+    return "click " + std::to_string(p.x) + " " + std::to_string(p.y);
+}
+inline std::string MoveTo(ScreenPoint p)
+{
+    return "move " + std::to_string(p.x) + " " + std::to_string(p.y);
+}
+inline ScreenPoint MenuCellPoint(int k) { return {8 * k + 3, 195}; }
+
+// The Goto dialog at (x, y): its field, OK and Cancel.
+inline ScreenPoint GotoField(int x = 75, int y = 75) { return {x + 75, y + 28}; }
+inline ScreenPoint GotoOk(int x = 75, int y = 75) { return {x + 172, y + 48}; }
+inline ScreenPoint GotoCancel(int x = 75, int y = 75) { return {x + 127, y + 48}; }
+// The question box's buttons and the message box's Ok ("Unable to save to
+// rom.", 181 pixels wide at x = 69).
+constexpr ScreenPoint YES_BUTTON = {105, 105};
+constexpr ScreenPoint NO_BUTTON = {160, 105};
+constexpr ScreenPoint ERROR_OK = {159, 120};
+
+class DialogPainter {
+public:
+    DialogPainter(FramePainter& painter, const std::array<std::array<int, 3>, 256>& palette) : p_(painter)
+    {
+        black_ = NearestEntry(palette, 0, 0, 0);
+        white_ = NearestEntry(palette, 255, 255, 255);
+        lightGrey_ = NearestEntry(palette, 192, 192, 192);
+        grey_ = NearestEntry(palette, 168, 168, 168);
+        darkGrey_ = NearestEntry(palette, 84, 84, 84);
+        darkCyan_ = NearestEntry(palette, 0, 128, 128);
+    }
+
+    // A dialog's frame: face, title bar (cyan while focused) with its title,
+    // the raised border.
+    void Window(int x, int y, int w, int h, const std::string& title, bool focused)
+    {
+        p_.Fill(x, y, w, h, grey_);
+        p_.Fill(x + 2, y + 2, w - 4, 15, focused ? darkCyan_ : darkGrey_);
+        BoxText(FixedFont, title, x + 2, y + 2, x + w - 15, white_);
+        Edge(x, y, w, h, white_, darkGrey_);
+    }
+    // A push button at rest; its caption in the proportional font.
+    void Button(int x, int y, int w, int h, const std::string& caption)
+    {
+        p_.Fill(x, y, w, h, grey_);
+        BoxText(PropFont, caption, x + 2, y + 2, x + w - 2, black_);
+        Edge(x, y, w, h, white_, darkGrey_);
+    }
+    void Label(int x, int y, int w, const std::string& text) { BoxText(FixedFont, text, x, y, x + w, white_); }
+    // A one-line text field with the caret at the end of its text.
+    void Field(int x, int y, int w, int h, const std::string& text, bool focused)
+    {
+        p_.Fill(x, y, w, h, white_);
+        Edge(x, y, w, h, darkGrey_, lightGrey_);
+        BoxText(FixedFont, text, x + 1, y + 1, x + w - 2, black_);
+        if (focused)
+            p_.Fill(x + 1 + 8 * static_cast<int>(text.size()), y + 1, 1, FixedFont.lineHeight, black_);
+    }
+
+    void GotoDialog(int x, int y, const std::string& text, bool focused, bool fieldFocused)
+    {
+        Window(x, y, 200, 60, "Goto", focused);
+        Field(x + 2, y + 20, 196, 17, text, fieldFocused);
+        Button(x + 160, y + 39, 25, 19, "OK");
+        Button(x + 100, y + 39, 55, 19, "Cancel");
+    }
+    void QuestionBox(const std::string& question)
+    {
+        Window(75, 75, 120, 50, question, false);
+        Button(80, 95, 50, 20, "Yes");
+        Button(135, 95, 50, 20, "No");
+    }
+    void MessageBox(const std::string& title, const std::string& message)
+    {
+        const int w = 8 * static_cast<int>(message.size()) + 5;
+        const int x = std::max((320 - w) / 2, 0);
+        Window(x, 75, w, 60, title, false);
+        Label(x + 2, 95, w, message);
+        Button(x + (w - 25) / 2, 110, 25, 20, "Ok");
+    }
+
+private:
+    // One line of text in a box: a character is drawn when its advance ends
+    // left of `right`.
+    void BoxText(const Font& font, const std::string& text, int x, int y, int right, int colour)
+    {
+        for (unsigned char c : text) {
+            const int advance = (font.flags & FONT_FIXED) ? 8 : font.widths[c];
+            if (x + advance < right)
+                p_.Text(font, std::string(1, static_cast<char>(c)), x, y, colour);
+            x += advance;
+        }
+    }
+    // Top and left in `first`, then bottom and right in `second`.
+    void Edge(int x, int y, int w, int h, int first, int second)
+    {
+        p_.Fill(x, y, w, 1, first);
+        p_.Fill(x, y, 1, h, first);
+        p_.Fill(x, y + h - 1, w, 1, second);
+        p_.Fill(x + w - 1, y, 1, h, second);
+    }
+
+    FramePainter& p_;
+    int black_ = 0, white_ = 0, lightGrey_ = 0, grey_ = 0, darkGrey_ = 0, darkCyan_ = 0;
+};
+
+// The frame of a dialog open over the view `behind` (as it stood when the
+// dialog opened), with the pointer at (pointerX, pointerY).
+inline std::vector<uint8_t> ExpectedDialogFrame(const ViewModel& behind, const std::vector<uint8_t>& rom,
+                                                const PngFile& shot, int pointerX, int pointerY,
+                                                const std::function<void(DialogPainter&)>& dialog)
+{
+    const auto palette = PaletteOfShot(shot);
+    FramePainter painter(palette);
+    painter.View(behind, rom);
+    DialogPainter dialogs(painter, palette);
+    dialog(dialogs);
+    painter.Pointer(pointerX, pointerY);
+    return painter.Pixels();
+}

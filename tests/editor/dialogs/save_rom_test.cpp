@@ -1,0 +1,334 @@
+// Save on the built kelp with real files: the question, what Yes writes
+// (checked against the test's own tile decoder and encoder), No, a save with
+// nothing edited, a symbolic link and the file's mode, and every way the
+// save can be refused (a read-only file or directory, a deleted file, a full
+// file system), each of which shows "Unable to save to rom." and leaves the
+// old file byte for byte as it was.
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editor/dialogs/dialog_model.h"
+#include "editor/kelp_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ScreenPoint TileCell(int column, int row) { return {8 * column + 2, 8 * row + 1}; }
+constexpr ScreenPoint EDIT_BUTTON = {180, 7};
+constexpr int SLOT_4BPP = 3, SLOT_8BPP = 4;
+
+// The edit of the design's own example: a 4BPP tile copied, 8BPP chosen
+// (the key ends the selection), another tile picked, the clipboard pasted
+// into the grid and stored with EDIT.
+const std::vector<std::string> COPY_PASTE_EDIT = {
+    "key 3",          ClickAt(TileCell(2, 1)), ClickAt(MenuCellPoint(5)), "key 4", ClickAt(TileCell(6, 3)),
+    ClickAt(MenuCellPoint(6)), ClickAt(EDIT_BUTTON),
+};
+
+// The 4BPP tile at (2, 1) as colour indices.
+std::array<uint8_t, 256> CopiedTile(const std::vector<uint8_t>& rom)
+{
+    ViewModel view;
+    view.slot = SLOT_4BPP;
+    return DecodeShownTile(view, rom, 2, 1);
+}
+
+// The ROM after that edit: the 8BPP tile at (6, 3) holds the copied indices.
+std::vector<uint8_t> EditedRom(const std::vector<uint8_t>& rom)
+{
+    std::vector<uint8_t> edited = rom;
+    ViewModel view;
+    view.slot = SLOT_8BPP;
+    StoreShownTile(view, edited, 6, 3, CopiedTile(rom));
+    return edited;
+}
+
+// The view right after the edit, with the pointer on `at`.
+ViewModel EditedView(const std::vector<uint8_t>& rom, ScreenPoint at)
+{
+    ViewModel view;
+    view.slot = SLOT_8BPP;
+    view.editTile = CopiedTile(rom);
+    view.selectedColumn = 6;
+    view.selectedRow = 3;
+    view.mouseX = at.x;
+    view.mouseY = at.y;
+    return view;
+}
+
+// Save, the question answered at `answer`.
+std::vector<std::string> SaveAnswered(ScreenPoint answer, std::vector<std::string> before = COPY_PASTE_EDIT)
+{
+    before.insert(before.end(), {ClickAt(MenuCellPoint(1)), "wait 2", "shot question", ClickAt(answer), "wait 3",
+                                 "shot answered", "key Esc"});
+    return before;
+}
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+std::set<std::string> NamesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(SaveRomTest, YesWritesTheEditedTileIntoTheFile)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x10000, 81);
+    ScratchFolder folder;
+    const std::string path = folder / "game.smc";
+    WriteBytes(path, rom);
+    ScriptedRun run = RunScriptOn(path, SaveAnswered(YES_BUTTON));
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    const std::vector<uint8_t> edited = EditedRom(rom);
+    ASSERT_NE(edited, rom);
+    EXPECT_TRUE(ReadBytes(path) == edited) << "the file is not the ROM with the one tile stored";
+    EXPECT_EQ(NamesIn(folder.Path()), std::set<std::string>{"game.smc"});
+
+    const PngFile& question = run.Shot("question");
+    EXPECT_TRUE(SameFrame(question,
+                          ExpectedDialogFrame(EditedView(rom, MenuCellPoint(1)), edited, question, MenuCellPoint(1).x,
+                                              MenuCellPoint(1).y, [](DialogPainter& d) { d.QuestionBox("Save?"); }),
+                          "question"));
+    const PngFile& answered = run.Shot("answered");
+    EXPECT_TRUE(SameFrame(answered, ExpectedFrame(EditedView(rom, YES_BUTTON), edited, answered), "answered"));
+}
+
+TEST(SaveRomTest, NoLeavesTheFileUntouched)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x10000, 83);
+    ScratchFolder folder;
+    const std::string path = folder / "game.smc";
+    WriteBytes(path, rom);
+    const ino_t inode = InodeOf(path);
+    ScriptedRun run = RunScriptOn(path, SaveAnswered(NO_BUTTON));
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    EXPECT_TRUE(ReadBytes(path) == rom);
+    EXPECT_EQ(InodeOf(path), inode);
+    const PngFile& answered = run.Shot("answered");
+    EXPECT_TRUE(SameFrame(answered, ExpectedFrame(EditedView(rom, NO_BUTTON), EditedRom(rom), answered), "answered"));
+}
+
+// The whole file is written again even when nothing changed: a new file
+// with the same bytes.
+TEST(SaveRomTest, YesWithNothingEditedRewritesTheSameBytes)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x10000, 87);
+    ScratchFolder folder;
+    const std::string path = folder / "game.smc";
+    WriteBytes(path, rom);
+    const ino_t inode = InodeOf(path);
+    ScriptedRun run = RunScriptOn(path, SaveAnswered(YES_BUTTON, {}));
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    EXPECT_TRUE(ReadBytes(path) == rom);
+    EXPECT_NE(InodeOf(path), inode) << "the file was not written again";
+}
+
+// Through a symbolic link the file it names is replaced and the link stays
+// a link; the new file keeps the old one's mode bits.
+TEST(SaveRomTest, ALinkStaysALinkAndTheFileKeepsItsMode)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x10000, 89);
+    ScratchFolder folder;
+    fs::create_directory(folder.Path() / "real");
+    const std::string target = folder / "real/game.smc";
+    WriteBytes(target, rom);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string link = folder / "game.smc";
+    fs::create_symlink("real/game.smc", link);
+    ScriptedRun run = RunScriptOn(link, SaveAnswered(YES_BUTTON));
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "real/game.smc");
+    EXPECT_TRUE(ReadBytes(target) == EditedRom(rom));
+    struct stat status {};
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(NamesIn(folder.Path() / "real"), std::set<std::string>{"game.smc"});
+    EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"game.smc", "real"}));
+}
+
+// Closing the window while the question is open ends kelp as Esc does and
+// saves nothing.
+TEST(SaveRomTest, ClosingTheWindowDuringTheQuestionSavesNothing)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x10000, 91);
+    ScratchFolder folder;
+    const std::string path = folder / "game.smc";
+    WriteBytes(path, rom);
+    std::vector<std::string> script = COPY_PASTE_EDIT;
+    script.insert(script.end(), {ClickAt(MenuCellPoint(1)), "wait 2", "close", "wait 5"});
+    ScriptedRun run = RunScriptOn(path, script);
+    EXPECT_EQ(run.run.status, 0) << run.run.err;
+    EXPECT_EQ(run.run.err, "");
+    EXPECT_TRUE(ReadBytes(path) == rom);
+}
+
+// Save answered Yes where it cannot write: the message box opens on the
+// picture the question opened on; after Ok the view shows the edited ROM
+// still, and the file at `path` is still `before` (missing when empty), with
+// nothing else left beside it.
+void ExpectRefusedSave(const std::vector<uint8_t>& rom, const std::string& path, const std::vector<uint8_t>& before,
+                       const ScriptOptions& options = {})
+{
+    std::vector<std::string> script = COPY_PASTE_EDIT;
+    script.insert(script.end(), {ClickAt(MenuCellPoint(1)), ClickAt(YES_BUTTON), "wait 2", "shot refused",
+                                 ClickAt(ERROR_OK), "wait 3", "shot after", "key Esc"});
+    const std::set<std::string> namesBefore = NamesIn(fs::path(path).parent_path());
+    ScriptedRun run = RunScriptOn(path, script, options);
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    if (before.empty())
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "a file was made at " << path;
+    else
+        EXPECT_TRUE(ReadBytes(path) == before) << "the old file changed";
+    std::set<std::string> namesAfter = NamesIn(fs::path(path).parent_path());
+    if (before.empty())
+        namesAfter.insert(fs::path(path).filename().string());
+    EXPECT_EQ(namesAfter, namesBefore);
+
+    const std::vector<uint8_t> edited = EditedRom(rom);
+    const PngFile& refused = run.Shot("refused");
+    EXPECT_TRUE(SameFrame(refused,
+                          ExpectedDialogFrame(EditedView(rom, MenuCellPoint(1)), edited, refused, YES_BUTTON.x,
+                                              YES_BUTTON.y,
+                                              [](DialogPainter& d) { d.MessageBox("Error", "Unable to save to rom."); }),
+                          "refused"));
+    // 181 pixels wide at x = 69, Ok at x = 78 within it: the box's white top
+    // edge and dark right edge, Ok's white corner.
+    if (refused.bytes.size() == 320u * 200u) {
+        const uint8_t white = refused.bytes[75 * 320 + 69];
+        EXPECT_EQ(refused.bytes[75 * 320 + 249], refused.bytes[134 * 320 + 249]) << "the right edge is at x = 249";
+        EXPECT_NE(refused.bytes[75 * 320 + 250], white);
+        EXPECT_EQ(refused.bytes[110 * 320 + 69 + 78], white) << "Ok starts at x = 78 within the box";
+    }
+    const PngFile& after = run.Shot("after");
+    EXPECT_TRUE(SameFrame(after, ExpectedFrame(EditedView(rom, ERROR_OK), edited, after), "after"));
+}
+
+// The folder a refused save happens in, open to the ordinary user that kelp
+// runs as: `mode` for the folder itself.
+std::string FolderFor(const ScratchFolder& scratch, fs::perms mode)
+{
+    fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    const fs::path folder = scratch.Path() / "roms";
+    fs::create_directory(folder);
+    fs::permissions(folder, mode);
+    return folder.string();
+}
+
+ScriptOptions AsOrdinaryUser()
+{
+    ScriptOptions options;
+    options.unprivileged = true;
+    return options;
+}
+
+constexpr fs::perms READ_ONLY = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms READ_WRITE =
+    READ_ONLY | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+constexpr fs::perms FOLDER_READ_ONLY =
+    READ_ONLY | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+TEST(SaveRomTest, AReadOnlyFileIsNotSavedOver)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x10000, 93);
+    ScratchFolder scratch;
+    const std::string path = FolderFor(scratch, fs::perms::all) + "/game.smc";
+    WriteBytes(path, rom);
+    fs::permissions(path, READ_ONLY);
+    ExpectRefusedSave(rom, path, rom, AsOrdinaryUser());
+}
+
+TEST(SaveRomTest, AFileInAReadOnlyFolderIsNotSavedOver)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x10000, 95);
+    ScratchFolder scratch;
+    const std::string folder = FolderFor(scratch, fs::perms::all);
+    const std::string path = folder + "/game.smc";
+    WriteBytes(path, rom);
+    fs::permissions(path, READ_WRITE);
+    fs::permissions(folder, FOLDER_READ_ONLY);
+    ExpectRefusedSave(rom, path, rom, AsOrdinaryUser());
+    fs::permissions(folder, fs::perms::all);
+}
+
+// The file deleted while kelp holds the ROM: no file is made in its place.
+TEST(SaveRomTest, ADeletedFileIsNotMadeAgain)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x10000, 97);
+    ScratchFolder folder;
+    const std::string path = folder / "game.smc";
+    WriteBytes(path, rom);
+    ScriptOptions options;
+    options.onceRomIsRead = [&] { fs::remove(path); };
+    ExpectRefusedSave(rom, path, {}, options);
+}
+
+// A file system of its own, mounted for the test and taken down after it.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const fs::path& where, const char* options) : where_(where)
+    {
+        fs::create_directory(where_);
+        error_ = mount("tmpfs", where_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0 ? 0 : errno;
+    }
+    ~SmallFileSystem()
+    {
+        if (error_ == 0)
+            umount2(where_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    int Error() const { return error_; }
+
+    // Fills what is left with one file, until the file system says it is full.
+    bool Fill() const
+    {
+        FILE* file = std::fopen((where_ / "filler").c_str(), "wb");
+        if (!file)
+            return false;
+        std::vector<char> block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), file) == block.size() && std::fflush(file) == 0) {
+        }
+        std::fclose(file);
+        return true;
+    }
+
+private:
+    fs::path where_;
+    int error_ = 0;
+};
+
+TEST(SaveRomTest, AFullFileSystemKeepsTheOldFile)
+{
+    ScratchFolder scratch;
+    SmallFileSystem small(scratch.Path() / "small", "size=256k,mode=0755");
+    if (small.Error() != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(small.Error())
+                     << "): saving onto a full file system is not checked";
+    const std::vector<uint8_t> rom = RandomRom(0x20000, 99);
+    const std::string path = (scratch.Path() / "small/game.smc").string();
+    WriteBytes(path, rom);
+    ASSERT_TRUE(small.Fill());
+    ExpectRefusedSave(rom, path, rom);
+}
+
+}  // namespace
