@@ -69,7 +69,9 @@ struct ScriptedRun {
 
 // Runs kelp on `rom` (written to a scratch file) with `script`, one command
 // a line. "shot NAME" lines name a picture; every shot is read back after
-// the run. The script starts one tick late, once kelp is ready for input.
+// the run. The script is given as it stands: the headless back end holds
+// its first line until kelp first looks at its input or shows a picture, so
+// a first `key` or `shot` acts on the main view as a user first sees it.
 // `environment` adds variables for this run only.
 inline ScriptedRun RunScript(const std::vector<uint8_t>& rom, const std::vector<std::string>& script,
                              const Environment& environment = {})
@@ -79,9 +81,6 @@ inline ScriptedRun RunScript(const std::vector<uint8_t>& rom, const std::vector<
     WriteBytes(romPath, rom);
     std::vector<std::string> names;
     std::ofstream file(folder / "input.txt");
-    // The first tick passes while kelp starts, before its keyboard driver is
-    // in: what the script sends then would be lost.
-    file << "wait 1\n";
     for (const std::string& line : script) {
         if (line.rfind("shot ", 0) == 0) {
             names.push_back(line.substr(5));
