@@ -54,6 +54,21 @@ TEST(KelpCommandLineTest, MoreThanOneArgumentPrintsTheUsageOnStandardOutput)
     }
 }
 
+// Asked for, the usage is an answer: standard output, status 0. Only the
+// one argument asks; with another beside it, it is a ROM path again.
+TEST(KelpCommandLineTest, HelpPrintsTheUsageWithStatusZero)
+{
+    for (const char* asking : {"--help", "-h"}) {
+        KelpRun run = RunKelp({asking});
+        EXPECT_EQ(run.status, 0) << asking;
+        EXPECT_EQ(run.out, USAGE) << asking;
+        EXPECT_EQ(run.err, "") << asking;
+    }
+    KelpRun two = RunKelp({"--help", "b.smc"});
+    EXPECT_EQ(two.status, 1);
+    EXPECT_EQ(two.out, USAGE);
+}
+
 // On a terminal the usage is all that shows: no clearing, no switch of
 // screen or mode before or after it.
 TEST(KelpCommandLineTest, UsageLeavesTheTerminalAlone)
