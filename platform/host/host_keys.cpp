@@ -20,26 +20,33 @@ struct KeyChange {
 };
 
 std::deque<KeyChange> Waiting;
-// Keys down as the controller has had them, and the count of looks at the
-// time each went down.
-std::array<bool, 256> Down{};
-std::array<uint64_t, 256> DownSince{};
+// Keys down as the controller has had them, and the count of looks and the
+// tick at the time each went down.
+struct DownKey {
+    bool down = false;
+    uint64_t polls = 0;
+    uint64_t tick = 0;
+};
+std::array<DownKey, 256> Keys{};
 
 // Whether the change must wait: a release of a key that went down after the
-// program last looked at its input.
+// program last looked at its input, not long ago.
 bool MustWait(const KeyChange& change)
 {
-    return change.keyCode != 0 && !change.pressed && Down[change.keyCode] &&
-           DownSince[change.keyCode] == InputPolls();
+    if (change.keyCode == 0 || change.pressed)
+        return false;
+    const DownKey& key = Keys[change.keyCode];
+    return key.down && key.polls == InputPolls() && MachineTicks() < key.tick + RELEASE_WAIT_TICKS;
 }
 
 void Pass(const KeyChange& change)
 {
     if (change.keyCode != 0) {
+        DownKey& key = Keys[change.keyCode];
         // A repeat of a key already down keeps the time of its first press.
-        if (change.pressed && !Down[change.keyCode])
-            DownSince[change.keyCode] = InputPolls();
-        Down[change.keyCode] = change.pressed;
+        if (change.pressed && !key.down)
+            key = {true, InputPolls(), MachineTicks()};
+        key.down = change.pressed;
     }
     if (change.count == 0)
         SendKey(change.keyCode, change.pressed);
@@ -79,6 +86,5 @@ void PassHeldHostKeys()
 void ForgetHeldHostKeys()
 {
     Waiting.clear();
-    Down.fill(false);
-    DownSince.fill(0);
+    Keys.fill({});
 }

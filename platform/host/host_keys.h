@@ -7,12 +7,16 @@
 // since the key went down (InputPolls in platform/idle.h), and everything
 // the keyboard sends after that release waits behind it, so the order of
 // the codes stays as it was typed. A key held longer, and its auto-repeat,
-// pass at once.
+// pass at once. A release never waits more than RELEASE_WAIT_TICKS frames of
+// machine time, so a program that polls where the wait points cannot see it
+// (a loop on the retrace alone) still sees the key go up.
 //
 // Implemented in platform/host/host_keys.cpp.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+constexpr uint64_t RELEASE_WAIT_TICKS = 3;
 
 // A key by key code (platform/keyboard_controller.h) went down or up.
 void SendHostKey(uint8_t keyCode, bool pressed);

@@ -20,11 +20,11 @@ const std::string USAGE =
     "3) Change the Working field to the current directory\n\n";
 
 // A run that gets past the start-up goes on into the main view; this input
-// leaves it with Esc once the keyboard driver is in.
+// leaves it with Esc (the script waits for the view's first frame).
 Environment PressEscape(const ScratchFolder& folder)
 {
     const std::string script = folder / "escape.txt";
-    std::ofstream(script) << "wait 1\nkey Esc\n";
+    std::ofstream(script) << "key Esc\n";
     return {{"KELP_VIDEO", "headless"}, {"KELP_INPUT", script}};
 }
 

@@ -22,7 +22,9 @@
 #include "platform/host/host.h"
 #include "platform/idle.h"
 #include "platform/interrupts.h"
+#include "platform/clock.h"
 #include "platform/dpmi.h"
+#include "platform/host/host_keys.h"
 #include "platform/ports.h"
 #include "platform/vga.h"
 #include "support/fresh_machine.h"
@@ -416,6 +418,18 @@ TEST_F(SdlEventTest, ATapShorterThanAFrameIsHeldUntilTheProgramHasLooked)
     Key(SDL_SCANCODE_D, true, true);
     Key(SDL_SCANCODE_D, false);
     EXPECT_EQ(Bytes, (std::vector<uint8_t>{0x20, 0x20, 0xA0}));
+
+    // A program whose looks the wait points never see gets the release a
+    // few frames later all the same.
+    Bytes.clear();
+    Key(SDL_SCANCODE_E, true);
+    Key(SDL_SCANCODE_E, false);
+    AdvanceVirtualClock((RELEASE_WAIT_TICKS - 1) * TICK_MICROS);
+    PumpHost();
+    EXPECT_EQ(Bytes, (std::vector<uint8_t>{0x12}));
+    AdvanceVirtualClock(TICK_MICROS);
+    PumpHost();
+    EXPECT_EQ(Bytes, (std::vector<uint8_t>{0x12, 0x92}));
 }
 
 TEST_F(SdlEventTest, ClosingTheWindowAsksTheProgramToEnd)
