@@ -19,12 +19,16 @@ void CloseHeadless()
     CloseInputScript();
 }
 
+// A script runs flat out; should it end (the program's exit handlers may
+// still wait), the pace starts from where the script left the clock.
 void PumpHeadless()
 {
-    if (InputScriptOpen())
+    if (InputScriptOpen()) {
         RunInputScript();
-    else
+        StartPacing();
+    } else {
         PaceToRealTime();
+    }
 }
 
 }  // namespace

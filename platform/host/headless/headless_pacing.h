@@ -13,7 +13,7 @@
 // fell behind (it computed for longer than its ticks) is not made to catch
 // up in a burst: the pace starts again from where it stands.
 void PaceToRealTime();
-// The back end opened: the pace starts from here.
+// The pace starts from here: the back end opened, or a script ran.
 void StartPacing();
 
 // Test control: false runs the ticks flat out again, for tests that need
