@@ -37,6 +37,8 @@ int OpenSdl(char* why, int whySize)
     RestoreStandardError(quiet);
     if (started != 0) {
         std::snprintf(why, static_cast<size_t>(whySize), "no video device: %s", SDL_GetError());
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
         return -1;
     }
     int opened = OpenSdlVideo(why, whySize);
