@@ -25,6 +25,7 @@
 #include "gfx/display/image.h"
 #include "gfx/display/library_startup.h"
 #include "platform/host/headless/display_png.h"
+#include "platform/host/headless/headless_pacing.h"
 #include "platform/host/host.h"
 #include "platform/idle.h"
 #include "platform/machine.h"
@@ -38,6 +39,8 @@ constexpr size_t FRAME_BYTES = 64000;
 bool EnterMode(const char* host, uint8_t mmx)
 {
     ChooseHost(host);
+    // Frames as fast as they come, not at the display's pace.
+    PaceHeadlessClock(false);
     ResetMachine();
     RestartLibrary();
     CpuHasMmx = mmx;

@@ -26,6 +26,7 @@
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
 #include "gfx/display/error.h"
+#include "platform/host/headless/headless_pacing.h"
 #include "platform/host/host.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
@@ -49,6 +50,8 @@ void LoadEditor(const std::vector<uint8_t>& rom)
 {
     ResetMachine();
     ChooseHost("headless");
+    // Frames as fast as they come, not at the display's pace.
+    PaceHeadlessClock(false);
     ErrorMode |= ERROR_MODE_FATAL;
     RomData = static_cast<uint8_t*>(AllocateMemory(rom.size()));
     std::memcpy(RomData, rom.data(), rom.size());

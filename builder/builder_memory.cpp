@@ -5,14 +5,11 @@
 namespace {
 
 long FailAt = 0;
-size_t LargestBlock = 0;
 long Live = 0;
 
 // Counts the call down and says whether it is the one that must fail.
-bool NextCallFails(size_t size)
+bool NextCallFails()
 {
-    if (LargestBlock != 0 && size > LargestBlock)
-        return true;
     if (FailAt == 0)
         return false;
     return --FailAt == 0;
@@ -22,7 +19,7 @@ bool NextCallFails(size_t size)
 
 void* AllocateBuilderMemory(size_t size)
 {
-    if (NextCallFails(size))
+    if (NextCallFails())
         return nullptr;
     void* block = std::calloc(size ? size : 1, 1);
     if (block)
@@ -32,7 +29,7 @@ void* AllocateBuilderMemory(size_t size)
 
 void* ResizeBuilderMemory(void* block, size_t size)
 {
-    if (NextCallFails(size))
+    if (NextCallFails())
         return nullptr;
     void* moved = std::realloc(block, size ? size : 1);
     if (moved && !block)
@@ -51,11 +48,6 @@ void FreeBuilderMemory(void* block)
 void FailBuilderAllocationAt(long n)
 {
     FailAt = n;
-}
-
-void LimitBuilderBlockSize(size_t largest)
-{
-    LargestBlock = largest;
 }
 
 long BuilderBlocksInUse()

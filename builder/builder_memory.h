@@ -15,9 +15,5 @@ void FreeBuilderMemory(void* block);
 // Test control: the `n`th allocating call from now (1 = the next) fails; 0
 // turns failure off.
 void FailBuilderAllocationAt(long n);
-// Test control: blocks larger than `largest` bytes are refused (0: no limit),
-// so a fuzzer can take huge uninitialised sections through the out-of-memory
-// path instead of mapping gigabytes.
-void LimitBuilderBlockSize(size_t largest);
 // Blocks handed out and not yet freed.
 long BuilderBlocksInUse();

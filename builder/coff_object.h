@@ -28,6 +28,17 @@ constexpr size_t COFF_RELOCATION_SIZE = 10;
 constexpr size_t COFF_SYMBOL_SIZE = 18;
 constexpr size_t COFF_NAME_SIZE = 8;
 
+// An extension runs in a 32-bit guest and is small. Objects past these are
+// refused as invalid before anything is allocated for them: an input file
+// larger than COFF_MOST_INPUT_BYTES (not read through to its end), sections
+// that add up to more than COFF_MOST_IMAGE_BYTES, more than
+// COFF_MOST_RELOCATIONS relocations in all. Without them one section header
+// could ask for 4 GiB of zeros, and sections that share one relocation
+// table could make a small object claim gigabytes.
+constexpr uint64_t COFF_MOST_INPUT_BYTES = uint64_t{64} << 20;
+constexpr uint64_t COFF_MOST_IMAGE_BYTES = uint64_t{16} << 20;
+constexpr uint64_t COFF_MOST_RELOCATIONS = uint64_t{4} << 20;
+
 // The i386 PC-relative 32-bit relocation; every other type is taken as a
 // 32-bit absolute address.
 constexpr uint16_t COFF_RELOC_PC_RELATIVE_32 = 20;
@@ -104,7 +115,8 @@ enum CoffReadResult {
 
 // Reads the object at `path`, or ends the program with status 1 after
 // "%s: Can't find file.\n" (cannot be opened or read), "%s: Invalid COFF
-// object.\n" or an out-of-memory message on the error output.
+// object.\n" (a file that is no object, or one past the limits above) or an
+// out-of-memory message on the error output.
 CoffObject* ReadCoffObject(const char* path);
 
 // Builds a CoffObject from the `size` bytes of an object file. On success
@@ -113,7 +125,7 @@ CoffObject* ReadCoffObject(const char* path);
 // magic, any block that runs past the end of the file, a section number
 // above f_nscns, a relocation whose symbol index is past the table or whose
 // word is not wholly inside its section, a name offset past the string
-// table, and sections that add up to more than 4 GiB.
+// table, and an image or a relocation count past the limits above.
 CoffReadResult ParseCoffObject(const uint8_t* data, size_t size, CoffObject** object);
 
 // Releases the string table, the symbols, each section's relocations and

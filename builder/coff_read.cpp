@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,26 +71,39 @@ uint32_t StringTableOffset(const CoffSymbol& symbol)
     return ReadLittle32(reinterpret_cast<const uint8_t*>(symbol.n_name) + 4);
 }
 
+// Whether the sections' sizes and relocation counts, straight from their
+// headers, stay within what an extension may hold.
+bool SectionsWithinLimits(const uint8_t* headers, uint16_t count)
+{
+    uint64_t imageSize = 0, relocations = 0;
+    for (uint16_t index = 0; index < count; index++) {
+        const uint8_t* header = headers + COFF_SECTION_HEADER_SIZE * index;
+        imageSize += ReadLittle32(header + 16);
+        relocations += ReadLittle16(header + 32);
+    }
+    return imageSize <= COFF_MOST_IMAGE_BYTES && relocations <= COFF_MOST_RELOCATIONS;
+}
+
 // Reads the section headers and places the sections in the image back to
-// back; the image's size must fit the header's 32-bit field.
+// back.
 CoffReadResult ReadSectionHeaders(const uint8_t* data, size_t size, CoffObject* object)
 {
     uint16_t count = object->header.f_nscns;
     uint64_t first = COFF_FILE_HEADER_SIZE + uint64_t{object->header.f_opthdr};
     if (!BlockInFile(size, first, COFF_SECTION_HEADER_SIZE * uint64_t{count}))
         return COFF_READ_INVALID;
+    if (!SectionsWithinLimits(data + first, count))
+        return COFF_READ_INVALID;
     object->sections = static_cast<CoffSection*>(AllocateBuilderMemory(count * sizeof(CoffSection)));
     if (!object->sections)
         return COFF_READ_NO_MEMORY;
-    uint64_t imageSize = 0;
+    uint32_t imageSize = 0;
     bool allAddressesZero = true;
     for (uint16_t index = 0; index < count; index++) {
         CoffSection& section = object->sections[index];
         DecodeSectionHeader(data + first + COFF_SECTION_HEADER_SIZE * index, &section.header);
-        section.imageOffset = static_cast<uint32_t>(imageSize);
+        section.imageOffset = imageSize;
         imageSize += section.header.s_size;
-        if (imageSize > UINT32_MAX)
-            return COFF_READ_INVALID;
         allAddressesZero = allAddressesZero && section.header.s_vaddr == 0;
     }
     object->peStyle = allAddressesZero;
@@ -192,33 +207,59 @@ CoffReadResult CheckRelocations(const CoffObject* object)
     return COFF_READ_OK;
 }
 
-// Reads a whole file into a block of our own; false when it cannot be read.
-bool ReadWholeFile(FILE* file, uint8_t** data, size_t* size, bool* outOfMemory)
+enum FileReadResult {
+    FILE_READ_OK,
+    FILE_READ_FAILED,     // cannot be read
+    FILE_READ_TOO_LARGE,  // larger than an object may be, or plainly no object
+    FILE_READ_NO_MEMORY,
+};
+
+// Whether the first bytes read already show that this is no object; a
+// stream without end (a device, a pipe) is then not read on.
+bool PlainlyNoObject(const uint8_t* bytes, size_t used)
 {
+    return used >= 2 && ReadLittle16(bytes) != COFF_I386_MAGIC;
+}
+
+// Reads a whole file into a block of our own, but never more than an object
+// may hold: a larger regular file is refused without reading, a stream once
+// it has given more.
+FileReadResult ReadWholeFile(FILE* file, uint8_t** data, size_t* size)
+{
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<uint64_t>(status.st_size) > COFF_MOST_INPUT_BYTES)
+        return FILE_READ_TOO_LARGE;
+    // One byte past the limit tells a stream that is too long.
+    constexpr size_t MOST_READ = COFF_MOST_INPUT_BYTES + 1;
     size_t capacity = 64 * 1024, used = 0;
     uint8_t* buffer = static_cast<uint8_t*>(AllocateBuilderMemory(capacity));
-    *outOfMemory = !buffer;
-    while (buffer) {
+    if (!buffer)
+        return FILE_READ_NO_MEMORY;
+    for (;;) {
         used += std::fread(buffer + used, 1, capacity - used, file);
-        if (used < capacity)
+        if (used < capacity || used == MOST_READ || PlainlyNoObject(buffer, used))
             break;
-        uint8_t* larger = static_cast<uint8_t*>(ResizeBuilderMemory(buffer, 2 * capacity));
-        if (!larger) {
+        size_t larger = capacity * 2 < MOST_READ ? capacity * 2 : MOST_READ;
+        uint8_t* grown = static_cast<uint8_t*>(ResizeBuilderMemory(buffer, larger));
+        if (!grown) {
             FreeBuilderMemory(buffer);
-            buffer = nullptr;
-            *outOfMemory = true;
-            break;
+            return FILE_READ_NO_MEMORY;
         }
-        buffer = larger;
-        capacity *= 2;
+        buffer = grown;
+        capacity = larger;
     }
-    if (!buffer || std::ferror(file)) {
+    if (std::ferror(file)) {
         FreeBuilderMemory(buffer);
-        return false;
+        return FILE_READ_FAILED;
+    }
+    if (used > COFF_MOST_INPUT_BYTES) {
+        FreeBuilderMemory(buffer);
+        return FILE_READ_TOO_LARGE;
     }
     *data = buffer;
     *size = used;
-    return true;
+    return FILE_READ_OK;
 }
 
 }  // namespace
@@ -263,18 +304,16 @@ CoffObject* ReadCoffObject(const char* path)
     }
     uint8_t* data = nullptr;
     size_t size = 0;
-    bool outOfMemory = false;
-    bool read = ReadWholeFile(file, &data, &size, &outOfMemory);
+    FileReadResult read = ReadWholeFile(file, &data, &size);
     std::fclose(file);
-    if (!read) {
-        if (outOfMemory)
-            std::fputs("Out of memory.\n", stderr);
-        else
-            std::fprintf(stderr, "%s: Can't find file.\n", path);
+    if (read == FILE_READ_FAILED) {
+        std::fprintf(stderr, "%s: Can't find file.\n", path);
         std::exit(1);
     }
     CoffObject* object = nullptr;
-    CoffReadResult result = ParseCoffObject(data, size, &object);
+    CoffReadResult result = read == FILE_READ_NO_MEMORY ? COFF_READ_NO_MEMORY : COFF_READ_INVALID;
+    if (read == FILE_READ_OK)
+        result = ParseCoffObject(data, size, &object);
     FreeBuilderMemory(data);
     if (result == COFF_READ_NO_MEMORY) {
         std::fputs("Out of memory.\n", stderr);

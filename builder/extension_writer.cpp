@@ -58,6 +58,11 @@ ExtensionWriteResult WriteExtension(CoffObject* object, const ExtensionEntries& 
         relocCount += object->sections[index].header.s_nreloc;
         imageSize += object->sections[index].header.s_size;
     }
+    for (uint16_t index = 0; index < object->header.f_nscns; index++) {
+        ExtensionWriteResult result = RelocateSection(object, object->sections[index]);
+        if (result != EXTENSION_WRITTEN)
+            return result;
+    }
     uint8_t bytes[EXTENSION_HEADER_SIZE];
     WriteExtensionHeader(MakeExtensionHeader(static_cast<uint32_t>(entries.exportOffset),
                                              static_cast<uint32_t>(entries.importOffset), relocCount, imageSize),
@@ -65,10 +70,7 @@ ExtensionWriteResult WriteExtension(CoffObject* object, const ExtensionEntries& 
     if (std::fwrite(bytes, 1, sizeof bytes, output) != sizeof bytes)
         return EXTENSION_WRITE_FAILED;
     for (uint16_t index = 0; index < object->header.f_nscns; index++) {
-        CoffSection& section = object->sections[index];
-        ExtensionWriteResult result = RelocateSection(object, section);
-        if (result != EXTENSION_WRITTEN)
-            return result;
+        const CoffSection& section = object->sections[index];
         if (std::fwrite(section.contents, 1, section.header.s_size, output) != section.header.s_size)
             return EXTENSION_WRITE_FAILED;
     }

@@ -13,11 +13,11 @@ enum ExtensionWriteResult {
     EXTENSION_WRITE_FAILED,     // the output refused bytes
 };
 
-// Writes the header, then each section's contents as relocated, then the
-// relocation list, to `output`. Each relocated word of a section is rewritten
-// in place into an image offset before the section is written, so on a
-// relocation error the output holds the header and the sections before the
-// failing one. The words of a PE-style object get the value of the symbol
-// they refer to added first, unless it is a section symbol. Relocations
-// against symbols without a section leave their word alone but are listed.
+// Rewrites every relocated word of every section in place into an image
+// offset, then writes the header, each section's contents and the relocation
+// list to `output`. All relocation is done first, so on a relocation error
+// nothing has been written. The words of a PE-style object get the value of
+// the symbol they refer to added first, unless it is a section symbol.
+// Relocations against symbols without a section leave their word alone but
+// are listed.
 ExtensionWriteResult WriteExtension(CoffObject* object, const ExtensionEntries& entries, FILE* output);

@@ -2,20 +2,43 @@
 // into an extension file for kelp.
 //
 //   plinker output.ext input.o
+//   plinker --help            (or -h: the usage line, status 0)
 //
 // Exit status 0 only when the whole file was written, 1 after any failure.
-// Symbol errors leave no output file; a relocation error leaves the file as
-// far as it was written.
+// A failure never leaves a partial file: the file is written beside its
+// final name and renamed into place once every byte is written, so an older
+// file of that name stays as it was.
 #include <cstdio>
+#include <cstring>
 
 #include "builder/coff_object.h"
 #include "builder/entry_symbols.h"
 #include "builder/extension_writer.h"
+#include "builder/output_file.h"
+
+namespace {
+
+void PrintUsage()
+{
+    std::printf("Usage: plinker output.ext input.o\n\n");
+}
+
+// The platform's usual ways of asking a program how to use it.
+bool AsksForHelp(const char* argument)
+{
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && AsksForHelp(argv[1])) {
+        PrintUsage();
+        return 0;
+    }
     if (argc != 3) {
-        std::printf("Usage: plinker output.ext input.o\n\n");
+        PrintUsage();
         return 1;
     }
     const char* outputName = argv[1];
@@ -28,15 +51,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    FILE* output = std::fopen(outputName, "wb");
-    if (!output) {
+    OutputFile output;
+    if (OpenOutputFile(outputName, &output) != 0) {
         std::fprintf(stderr, "%s: Can't open file.\n", outputName);
         FreeCoffObject(object);
         return 1;
     }
-    ExtensionWriteResult result = WriteExtension(object, entries, output);
+    ExtensionWriteResult result = WriteExtension(object, entries, output.file);
     // Closing flushes what is buffered: a disk that fills up shows here.
-    bool closed = std::fclose(output) == 0;
+    bool placed = CloseOutputFile(&output, result == EXTENSION_WRITTEN);
     FreeCoffObject(object);
     switch (result) {
     case EXTENSION_RELATIVE_RELOC:
@@ -48,7 +71,7 @@ int main(int argc, char** argv)
     case EXTENSION_WRITE_FAILED:
         break;
     case EXTENSION_WRITTEN:
-        if (closed)
+        if (placed)
             return 0;
         break;
     }

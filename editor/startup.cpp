@@ -30,6 +30,12 @@ int PrintUsage()
     return 1;
 }
 
+// The platform's usual ways of asking a program how to use it.
+bool AsksForHelp(const char* argument)
+{
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
 // Copies `path` into RomPath. A path that does not fit is refused rather
 // than cut: a cut path could name another file. 0, or 1 after saying so.
 int SetRomPath(const char* path)
@@ -45,9 +51,15 @@ int SetRomPath(const char* path)
 
 // Takes the ROM path from the command line. Without an argument the
 // text-mode ROM selector chooses it; until the selector is part of the
-// program, the usage text says what to give instead. 0, or the exit status.
+// program, the usage text says what to give instead. Asked for with --help
+// or -h, the usage is an answer, not a failure: the program ends there with
+// status 0. 0, or the exit status.
 int ReadCommandLine(int argc, char** argv)
 {
+    if (argc == 2 && AsksForHelp(argv[1])) {
+        PrintUsage();
+        ExitProgram(0);
+    }
     if (argc == 2)
         return SetRomPath(argv[1]);
     return PrintUsage();

@@ -2,21 +2,78 @@
 
 #include "platform/clock.h"
 #include "platform/host/host.h"
+#include "platform/host/host_keys.h"
+#include "platform/vga.h"
+
+namespace {
+
+uint64_t Polls = 0;
+
+// What video memory showed at the last wait point: its mode, as the picture's
+// geometry, and its generation.
+struct ShownPicture {
+    bool graphics = false;
+    VideoPicture geometry{};
+    uint64_t generation = 0;
+};
+ShownPicture LastSeen;
+
+bool SameMode(const ShownPicture& seen, bool graphics, const VideoPicture& picture)
+{
+    return seen.graphics == graphics &&
+           (!graphics || (seen.geometry.width == picture.width && seen.geometry.height == picture.height &&
+                          seen.geometry.depth == picture.depth && seen.geometry.pitch == picture.pitch));
+}
+
+// Counts the look that a new picture since the last wait point stands for.
+void NoticeNewPicture()
+{
+    VideoPicture picture{};
+    bool graphics = DisplayedPicture(&picture);
+    uint64_t generation = VideoMemoryGeneration();
+    if (graphics && SameMode(LastSeen, graphics, picture) && generation != LastSeen.generation)
+        ++Polls;
+    LastSeen = {graphics, picture, generation};
+}
+
+// `looked`: the program waits because it looked at its input and found
+// nothing to do.
+void Pump(bool looked)
+{
+    const HostBackend* host = StartHost();
+    NoticeNewPicture();
+    if (looked)
+        ++Polls;
+    PassHeldHostKeys();
+    if (host)
+        host->pump();
+}
+
+}  // namespace
 
 void PumpHost()
 {
-    if (const HostBackend* host = StartHost())
-        host->pump();
+    Pump(false);
 }
 
 void IdleWait()
 {
     uint64_t next = (MachineTicks() + 1) * TICK_MICROS;
     SleepUntilMicros(next);
-    PumpHost();
+    Pump(true);
 }
 
 uint64_t MachineTicks()
 {
     return MachineMicros() / TICK_MICROS;
+}
+
+uint64_t InputPolls()
+{
+    return Polls;
+}
+
+void ResetWaitPoints()
+{
+    LastSeen = {};
 }

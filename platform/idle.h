@@ -18,3 +18,22 @@ void PumpHost();
 void IdleWait();
 
 uint64_t MachineTicks();
+
+// How many times, as far as the wait points can tell, the program has looked
+// at its input: the count grows by one at an idle wait (a program waits only
+// once it has looked and found nothing to do) and at the first wait point
+// after a new picture went into video memory (a program shows its frame and
+// then reads the input for the next one: the main view polls the held keys
+// just after showing each frame). Entering a mode is no new picture: its
+// cleared screen is not what a user waits to see.
+//
+// Back ends hold back what must not reach the program before it has looked:
+// a script's first line waits for the first look, the release of a key
+// tapped faster than a frame for the first look after its press. The count
+// a back end sees during a pump already includes the look that led to that
+// wait point.
+uint64_t InputPolls();
+
+// Power-on (called by ResetMachine): no picture seen yet. The count of looks
+// goes on, as back ends compare it only with what they saw themselves.
+void ResetWaitPoints();

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dpmi.h"
 #include "platform/host/host.h"
+#include "platform/idle.h"
 #include "platform/interrupts.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
@@ -36,6 +37,7 @@ void ResetMachine()
     ResetInterrupts();
     ResetDpmiHost();
     ResetMachineClock();
+    ResetWaitPoints();
     ResetAllocator();
     PowerOn();
 }

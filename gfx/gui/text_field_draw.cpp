@@ -42,13 +42,13 @@ void DrawCaret(const Window* field, int32_t ax, int32_t ay)
 {
     int32_t caret = FieldCaret(field);
     int32_t column = caret - FieldScrollColumn(field);
-    int32_t top = ay + 1;
+    int32_t top = ay + FIELD_TEXT_TOP;
     if (FieldIsMultiLine(field)) {
         int32_t line = FieldLineOf(field, caret);
         column = caret - FieldLineStart(field, line);
-        top = ay + 1 + (line - FieldScrollLine(field)) * FieldFont->lineHeight;
+        top = ay + FIELD_TEXT_TOP + (line - FieldScrollLine(field)) * FieldFont->lineHeight;
     }
-    DrawVLine(Screen, ax + 1 + CELL_WIDTH * column, top, FieldFont->lineHeight, GuiBlack);
+    DrawVLine(Screen, ax + FIELD_TEXT_LEFT + CELL_WIDTH * column, top, FieldFont->lineHeight, GuiBlack);
 }
 
 }  // namespace
@@ -78,8 +78,8 @@ void DrawTextField(Window* field, WindowValue origin)
         start += FieldLineStart(field, FieldScrollLine(field));
     start = std::min(start, FieldLength(field));
 
-    DrawTextSelection(Screen, FieldFont, FieldBuffer(field) + start, ax + 1, ay + 1,
-                      ax + width - 2, ay + height - 2, FieldCaret(field) - start,
+    DrawTextSelection(Screen, FieldFont, FieldBuffer(field) + start, ax + FIELD_TEXT_LEFT, ay + FIELD_TEXT_TOP,
+                      ax + FieldTextRight(field), ay + FieldTextBottom(field), FieldCaret(field) - start,
                       FieldAnchor(field) - start, multiLine ? TEXT_WRAP_WORDS : 0, GuiBlack);
     if (field->flags & WF_FOCUS)
         DrawCaret(field, ax, ay);

@@ -118,17 +118,22 @@ void FieldKey(Window* field, WindowValue value)
 
 // The column is counted from the field's left edge in 8-pixel cells after
 // the first visible one; in a multi-line field the row picks the wrapped
-// line, and a click right of a line's end lands on its last position.
+// line, and a click right of a line's end lands on that line's last
+// position: the line feed or the space it ends with, however far right, and
+// even when the column would count past the end of the whole text. The
+// last line ends with the text, so there the click lands at its end.
 void FieldPointAt(Window* field, WindowValue point, bool dropSelection)
 {
     int32_t length = FieldLength(field);
     int32_t caret = FieldScrollColumn(field) + ((PointX(point) - field->x) >> CELL_SHIFT);
     if (FieldIsMultiLine(field)) {
         int32_t line = FieldScrollLine(field) + (PointY(point) - field->y) / FieldFont->lineHeight;
-        caret += FieldLineStart(field, line);
-        int32_t nextLine = FieldLineStart(field, line + 1);
-        if (caret < length && nextLine <= caret)
-            caret = nextLine - 1;
+        int32_t start = FieldLineStart(field, line);
+        int32_t next = FieldLineStart(field, line + 1);
+        caret += start;
+        bool lineHasEnd = next > start && (next < length || FieldBuffer(field)[next - 1] == LINE_FEED);
+        if (lineHasEnd && caret >= next)
+            caret = next - 1;
     }
     caret = std::clamp(caret, 0, length);
     if (dropSelection)

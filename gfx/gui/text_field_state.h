@@ -59,16 +59,39 @@ inline bool FieldIsMultiLine(const Window* field)
     return field->flags & WF_EXTRA;
 }
 
+// The box the text is drawn in, from the field's top-left corner: one pixel
+// in from the left and top, the right and bottom edges at width - 2 and
+// height - 2.
+constexpr int32_t FIELD_TEXT_LEFT = 1;
+constexpr int32_t FIELD_TEXT_TOP = 1;
+inline int32_t FieldTextRight(const Window* field)
+{
+    return field->width - 2;
+}
+inline int32_t FieldTextBottom(const Window* field)
+{
+    return field->height - 2;
+}
+
+// The width at which the drawn text wraps: the text box breaks a line before
+// a word that would reach its right edge, counted from its left one. The
+// caret, clicks and Up and Down lay the lines out at this same width, so the
+// caret is always on a line as it is drawn.
+inline int32_t FieldWrapWidth(const Window* field)
+{
+    return FieldTextRight(field) - FIELD_TEXT_LEFT;
+}
+
 // Where wrapped line `line` starts (the text's length past the last line),
-// and the line that holds `index`, with the text laid out at the field's
-// inner width in FieldFont.
+// and the line that holds `index`, with the text laid out as it is drawn in
+// FieldFont.
 inline int32_t FieldLineStart(const Window* field, int32_t line)
 {
-    return FitChars(FieldFont, FieldBuffer(field), line, field->width - 2);
+    return FitChars(FieldFont, FieldBuffer(field), line, FieldWrapWidth(field));
 }
 inline int32_t FieldLineOf(const Window* field, int32_t index)
 {
-    return CountWrapLines(FieldFont, FieldBuffer(field), index, field->width - 2);
+    return CountWrapLines(FieldFont, FieldBuffer(field), index, FieldWrapWidth(field));
 }
 
 // Caret and anchor brought within the text, which a shorter size may have

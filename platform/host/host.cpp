@@ -1,11 +1,15 @@
 #include "platform/host/host.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/host/host_keys.h"
 
 namespace {
 
@@ -75,6 +79,7 @@ void StopHost()
     const HostBackend* closing = Current;
     Current = nullptr;
     closing->close();
+    ForgetHeldHostKeys();
     UseRealClock(false);
 }
 
@@ -82,6 +87,38 @@ void ChooseHost(const char* name)
 {
     StopHost();
     std::snprintf(Chosen, sizeof Chosen, "%s", name ? name : "");
+}
+
+bool HostDebugWanted()
+{
+    const char* debug = std::getenv("KELP_DEBUG");
+    return debug && std::strcmp(debug, "1") == 0;
+}
+
+int QuietStandardError()
+{
+    if (HostDebugWanted())
+        return -1;
+    std::fflush(stderr);
+    int saved = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved < 0 || nowhere < 0 || dup2(nowhere, 2) < 0) {
+        if (saved >= 0)
+            close(saved);
+        saved = -1;
+    }
+    if (nowhere >= 0)
+        close(nowhere);
+    return saved;
+}
+
+void RestoreStandardError(int saved)
+{
+    if (saved < 0)
+        return;
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
 }
 
 bool HostCloseRequested() { return CloseRequested; }

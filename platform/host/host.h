@@ -25,6 +25,18 @@ void StopHost();
 // Forces a back end by name ("sdl", "headless", "none") for the next start.
 void ChooseHost(const char* name);
 
+// Whether the user asked to see what the host's libraries say for themselves
+// (KELP_DEBUG=1): their start-up chatter on standard error, SDL's log.
+bool HostDebugWanted();
+// The host's libraries may talk on standard error while a back end starts (a
+// window system's client library saying why it could not connect, before the
+// program can say it in its own words). Between these two calls standard
+// error goes nowhere, unless HostDebugWanted; what the program itself
+// reports must wait until after RestoreStandardError. Quiet gives what
+// Restore needs (-1: nothing to restore).
+int QuietStandardError();
+void RestoreStandardError(int saved);
+
 // The user asked the program to end (the window's close box, `close` in a
 // script). The editor treats it as Esc.
 bool HostCloseRequested();

@@ -1,7 +1,12 @@
-// plinker on objects it must refuse: damaged objects (nothing written),
-// symbol errors (all reported, no file) and relocation errors (the file as
-// far as it was written).
+// plinker on objects it must refuse: damaged objects and objects past an
+// extension's limits (nothing written), symbol errors (all reported, no
+// file) and relocation errors (no file either, an older one kept).
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "builder/plinker_fixture.h"
 
@@ -73,6 +78,8 @@ const DamagedObject DAMAGED_OBJECTS[] = {
     {"relocated word before its section", nullptr,
      [](BuiltCoff& b) { Put32(b.bytes, b.relocationsAt[1], 0xFFFFFFFE); }},
     {"sections of more than 4 GiB", [](CoffFixture& f) { f.sections[2].uninitialisedSize = 0xFFFFFF90; }, nullptr},
+    {"an image one byte over 16 MiB",
+     [](CoffFixture& f) { f.sections[2].uninitialisedSize = (16u << 20) - 120 + 1; }, nullptr},
 };
 
 TEST_F(PlinkerTest, DamagedObjectsAreRejectedBeforeAnythingIsWritten)
@@ -167,26 +174,6 @@ TEST_F(PlinkerTest, ALongNameThatOnlyBeginsWithExportIsAnOrdinarySymbol)
     EXPECT_EQ(Written().header.exportOffset, 16u);
 }
 
-// A PC-relative relocation in the second section: the file keeps the header
-// and the first section.
-TEST_F(PlinkerTest, APcRelativeRelocationLeavesThePartialFile)
-{
-    CoffFixture fixture = MinimalExtension();
-    fixture.sections[1].relocations.push_back({.vaddr = 8, .symbol = 0, .type = FIXTURE_RELOC_RELATIVE});
-    ProgramRun run = Link(fixture);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, Message("Relative reloc..."));
-    uint8_t header[32];
-    WriteExtensionHeader(MakeExtensionHeader(16, 120, 2, 216), header);
-    EXPECT_EQ(ReadBytes(output), Concatenate({std::vector<uint8_t>(header, header + 32), CountingBytes(16, 0x90)}));
-}
-
-struct BehindSection {
-    const char* name;
-    CoffFixture fixture;
-    size_t writtenImage;  // image bytes before the failing section
-};
-
 // .text, .data with the export block, then .rdata with the import block and
 // a word that points below .text, all at their own section addresses.
 CoffFixture WordBelowItsTargetSection()
@@ -218,27 +205,102 @@ CoffFixture NegativeAddend()
     return fixture;
 }
 
-TEST_F(PlinkerTest, AValueBelowItsTargetSectionLeavesThePartialFile)
+// A relocation error shows only once the object is being linked: a
+// PC-relative relocation in the second section, a word pointing below its
+// target section. Nothing is written then: an older file of the output's
+// name stays byte for byte as it was, and no partial file is left beside it.
+TEST_F(PlinkerTest, ARelocationErrorKeepsTheOlderFileAndLeavesNoPartialOne)
 {
-    std::vector<uint8_t> relocatedData(104, 0);
-    WriteLittle32(relocatedData.data(), 4);
-    const BehindSection cases[] = {
-        {"section addresses", WordBelowItsTargetSection(), 16 + 104},
-        {"PE style", NegativeAddend(), 16},
+    CoffFixture relative = MinimalExtension();
+    relative.sections[1].relocations.push_back({.vaddr = 8, .symbol = 0, .type = FIXTURE_RELOC_RELATIVE});
+    struct Case {
+        const char* name;
+        CoffFixture fixture;
+        const char* message;
     };
-    for (const BehindSection& c : cases) {
-        std::filesystem::remove(output);
-        ProgramRun run = Link(c.fixture);
-        EXPECT_EQ(run.status, 1) << c.name;
-        EXPECT_EQ(run.err, Message("Refrence behind section.")) << c.name;
-        std::vector<uint8_t> written = ReadBytes(output);
-        ASSERT_EQ(written.size(), 32 + c.writtenImage) << c.name;
-        std::vector<uint8_t> image(written.begin() + 32, written.end());
-        std::vector<uint8_t> expected = CountingBytes(16, 0x90);
-        if (c.writtenImage > 16)
-            expected = Concatenate({expected, relocatedData});
-        EXPECT_EQ(image, expected) << c.name;
+    const Case cases[] = {
+        {"PC-relative", relative, "Relative reloc..."},
+        {"section addresses", WordBelowItsTargetSection(), "Refrence behind section."},
+        {"PE style", NegativeAddend(), "Refrence behind section."},
+    };
+    const std::vector<uint8_t> older(64, 0xEE);
+    for (const Case& c : cases) {
+        for (bool olderFile : {true, false}) {
+            std::filesystem::remove(output);
+            if (olderFile)
+                WriteBytes(output, older);
+            ProgramRun run = Link(c.fixture);
+            EXPECT_EQ(run.status, 1) << c.name;
+            EXPECT_EQ(run.err, Message(c.message)) << c.name;
+            if (olderFile)
+                EXPECT_EQ(ReadBytes(output), older) << c.name;
+            else
+                EXPECT_FALSE(OutputExists()) << c.name;
+            EXPECT_EQ(FilesInFolder(), olderFile ? 2 : 1) << c.name;
+        }
     }
+}
+
+// Objects an extension cannot be: each is refused as invalid, at once and
+// within a memory ceiling far below what reading it whole would take, and
+// the output is not touched.
+TEST_F(PlinkerTest, OversizedObjectsAreRefusedWithinASmallMemoryCeiling)
+{
+    CoffFixture huge = MinimalExtension();
+    huge.sections[2].uninitialisedSize = 0xFFFFFF00;  // almost 4 GiB of zeros
+    const std::string sparse = folder / "sparse.o";
+    WriteBytes(sparse, BuildCoff(MinimalExtension()).bytes);
+    std::filesystem::resize_file(sparse, (64u << 20) + 1);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::vector<uint8_t> bytes;  // written to `path` unless empty
+    };
+    const Case cases[] = {
+        {"one section of almost 4 GiB", input, BuildCoff(huge).bytes},
+        {"more than 4 Mi relocations through shared tables", input,
+         SharedRelocationsObject(SharedCountsFor((4u << 20) + 1))},
+        {"a file over 64 MiB", sparse, {}},
+        {"an endless device", "/dev/zero", {}},
+    };
+    const std::vector<uint8_t> older(64, 0xEE);
+    for (const Case& c : cases) {
+        if (!c.bytes.empty())
+            WriteBytes(c.path, c.bytes);
+        WriteBytes(output, older);
+        ProgramRun run = RunPlinker({output, c.path}, MEMORY_CEILING);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.err, c.path + ": Invalid COFF object.\n") << c.name;
+        EXPECT_EQ(ReadBytes(output), older) << c.name;
+    }
+}
+
+// A stream is read only until it has given more than an object may hold.
+TEST_F(PlinkerTest, AStreamLongerThanAnObjectMayBeIsRefused)
+{
+    const std::string fifo = folder / "stream.o";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The reader stops early: the writer's end then breaks, which must not
+    // end this process.
+    signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&fifo] {
+        FILE* stream = std::fopen(fifo.c_str(), "wb");
+        if (!stream)
+            return;
+        std::vector<uint8_t> chunk = BuildCoff(MinimalExtension()).bytes;
+        chunk.resize(1 << 20, 0);
+        for (int written = 0; written < 80; ++written) {
+            if (std::fwrite(chunk.data(), 1, chunk.size(), stream) != chunk.size())
+                break;
+            std::fill(chunk.begin(), chunk.end(), 0);
+        }
+        std::fclose(stream);
+    });
+    ProgramRun run = RunPlinker({output, fifo});
+    writer.join();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, fifo + ": Invalid COFF object.\n");
+    EXPECT_FALSE(OutputExists());
 }
 
 }  // namespace

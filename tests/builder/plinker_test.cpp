@@ -1,11 +1,18 @@
 // plinker as a user runs it: the built program on hand-made objects, its
 // messages, exit status and output file.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <cstring>
 #include <functional>
 
 #include "builder/plinker_fixture.h"
+#include "support/unprivileged.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST_F(PlinkerTest, WrongArgumentCountsPrintTheUsageLine)
 {
@@ -17,6 +24,16 @@ TEST_F(PlinkerTest, WrongArgumentCountsPrintTheUsageLine)
         EXPECT_EQ(run.err, "");
     }
     EXPECT_FALSE(OutputExists());
+}
+
+TEST_F(PlinkerTest, HelpPrintsTheUsageLineWithStatusZero)
+{
+    for (const char* asking : {"--help", "-h"}) {
+        ProgramRun run = RunPlinker({asking});
+        EXPECT_EQ(run.status, 0) << asking;
+        EXPECT_EQ(run.out, "Usage: plinker output.ext input.o\n\n") << asking;
+        EXPECT_EQ(run.err, "") << asking;
+    }
 }
 
 TEST_F(PlinkerTest, AMissingInputIsReported)
@@ -219,18 +236,123 @@ TEST_F(PlinkerTest, AFullDiskIsAFailure)
     EXPECT_EQ(run.err, "/dev/full: Can't write file.\n");
 }
 
+// The largest extension there may be links: an image of 16 MiB, and 4 Mi
+// relocations in all.
+TEST_F(PlinkerTest, AnObjectAtTheLimitsLinks)
+{
+    CoffFixture largest = MinimalExtension();
+    largest.sections[2].uninitialisedSize = (16u << 20) - 120;
+    ProgramRun run = Link(largest);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Written().header.imageSize, 16u << 20);
+
+    run = Link(SharedRelocationsObject(SharedCountsFor(4u << 20)));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<uint8_t> written = ReadBytes(output);
+    ExtensionHeader header{};
+    ReadExtensionHeader(written.data(), &header);
+    EXPECT_EQ(header.relocCount, 4u << 20);
+    EXPECT_EQ(written.size(), EXTENSION_HEADER_SIZE + header.imageSize + 4 * size_t{header.relocCount});
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
-// The sanitizers reserve more address space than the limit leaves.
+// The sanitizers reserve more address space than the limit leaves. An
+// object within the limits whose 4 Mi relocations take 48 MiB to hold.
 TEST_F(PlinkerTest, RunningOutOfMemoryIsReported)
 {
-    CoffFixture fixture = MinimalExtension();
-    fixture.sections[2].uninitialisedSize = 0xC0000000;
-    WriteBytes(input, BuildCoff(fixture).bytes);
-    ProgramRun run = RunPlinker({output, input}, rlim_t{256} << 20);
+    WriteBytes(input, SharedRelocationsObject(SharedCountsFor(4u << 20)));
+    ProgramRun run = RunPlinker({output, input}, MEMORY_CEILING);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Out of memory.\n");
     EXPECT_FALSE(OutputExists());
 }
 #endif
+
+// The output is replaced as every user's file is: through a symbolic link
+// into the file it names (the link stays), keeping that file's mode; a
+// device is written where it stands; nothing is left beside them.
+TEST_F(PlinkerTest, TheOutputIsReplacedThroughALinkKeepingItsModeAndADeviceInPlace)
+{
+    const std::string real = folder / "real.ext";
+    WriteBytes(real, std::vector<uint8_t>(4096, 0xEE));
+    ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+    fs::create_symlink("real.ext", output);
+    ASSERT_EQ(Link(MinimalExtension()).status, 0);
+    EXPECT_TRUE(fs::is_symlink(output));
+    EXPECT_EQ(SplitExtensionFile(ReadBytes(real)).header.imageSize, 216u);
+    struct stat status = {};
+    ASSERT_EQ(stat(real.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(FilesInFolder(), 3);
+
+    struct stat null = {};
+    ASSERT_EQ(stat("/dev/null", &null), 0);
+    ProgramRun run = RunPlinker({"/dev/null", input});
+    EXPECT_EQ(run.status, 0) << run.err;
+    struct stat after = {};
+    ASSERT_EQ(stat("/dev/null", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, null.st_rdev);
+}
+
+// Files may grow to `largest` bytes while this lives, as on a disk that
+// fills up: a write past it fails (its signal ignored) instead of ending
+// the writer.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t largest)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit{largest, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t oldHandler_;
+};
+
+// A write that fails (the disk full) leaves the older file byte for byte as
+// it was, and no partial file beside it.
+TEST_F(PlinkerTest, AWriteErrorKeepsTheOlderFile)
+{
+    const std::vector<uint8_t> older(64, 0xEE);
+    WriteBytes(output, older);
+    WriteBytes(input, BuildCoff(MinimalExtension()).bytes);
+    ProgramRun run;
+    {
+        FileSizeLimit limit(100);  // the file is 252 bytes
+        run = RunPlinker({output, input});
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, output + ": Can't write file.\n");
+    EXPECT_EQ(ReadBytes(output), older);
+    EXPECT_EQ(FilesInFolder(), 2);
+}
+
+// A file the user may not write is not replaced, though the folder would
+// let a rename past it.
+TEST_F(PlinkerTest, AFileTheUserMayNotWriteIsLeftAlone)
+{
+    const std::vector<uint8_t> older(64, 0xEE);
+    WriteBytes(output, older);
+    WriteBytes(input, BuildCoff(MinimalExtension()).bytes);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(output.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(input.c_str(), 0444), 0);
+    int refused = RunUnprivileged([this] {
+        ProgramRun run = RunPlinker({output, input});
+        return run.status == 1 && run.err == output + ": Can't open file.\n" ? 0 : 1;
+    });
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(ReadBytes(output), older);
+    EXPECT_EQ(FilesInFolder(), 2);
+}
 
 }  // namespace

@@ -110,7 +110,9 @@ inline void FeedFifo(const std::string& path, const std::string& text, const std
 
 // Runs kelp on the ROM file `romPath` with `script`, one command a line.
 // "shot NAME" lines name a picture; every shot is read back after the run.
-// The script starts one tick late, once kelp is ready for input. An
+// The script is given as it stands: the headless back end holds its first
+// line until kelp first looks at its input or shows a picture, so a first
+// `key` or `shot` acts on the main view as a user first sees it. An
 // unprivileged kelp may write its shots into the script's folder.
 inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std::string>& script,
                                const ScriptOptions& options = {})
@@ -119,9 +121,7 @@ inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std
     if (options.unprivileged)
         std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
     std::vector<std::string> names;
-    // The first tick passes while kelp starts, before its keyboard driver is
-    // in: what the script sends then would be lost.
-    std::string text = "wait 1\n";
+    std::string text;
     for (const std::string& line : script) {
         if (line.rfind("shot ", 0) == 0) {
             names.push_back(line.substr(5));

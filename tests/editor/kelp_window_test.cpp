@@ -95,14 +95,11 @@ TEST_F(KelpWindowTest, WindowShowsWhatTheHeadlessBackEndShows)
     ScratchFolder folder;
     const std::string rom = folder / "demo.smc";
     std::filesystem::copy_file(DEMO_ROM, rom);
-    // Under the leak checker, SDL's D-Bus library keeps a block to the end
-    // that is not ours.
-    const std::string suppressions = folder / "leaks.supp";
-    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    // Under the sanitizers the leak checker's suppressions of the system's
+    // libraries come with the test's environment.
     Child kelp;
     ASSERT_TRUE(kelp.Start(KELP, {"kelp", rom},
-                           {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display(),
-                            "LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0"}));
+                           {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display()}));
     const std::string window = FindWindow(20);
     ASSERT_FALSE(window.empty()) << "no window";
     ASSERT_TRUE(Focus(window)) << "the window did not get the focus";

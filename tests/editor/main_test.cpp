@@ -20,11 +20,11 @@ const std::string USAGE =
     "3) Change the Working field to the current directory\n\n";
 
 // A run that gets past the start-up goes on into the main view; this input
-// leaves it with Esc once the keyboard driver is in.
+// leaves it with Esc (the script waits for the view's first frame).
 Environment PressEscape(const ScratchFolder& folder)
 {
     const std::string script = folder / "escape.txt";
-    std::ofstream(script) << "wait 1\nkey Esc\n";
+    std::ofstream(script) << "key Esc\n";
     return {{"KELP_VIDEO", "headless"}, {"KELP_INPUT", script}};
 }
 
@@ -52,6 +52,21 @@ TEST(KelpCommandLineTest, MoreThanOneArgumentPrintsTheUsageOnStandardOutput)
         EXPECT_EQ(run.out, USAGE);
         EXPECT_EQ(run.err, "");
     }
+}
+
+// Asked for, the usage is an answer: standard output, status 0. Only the
+// one argument asks; with another beside it, it is a ROM path again.
+TEST(KelpCommandLineTest, HelpPrintsTheUsageWithStatusZero)
+{
+    for (const char* asking : {"--help", "-h"}) {
+        KelpRun run = RunKelp({asking});
+        EXPECT_EQ(run.status, 0) << asking;
+        EXPECT_EQ(run.out, USAGE) << asking;
+        EXPECT_EQ(run.err, "") << asking;
+    }
+    KelpRun two = RunKelp({"--help", "b.smc"});
+    EXPECT_EQ(two.status, 1);
+    EXPECT_EQ(two.out, USAGE);
 }
 
 // On a terminal the usage is all that shows: no clearing, no switch of

@@ -1,6 +1,8 @@
 // The headless back end: no window, input from a script, pictures as PNG on
 // request (the script's `shot`, platform/host/headless/display_png.h), and
-// the virtual clock, so a scripted run repeats exactly.
+// the virtual clock, so a scripted run repeats exactly. Without a script the
+// clock keeps to the host's (platform/host/headless/headless_pacing.h).
+#include "platform/host/headless/headless_pacing.h"
 #include "platform/host/headless/input_script.h"
 #include "platform/host/host.h"
 
@@ -8,6 +10,7 @@ namespace {
 
 int OpenHeadless(char* why, int whySize)
 {
+    StartPacing();
     return OpenInputScript(why, whySize);
 }
 
@@ -16,9 +19,16 @@ void CloseHeadless()
     CloseInputScript();
 }
 
+// A script runs flat out; should it end (the program's exit handlers may
+// still wait), the pace starts from where the script left the clock.
 void PumpHeadless()
 {
-    RunInputScript();
+    if (InputScriptOpen()) {
+        RunInputScript();
+        StartPacing();
+    } else {
+        PaceToRealTime();
+    }
 }
 
 }  // namespace

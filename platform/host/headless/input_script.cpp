@@ -1,5 +1,5 @@
-// Running the input script: one step a tick of machine time, from the first
-// wait point on.
+// Running the input script: one step a tick of machine time, from the tick
+// after the program first looked at its input.
 #include "platform/host/headless/input_script.h"
 
 #include <cerrno>
@@ -30,6 +30,7 @@ struct RunningScript {
     std::vector<ScriptStep> steps;
     size_t next = 0;      // the step of the next tick
     uint64_t waited = 0;  // ticks of steps[next], a wait, spent so far
+    uint64_t pollsAtOpen = 0;  // InputPolls when the back end opened
     bool started = false;
     uint64_t lastTick = 0;  // the last tick that had its step
     bool exhausted = false;
@@ -121,7 +122,41 @@ void RunTick(uint64_t tick)
     }
 }
 
+bool IsControlByte(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+bool IsContinuationByte(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
 }  // namespace
+
+std::string EchoedScriptLine(std::string_view line)
+{
+    size_t shown = line.size();
+    if (shown > ECHOED_LINE_CHARACTERS) {
+        shown = ECHOED_LINE_CHARACTERS;
+        while (shown > 0 && IsContinuationByte(static_cast<unsigned char>(line[shown])))
+            --shown;
+    }
+    std::string echoed;
+    for (char c : line.substr(0, shown)) {
+        auto byte = static_cast<unsigned char>(c);
+        if (IsControlByte(byte)) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            echoed += escaped;
+        } else {
+            echoed += c;
+        }
+    }
+    if (shown < line.size())
+        echoed += "...";
+    return echoed;
+}
 
 int OpenInputScript(char*, int)
 {
@@ -138,13 +173,14 @@ int OpenInputScript(char*, int)
     std::vector<ScriptStep> steps;
     ScriptError bad;
     if (!ParseInputScript(text, &steps, &bad)) {
-        std::fprintf(stderr, "%s:%d: %s: %.*s\n", path, bad.line, bad.reason.c_str(),
-                     static_cast<int>(bad.text.size()), bad.text.data());
+        std::fprintf(stderr, "%s:%d: %s: %s\n", path, bad.line, bad.reason.c_str(),
+                     EchoedScriptLine(bad.text).c_str());
         EndProgram(STATUS_BAD_SCRIPT);
     }
     Script.open = true;
     Script.path = path;
     Script.steps = std::move(steps);
+    Script.pollsAtOpen = InputPolls();
     return 0;
 }
 
@@ -153,17 +189,27 @@ void CloseInputScript()
     Script = {};
 }
 
+bool InputScriptOpen()
+{
+    return Script.open;
+}
+
 void RunInputScript()
 {
     if (!Script.open || Running || Ending)
         return;
-    Running = true;
     uint64_t now = MachineTicks();
     if (!Script.started) {
+        // Held until the program has looked; the first line then takes
+        // the next tick, since the program reads its input for this one
+        // only after the wait point that is running now.
+        if (InputPolls() == Script.pollsAtOpen)
+            return;
         Script.started = true;
         Script.lastTick = now;
-        RunTick(now);
+        return;
     }
+    Running = true;
     while (Script.lastTick < now && !Script.exhausted)
         RunTick(++Script.lastTick);
     Script.lastTick = now;

@@ -1,7 +1,11 @@
 // The SDL window back end: opens the window, runs the event loop at each wait
 // point (keys and the mouse go to the input translation, a close request to
-// the program) and brings the window up to date with the card.
+// the program) and brings the window up to date with the card. SDL and the
+// libraries under it keep quiet unless KELP_DEBUG=1: the program says in its
+// own words what went wrong.
 #include <SDL.h>
+
+#include <cstdio>
 
 #include "platform/host/host.h"
 #include "platform/host/sdl/sdl_input.h"
@@ -9,9 +13,41 @@
 
 namespace {
 
+void DropSdlMessage(void*, int, SDL_LogPriority, const char*) {}
+
+// SDL's own log goes nowhere, unless the user asked for it: then it says
+// everything down to its debugging messages.
+void SetSdlLog()
+{
+    if (HostDebugWanted())
+        SDL_LogSetAllPriority(SDL_LOG_PRIORITY_DEBUG);
+    else
+        SDL_LogSetOutputFunction(DropSdlMessage, nullptr);
+}
+
+// Starting SDL's video probes every window system SDL knows, and the client
+// library of each one that does not answer says why on standard error. So
+// the video part is started once with standard error quiet; the window's
+// own start then finds it running and only counts one more user of it.
 int OpenSdl(char* why, int whySize)
 {
-    return OpenSdlVideo(why, whySize);
+    SetSdlLog();
+    int quiet = QuietStandardError();
+    int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    RestoreStandardError(quiet);
+    if (started != 0) {
+        std::snprintf(why, static_cast<size_t>(whySize), "no video device: %s", SDL_GetError());
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
+        return -1;
+    }
+    int opened = OpenSdlVideo(why, whySize);
+    // The window holds its own use of the video part; this one ends here,
+    // and with it SDL as a whole when the window could not open.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+    return opened;
 }
 
 void CloseSdl()

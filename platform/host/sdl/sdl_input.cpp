@@ -1,14 +1,16 @@
 // Keys by position: each SDL scancode (the key's place on a US keyboard,
 // whatever the host's layout) becomes the set-1 code of the key in that
 // place. Auto-repeat arrives as more key-down events and sends the make code
-// again, as a PC keyboard's typematic repeat does.
+// again, as a PC keyboard's typematic repeat does. Keys go through the host's
+// key path (platform/host/host_keys.h), so a tap shorter than a frame is
+// still seen.
 #include "platform/host/sdl/sdl_input.h"
 
 #include "platform/host/host.h"
+#include "platform/host/host_keys.h"
 #include "platform/host/pc_keys.h"
 #include "platform/host/sdl/sdl_video.h"
 #include "platform/int33_mouse.h"
-#include "platform/keyboard_controller.h"
 
 namespace {
 
@@ -69,11 +71,13 @@ constexpr HostKey HOST_KEYS[] = {
     {SDL_SCANCODE_APPLICATION, PC_KEY_MENU},
 };
 
+// Print Screen's code in the held-key table: the E0 37 of its sequences.
+constexpr uint8_t PRINT_SCREEN_KEY = 0xB7;
+
 template <size_t N>
-void SendBytes(const uint8_t (&bytes)[N])
+void SendBytes(uint8_t keyCode, bool pressed, const uint8_t (&bytes)[N])
 {
-    for (uint8_t byte : bytes)
-        SendScanCode(byte);
+    SendHostKeyBytes(keyCode, pressed, bytes, N);
 }
 
 void TranslateKey(const SDL_KeyboardEvent& event)
@@ -82,20 +86,20 @@ void TranslateKey(const SDL_KeyboardEvent& event)
     SDL_Scancode scancode = event.keysym.scancode;
     if (scancode == SDL_SCANCODE_PRINTSCREEN) {
         if (pressed)
-            SendBytes(PRINT_SCREEN_MAKE);
+            SendBytes(PRINT_SCREEN_KEY, true, PRINT_SCREEN_MAKE);
         else
-            SendBytes(PRINT_SCREEN_BREAK);
+            SendBytes(PRINT_SCREEN_KEY, false, PRINT_SCREEN_BREAK);
         return;
     }
     if (scancode == SDL_SCANCODE_PAUSE) {
         // Pause sends its whole sequence when pressed and nothing more.
         if (pressed && !event.repeat)
-            SendBytes(PAUSE_MAKE);
+            SendBytes(0, true, PAUSE_MAKE);
         return;
     }
     for (const HostKey& key : HOST_KEYS) {
         if (key.scancode == scancode) {
-            SendKey(key.key, pressed);
+            SendHostKey(key.key, pressed);
             return;
         }
     }

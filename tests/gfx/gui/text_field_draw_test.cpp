@@ -104,6 +104,24 @@ TEST_F(TextFieldTest, AMultiLineFieldScrollsByLinesAndWraps)
     EXPECT_EQ(ScrollLine(), 0);
 }
 
+// Where the drawing wraps, the caret goes: a field 51 wide wraps "ab cde"
+// before "cde", and the caret at its start stands at the start of the
+// second row.
+TEST_F(TextFieldTest, TheCaretIsDrawnOnTheLineItsTextIsDrawnOn)
+{
+    MakeField(WF_VISIBLE | WF_BORDER | WF_EXTRA, 51, 45);
+    SetText("ab cde");
+    Press(KEY_DOWN);
+    ClearScreen();
+    Picture expected;
+    PaintFieldFrame(expected, 77, 95, 51, 45);
+    PaintCells(expected, "ab ", 78, 96, 0, 0);
+    PaintCells(expected, "cde", 78, 110, 0, 0);
+    expected.VLine(78, 110, 14, BLACK);
+    DrawWindow(field, 75, 75);
+    EXPECT_TRUE(expected.MatchesScreen());
+}
+
 TEST_F(TextFieldTest, AHiddenFieldDrawsNothing)
 {
     MakeField(WF_BORDER);

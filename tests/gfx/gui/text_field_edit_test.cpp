@@ -134,6 +134,19 @@ TEST_F(TextFieldTest, UpAndDownGoToLineStartsAndStopAtTheEnds)
     EXPECT_EQ(Anchor(), 0);
 }
 
+// The caret's lines are the drawn ones. A field 51 wide draws its text in a
+// box from 1 to 49, which wraps a word that would reach 48 pixels: "ab "
+// (24) and "cde" (24) make two lines, so Down goes to "cde".
+TEST_F(TextFieldTest, UpAndDownFollowTheLinesAsDrawn)
+{
+    MakeField(WF_VISIBLE | WF_BORDER | WF_EXTRA, 51, 45);
+    SetText("ab cde");
+    Press(KEY_DOWN);
+    EXPECT_EQ(Caret(), 3);
+    Press(KEY_DOWN);
+    EXPECT_EQ(Caret(), 6);
+}
+
 TEST_F(TextFieldTest, AReadOnlyFieldMovesItsCaretButKeepsItsText)
 {
     MakeField(WF_VISIBLE | WF_BORDER | WF_READONLY | WF_EXTRA, 196, 60);
@@ -221,6 +234,29 @@ TEST_F(TextFieldTest, AClickInAMultiLineFieldPicksTheRowAndItsLastPosition)
     for (const Case& c : cases) {
         ClickField(c.dx, c.dy);
         EXPECT_EQ(Caret(), c.caret) << c.what;
+    }
+}
+
+// Right of a short line, at a column that would count past the end of the
+// whole text, a click still lands on that line's last position.
+TEST_F(TextFieldTest, AClickFarRightOfAShortLineStaysOnThatLine)
+{
+    MakeField(WF_VISIBLE | WF_BORDER | WF_EXTRA, 196, 60);
+    struct Case {
+        const char* text;
+        int32_t dy;
+        int32_t caret;
+    };
+    const Case cases[] = {
+        {"ab\ncdefgh", 3, 2},  // row 0, column 11: the line feed
+        {"ab\n", 3, 2},        // the line feed that ends the text
+        {"ab\n", 17, 3},       // the empty last line: the end
+        {"ab\ncdefgh", 17, 9},  // the last line: the end
+    };
+    for (const Case& c : cases) {
+        SetText(c.text);
+        ClickField(8 * 11 + 1, c.dy);
+        EXPECT_EQ(Caret(), c.caret) << c.text << " row " << c.dy / 14;
     }
 }
 

@@ -13,11 +13,14 @@
 
 #include "platform/clock.h"
 #include "platform/dpmi.h"
+#include "platform/host/headless/headless_pacing.h"
 #include "platform/host/host.h"
 #include "platform/idle.h"
 #include "platform/interrupts.h"
 #include "platform/keyboard_controller.h"
+#include "platform/machine.h"
 #include "platform/ports.h"
+#include "platform/vga.h"
 #include "support/fresh_machine.h"
 
 namespace {
@@ -94,13 +97,18 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    // Writes the script and lets `ticks` wait points pass, one tick each.
+    // Writes the script and lets `ticks` wait points pass after the first
+    // one, one tick each: the program looks at its input at every idle wait,
+    // so the script starts at the first and its first line runs at tick
+    // FIRST, the next.
     void Run(const std::string& text, int ticks)
     {
         Write(text);
-        for (int i = 0; i < ticks; ++i)
+        for (int i = 0; i < ticks + 1; ++i)
             IdleWait();
     }
+
+    static constexpr uint64_t FIRST = 2;
 
     std::string path;
 };
@@ -109,7 +117,8 @@ TEST_F(InputScriptTest, PressReleaseAndKeyRunOneStepATick)
 {
     Run("press Up\nrelease Up\nkey A\npress 0x1d\nrelease 0xFF\n", 8);
     std::vector<KeyByte> expected = {
-        {1, 0xE0}, {1, 0x48}, {2, 0xE0}, {2, 0xC8}, {3, 0x1E}, {4, 0x9E}, {5, 0x1D}, {6, 0xE0}, {6, 0xFF},
+        {FIRST, 0xE0},     {FIRST, 0x48},     {FIRST + 1, 0xE0}, {FIRST + 1, 0xC8}, {FIRST + 2, 0x1E},
+        {FIRST + 3, 0x9E}, {FIRST + 4, 0x1D}, {FIRST + 5, 0xE0}, {FIRST + 5, 0xFF},
     };
     EXPECT_EQ(KeyBytes, expected);
 }
@@ -145,7 +154,7 @@ TEST_F(InputScriptTest, EveryKeyNameSendsItsMakeCode)
     for (size_t i = 0; i < std::size(cases); ++i) {
         std::vector<uint8_t> bytes;
         for (const KeyByte& key : KeyBytes)
-            if (key.tick == i + 1)
+            if (key.tick == FIRST + i)
                 bytes.push_back(key.byte);
         EXPECT_EQ(bytes, cases[i].make) << cases[i].name;
     }
@@ -155,10 +164,10 @@ TEST_F(InputScriptTest, TypePressesShiftAroundShiftedCharacters)
 {
     Run("type Hi !\n", 14);
     std::vector<KeyByte> expected = {
-        {1, 0x2A},  {2, 0x23},  {3, 0xA3},  {4, 0xAA},   // H
-        {5, 0x17},  {6, 0x97},                           // i
-        {7, 0x39},  {8, 0xB9},                           // space
-        {9, 0x2A},  {10, 0x02}, {11, 0x82}, {12, 0xAA},  // !
+        {FIRST, 0x2A},     {FIRST + 1, 0x23},  {FIRST + 2, 0xA3},  {FIRST + 3, 0xAA},   // H
+        {FIRST + 4, 0x17}, {FIRST + 5, 0x97},                                        // i
+        {FIRST + 6, 0x39}, {FIRST + 7, 0xB9},                                        // space
+        {FIRST + 8, 0x2A}, {FIRST + 9, 0x02},  {FIRST + 10, 0x82}, {FIRST + 11, 0xAA},  // !
     };
     EXPECT_EQ(KeyBytes, expected);
 }
@@ -167,7 +176,8 @@ TEST_F(InputScriptTest, TypeTakesTheRestOfTheLineWithItsSpaces)
 {
     Run("type  a \nkey Esc\n", 8);
     std::vector<KeyByte> expected = {
-        {1, 0x39}, {2, 0xB9}, {3, 0x1E}, {4, 0x9E}, {5, 0x39}, {6, 0xB9}, {7, 0x01}, {8, 0x81},
+        {FIRST, 0x39},     {FIRST + 1, 0xB9}, {FIRST + 2, 0x1E}, {FIRST + 3, 0x9E},
+        {FIRST + 4, 0x39}, {FIRST + 5, 0xB9}, {FIRST + 6, 0x01}, {FIRST + 7, 0x81},
     };
     EXPECT_EQ(KeyBytes, expected);
 }
@@ -176,10 +186,10 @@ TEST_F(InputScriptTest, PointerCommandsReportScreenPixelsInDriverUnits)
 {
     Run("move 100 50\ndown right\nup right\nclick 10 20\nclick 30 40 middle\ndown left\n", 12);
     std::vector<PointerEvent> expected = {
-        {1, 0x01, 0, 200, 50},  {2, 0x08, 2, 200, 50}, {3, 0x10, 0, 200, 50},
-        {4, 0x01, 0, 20, 20},   {5, 0x02, 1, 20, 20},  {6, 0x04, 0, 20, 20},
-        {7, 0x01, 0, 60, 40},   {8, 0x20, 4, 60, 40},  {9, 0x40, 0, 60, 40},
-        {10, 0x02, 1, 60, 40},
+        {FIRST, 0x01, 0, 200, 50},    {FIRST + 1, 0x08, 2, 200, 50}, {FIRST + 2, 0x10, 0, 200, 50},
+        {FIRST + 3, 0x01, 0, 20, 20}, {FIRST + 4, 0x02, 1, 20, 20},  {FIRST + 5, 0x04, 0, 20, 20},
+        {FIRST + 6, 0x01, 0, 60, 40}, {FIRST + 7, 0x20, 4, 60, 40},  {FIRST + 8, 0x40, 0, 60, 40},
+        {FIRST + 9, 0x02, 1, 60, 40},
     };
     EXPECT_EQ(PointerEvents, expected);
 }
@@ -187,21 +197,69 @@ TEST_F(InputScriptTest, PointerCommandsReportScreenPixelsInDriverUnits)
 TEST_F(InputScriptTest, WaitTakesItsTicksAndCommentsAndBlankLinesTakeNone)
 {
     Run("# a comment\n\n   \nkey A\r\n  # indented\nwait 3\nwait 0\nkey B\r\n", 10);
-    std::vector<KeyByte> expected = {{1, 0x1E}, {2, 0x9E}, {6, 0x30}, {7, 0xB0}};
+    std::vector<KeyByte> expected = {{FIRST, 0x1E}, {FIRST + 1, 0x9E}, {FIRST + 5, 0x30}, {FIRST + 6, 0xB0}};
     EXPECT_EQ(KeyBytes, expected);
 }
 
 TEST_F(InputScriptTest, TicksThatPassBetweenTwoWaitPointsEachRunTheirStep)
 {
     Write("key A\nkey B\n");
-    PumpHost();  // the first wait point runs the first step
-    EXPECT_EQ(KeyBytes, (std::vector<KeyByte>{{0, 0x1E}}));
+    IdleWait();  // tick 1: the program looks; the first line takes the next tick
+    EXPECT_TRUE(KeyBytes.empty());
+    AdvanceVirtualClock(TICK_MICROS);
+    PumpHost();
+    EXPECT_EQ(KeyBytes, (std::vector<KeyByte>{{2, 0x1E}}));
     AdvanceVirtualClock(3 * TICK_MICROS);
     PumpHost();
-    std::vector<KeyByte> expected = {{0, 0x1E}, {3, 0x9E}, {3, 0x30}, {3, 0xB0}};
+    std::vector<KeyByte> expected = {{2, 0x1E}, {5, 0x9E}, {5, 0x30}, {5, 0xB0}};
     EXPECT_EQ(KeyBytes, expected);
     PumpHost();  // the same tick again: nothing
     EXPECT_EQ(KeyBytes.size(), 4u);
+}
+
+// The first line waits for what a user would first see: wait points at which
+// the program has not looked at its input yet (the retrace waits of its
+// start, a mode just set) run nothing; the first idle wait, or the first
+// wait point after a picture went into video memory, starts the script, and
+// its first line runs at the tick after.
+TEST_F(InputScriptTest, TheFirstLineWaitsUntilTheProgramLooksOrShowsAPicture)
+{
+    struct Case {
+        const char* name;
+        void (*look)();
+    };
+    const Case cases[] = {
+        {"an idle wait", [] { IdleWait(); }},
+        {"a picture shown",
+         [] {
+             uint8_t* pixels = ReachVideoMemory(DataSelector(), VGA_WINDOW_ADDRESS, 64000);
+             ASSERT_NE(pixels, nullptr);
+             pixels[0] = 1;
+             AdvanceVirtualClock(TICK_MICROS);
+             PumpHost();
+         }},
+    };
+    for (const Case& c : cases) {
+        ResetMachine();
+        KeyBytes.clear();
+        SetProtectedModeVector(KEYBOARD_INTERRUPT, RecordKeyByte);
+        Write("key A\n");
+        Registers regs{};
+        regs.ax = 0x0013;
+        RealModeInterrupt(0x10, regs);
+        for (int tick = 0; tick < 5; ++tick) {
+            PumpHost();
+            AdvanceVirtualClock(TICK_MICROS);
+        }
+        PumpHost();
+        EXPECT_TRUE(KeyBytes.empty()) << c.name;
+        c.look();
+        uint64_t looked = MachineTicks();
+        EXPECT_TRUE(KeyBytes.empty()) << c.name;
+        AdvanceVirtualClock(TICK_MICROS);
+        PumpHost();
+        EXPECT_EQ(KeyBytes, (std::vector<KeyByte>{{looked + 1, 0x1E}})) << c.name;
+    }
 }
 
 TEST_F(InputScriptTest, CloseAsksTheProgramToEnd)
@@ -233,10 +291,41 @@ TEST_F(InputScriptTest, ShotWritesThePictureAsPng)
 TEST_F(InputScriptTest, WithoutAScriptThereIsNoInputAndNoEnd)
 {
     unsetenv("KELP_INPUT");
+    // Far more ticks than a script's end takes; at the host's pace they
+    // would take 21 seconds.
+    PaceHeadlessClock(false);
     for (int i = 0; i < 1500; ++i)
         IdleWait();
+    PaceHeadlessClock(true);
     EXPECT_TRUE(KeyBytes.empty());
     EXPECT_TRUE(PointerEvents.empty());
+}
+
+// The error message's copy of a bad line: whole up to 200 bytes, else cut
+// there (never inside a character) with "..."; control bytes written out.
+TEST(EchoedScriptLineTest, LongLinesAreCutAndControlBytesWrittenOut)
+{
+    struct Case {
+        std::string line;
+        std::string echoed;
+    };
+    const std::string e = "\xc3\xa9";  // one character, two bytes
+    const Case cases[] = {
+        {"press A", "press A"},
+        {std::string(200, 'a'), std::string(200, 'a')},
+        {std::string(201, 'a'), std::string(200, 'a') + "..."},
+        {std::string(198, 'a') + e, std::string(198, 'a') + e},
+        {std::string(199, 'a') + e, std::string(199, 'a') + "..."},
+        {std::string("a\0b\tc\x7f\x1b", 7), "a\\x00b\\x09c\\x7F\\x1B"},
+        {std::string(200, '\x01') + "z", [] {
+             std::string all;
+             for (int i = 0; i < 200; ++i)
+                 all += "\\x01";
+             return all + "...";
+         }()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EchoedScriptLine(c.line), c.echoed) << c.line.size() << " bytes";
 }
 
 using InputScriptDeathTest = InputScriptTest;
@@ -245,7 +334,8 @@ TEST_F(InputScriptDeathTest, EndsOneThousandTicksAfterTheLastStep)
 {
     EXPECT_EXIT(
         {
-            // The key takes ticks 1 and 2; from tick 3 there is nothing left.
+            // The key takes ticks FIRST and FIRST + 1; from FIRST + 2 there
+            // is nothing left.
             Run("key A\n", 1002);
             std::fputs("still running\n", stderr);
             IdleWait();

@@ -6,12 +6,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gfx/display/graphics_mode.h"
@@ -20,7 +22,11 @@
 #include "platform/host/host.h"
 #include "platform/idle.h"
 #include "platform/interrupts.h"
+#include "platform/clock.h"
+#include "platform/dpmi.h"
+#include "platform/host/host_keys.h"
 #include "platform/ports.h"
+#include "platform/vga.h"
 #include "support/fresh_machine.h"
 
 #include "platform/host/sdl/sdl_input.h"
@@ -215,7 +221,14 @@ TEST_F(SdlInputTest, KeysArriveAsTheirKeyCodes)
     }
     ASSERT_EQ(Xdotool(arguments), 0);
     EXPECT_EQ(TakeKeys(expected.size()), expected);
-    // Every key went up again.
+    // Every key went up again (the last release may wait for the program to
+    // look at its input once more).
+    Pump([&keys] {
+        for (const Sent& key : keys)
+            if (KeyState[key.code])
+                return false;
+        return true;
+    });
     for (const Sent& key : keys)
         EXPECT_EQ(KeyState[key.code], 0) << key.keysym;
 }
@@ -238,6 +251,41 @@ TEST_F(SdlInputTest, ShiftAndHeldKeysReachTheKeyTable)
         ASSERT_EQ(Xdotool(std::string("keyup ") + key.keysym), 0);
         EXPECT_TRUE(Pump([key] { return KeyState[key.code] == 0; })) << key.keysym;
     }
+}
+
+// Taps far shorter than a frame, each key pressed and let go within a
+// millisecond, against a loop that polls the held keys once a frame as the
+// main view does: every tap is seen held.
+TEST_F(SdlInputTest, TapsOfOneMillisecondAllArrive)
+{
+    OpenWindow(2);
+    const char* const keysyms[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+    const int firstCode = 0x02;
+    std::string taps;
+    for (const char* keysym : keysyms)
+        taps += std::string(" keydown --delay 0 ") + keysym + " sleep 0.001 keyup --delay 0 " + keysym + " sleep 0.04";
+    std::atomic<bool> sent = false;
+    std::thread typist([&] {
+        Xdotool(taps);
+        sent = true;
+    });
+    std::vector<bool> seen(std::size(keysyms), false);
+    auto scan = [&] {
+        for (size_t i = 0; i < seen.size(); ++i)
+            seen[i] = seen[i] || KeyState[firstCode + i];
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!sent && std::chrono::steady_clock::now() < deadline) {
+        UpdateScreen();
+        scan();
+    }
+    typist.join();
+    for (int frame = 0; frame < 10; ++frame) {
+        UpdateScreen();
+        scan();
+    }
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_TRUE(seen[i]) << "the tap of " << keysyms[i] << " was lost";
 }
 
 TEST_F(SdlInputTest, AHeldKeyRepeatsItsMakeCode)
@@ -316,6 +364,7 @@ TEST_F(SdlEventTest, PrintScreenAndPauseSendTheirSequences)
     EXPECT_EQ(Bytes, (std::vector<uint8_t>{0xE0, 0x2A, 0xE0, 0x37}));
     Bytes.clear();
     Key(SDL_SCANCODE_PRINTSCREEN, false);
+    IdleWait();  // a release waits until the program has looked
     EXPECT_EQ(Bytes, (std::vector<uint8_t>{0xE0, 0xB7, 0xE0, 0xAA}));
     Bytes.clear();
     Key(SDL_SCANCODE_PAUSE, true);
@@ -327,10 +376,60 @@ TEST_F(SdlEventTest, PrintScreenAndPauseSendTheirSequences)
 TEST_F(SdlEventTest, RepeatsSendTheMakeCodeAgainAndUnknownKeysNothing)
 {
     Key(SDL_SCANCODE_UP, true);
+    IdleWait();
     Key(SDL_SCANCODE_UP, true, true);
     Key(SDL_SCANCODE_UP, false);
     Key(SDL_SCANCODE_MUTE, true);
     EXPECT_EQ(Bytes, (std::vector<uint8_t>{0xE0, 0x48, 0xE0, 0x48, 0xE0, 0xC8}));
+}
+
+// A key let go before the program has looked at its input since it went
+// down waits until it has, and what the keyboard sends after the release
+// waits behind it; a key held over a look, repeats and all, goes up at once.
+// A frame shown counts as a look, as the main view polls after each.
+TEST_F(SdlEventTest, ATapShorterThanAFrameIsHeldUntilTheProgramHasLooked)
+{
+    Key(SDL_SCANCODE_A, true);
+    Key(SDL_SCANCODE_A, false);
+    Key(SDL_SCANCODE_B, true);
+    Key(SDL_SCANCODE_B, false);
+    EXPECT_EQ(Bytes, (std::vector<uint8_t>{0x1E}));
+    IdleWait();
+    EXPECT_EQ(Bytes, (std::vector<uint8_t>{0x1E, 0x9E, 0x30}));
+    IdleWait();
+    EXPECT_EQ(Bytes, (std::vector<uint8_t>{0x1E, 0x9E, 0x30, 0xB0}));
+
+    Bytes.clear();
+    Registers regs{};
+    regs.ax = 0x0013;
+    RealModeInterrupt(0x10, regs);
+    PumpHost();
+    Key(SDL_SCANCODE_C, true);
+    Key(SDL_SCANCODE_C, false);
+    PumpHost();  // a wait point with no look: a retrace wait before the frame
+    EXPECT_EQ(Bytes, (std::vector<uint8_t>{0x2E}));
+    ReachVideoMemory(DataSelector(), VGA_WINDOW_ADDRESS, 64000)[0] = 1;  // the frame
+    PumpHost();
+    EXPECT_EQ(Bytes, (std::vector<uint8_t>{0x2E, 0xAE}));
+
+    Bytes.clear();
+    Key(SDL_SCANCODE_D, true);
+    IdleWait();
+    Key(SDL_SCANCODE_D, true, true);
+    Key(SDL_SCANCODE_D, false);
+    EXPECT_EQ(Bytes, (std::vector<uint8_t>{0x20, 0x20, 0xA0}));
+
+    // A program whose looks the wait points never see gets the release a
+    // few frames later all the same.
+    Bytes.clear();
+    Key(SDL_SCANCODE_E, true);
+    Key(SDL_SCANCODE_E, false);
+    AdvanceVirtualClock((RELEASE_WAIT_TICKS - 1) * TICK_MICROS);
+    PumpHost();
+    EXPECT_EQ(Bytes, (std::vector<uint8_t>{0x12}));
+    AdvanceVirtualClock(TICK_MICROS);
+    PumpHost();
+    EXPECT_EQ(Bytes, (std::vector<uint8_t>{0x12, 0x92}));
 }
 
 TEST_F(SdlEventTest, ClosingTheWindowAsksTheProgramToEnd)

@@ -99,17 +99,12 @@ int RunWindowProgram()
 
 // ---- The test ---------------------------------------------------------------
 
-// The environment of the program under test beyond this process's. Under the
-// leak checker, SDL's D-Bus library keeps a block to the end that is not ours.
-std::vector<std::string> ProgramEnvironment(const fs::path& folder, std::vector<std::string> env)
+// The environment of the program under test beyond this process's (which
+// brings, under the sanitizers, the leak checker's suppressions of the
+// system's libraries).
+std::vector<std::string> ProgramEnvironment(std::vector<std::string> env)
 {
-    fs::path suppressions = folder / "leaks.supp";
-    if (FILE* file = std::fopen(suppressions.c_str(), "w")) {
-        std::fputs("leak:libdbus-1.so\n", file);
-        std::fclose(file);
-    }
     env.push_back("KELP_WINDOW_PROGRAM=1");
-    env.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0");
     return env;
 }
 
@@ -144,9 +139,8 @@ protected:
     bool StartProgram()
     {
         return program_.Start("/proc/self/exe", {PROGRAM_NAME},
-                              ProgramEnvironment(folder_.Path(), {"KELP_VIDEO=sdl", "KELP_SCALE=" + std::to_string(SCALE),
-                                                           "DISPLAY=" + xvfb_.Display(),
-                                                           "KELP_WINDOW_PNG=" + PngPath()}));
+                              ProgramEnvironment({"KELP_VIDEO=sdl", "KELP_SCALE=" + std::to_string(SCALE),
+                                                  "DISPLAY=" + xvfb_.Display(), "KELP_WINDOW_PNG=" + PngPath()}));
     }
 
     // The program's window id, once it is mapped.
@@ -275,8 +269,8 @@ TEST_F(SdlWindowTest, LosingTheDisplayEndsTheProgramWithAWord)
 {
     std::string log = folder_ / "stderr.txt";
     ASSERT_TRUE(program_.Start("/proc/self/exe", {PROGRAM_NAME},
-                               ProgramEnvironment(folder_.Path(), {"KELP_VIDEO=sdl", "DISPLAY=" + xvfb_.Display(),
-                                                            "KELP_WINDOW_PNG=" + PngPath()}),
+                               ProgramEnvironment({"KELP_VIDEO=sdl", "DISPLAY=" + xvfb_.Display(),
+                                                   "KELP_WINDOW_PNG=" + PngPath()}),
                                log));
     ASSERT_EQ(program_.ReadLine(20), "ready");
     ASSERT_FALSE(FindWindow(10).empty());
@@ -293,8 +287,8 @@ TEST(SdlWindow, WithoutADisplayTheProgramSaysHowToRunHeadless)
     std::string log = scratch / "stderr.txt";
     Child program;
     ASSERT_TRUE(program.Start("/proc/self/exe", {PROGRAM_NAME},
-                              ProgramEnvironment(folder, {"KELP_VIDEO=sdl", "DISPLAY=:none",
-                                                          "KELP_WINDOW_PNG=" + (folder / "frame.png").string()}),
+                              ProgramEnvironment({"KELP_VIDEO=sdl", "DISPLAY=:none",
+                                                  "KELP_WINDOW_PNG=" + (folder / "frame.png").string()}),
                               log));
     EXPECT_EQ(program.Wait(30), 1);
     std::string said = ReadText(log);
