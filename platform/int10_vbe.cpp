@@ -87,8 +87,11 @@ void ListInBuffer(const Registers& regs, VbeInfoBlockLayout* info)
             return;
     } while (std::memcmp(list + bytes - 2, &VBE_MODE_LIST_END, 2) != 0);
     std::memcpy(info->reserved, list, bytes);
-    uint32_t at = RealModeLinear(RealModePointer(regs.es, regs.di));
-    info->videoModePtr = PointerTo(at + static_cast<uint32_t>(offsetof(VbeInfoBlockLayout, reserved)));
+    constexpr uint32_t RESERVED = offsetof(VbeInfoBlockLayout, reserved);
+    if (regs.di + RESERVED <= 0xFFFF)
+        info->videoModePtr = RealModePointer(regs.es, static_cast<uint16_t>(regs.di + RESERVED));
+    else
+        info->videoModePtr = PointerTo(RealModeLinear(RealModePointer(regs.es, regs.di)) + RESERVED);
 }
 
 void ControllerInformation(Registers& regs, const VideoCard& card)

@@ -104,7 +104,7 @@ int GetVbePmInterface()
     if (!table)
         return 0;
     uint16_t windowOffset = length;
-    if (ReadConventionalMemory(RealModeLinear(RealModePointer(regs.es, regs.di)), table, length))
+    if (ReadVbeData(RealModeLinear(RealModePointer(regs.es, regs.di)), table, length))
         std::memcpy(&windowOffset, table, sizeof windowOffset);
     if (windowOffset >= length) {
         FreeMemory(table);

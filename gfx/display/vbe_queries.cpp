@@ -94,12 +94,13 @@ int ModeHasLfb()
 
 int VbeFIndMode(int width, int height, int depth)
 {
-    // The list may live in the transfer buffer, which the queries reuse.
+    // The list may live in the transfer buffer, which the queries reuse:
+    // it is copied whole first.
     uint16_t modes[MODE_LIST_LIMIT];
     int count = 0;
     uint32_t list = RealModeLinear(VbeInfoBlock.videoModePtr);
     while (count < MODE_LIST_LIMIT &&
-           ReadConventionalMemory(list + 2 * static_cast<uint32_t>(count), &modes[count], 2) &&
+           ReadVbeData(list + 2 * static_cast<uint32_t>(count), &modes[count], 2) &&
            modes[count] != VBE_MODE_LIST_END)
         ++count;
     for (int i = 0; i < count; ++i) {

@@ -15,7 +15,7 @@ constexpr size_t STRING_LIMIT = 255;
 void PrintString(const char* format, uint32_t pointer)
 {
     char text[STRING_LIMIT + 1];
-    ReadRealModeString(pointer, text, STRING_LIMIT);
+    ReadVbeString(pointer, text, STRING_LIMIT);
     std::printf(format, text);
 }
 
