@@ -368,6 +368,24 @@ TEST_F(VesaDriversTest, TheBankedDriversSetTheModeWithoutBit14OnAFreshLibrary)
     }
 }
 
+TEST_F(VesaDriversTest, AfterALinearModeABankedDriverStillShowsItsFrame)
+{
+    // The mapping outlives the linear mode, so the banked driver's mode set
+    // asks for the frame buffer too (bit 14); the card's window works in a
+    // linear mode as well, and the banks land where they belong.
+    SetGraphicsMode(DRIVER_VESA20_LINEAR, 640, 480, 8);
+    CloseGraphicsMode();
+    for (int driver : {DRIVER_VESA12, DRIVER_VESA20_BANKED}) {
+        CloseGraphicsMode();
+        SetGraphicsMode(driver, 800, 600, 16);
+        ASSERT_EQ(ErrorFlags, 0u) << ErrorText;
+        EXPECT_TRUE(CurrentVbeModeLinear()) << "driver " << driver;
+        std::vector<uint8_t> frame = FillScreen();
+        UpdateScreen();
+        EXPECT_TRUE(VideoMemoryHolds(frame)) << "driver " << driver;
+    }
+}
+
 TEST_F(VesaDriversTest, TheBankRoutinesAndTheProtectedModeTableStayResident)
 {
     int locks = TotalLocks();
