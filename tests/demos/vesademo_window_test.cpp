@@ -1,7 +1,7 @@
 // vesademo in a real window under a private Xvfb: the window takes the
 // mode's own size (times its scale) and shows exactly the picture the
-// headless back end gives for that mode, at 8 bits through the DAC and at 16
-// directly; a key ends it.
+// headless back end gives for that mode, at 8 bits through the DAC and at
+// 15, 16, 24 and 32 directly; a key ends it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -96,6 +96,9 @@ TEST_F(VesademoWindowTest, TheWindowShowsTheModeAtItsOwnSizeAsTheHeadlessPngDoes
     } cases[] = {
         {"5", "800x600x16", 800, 600, nullptr, 1},
         {"3", "640x480x8", 640, 480, "2", 2},
+        {"0", "640x480x15", 640, 480, nullptr, 2},  // the largest scale that fits
+        {"4", "1024x768x24", 1024, 768, nullptr, 1},
+        {"5", "1024x768x32", 1024, 768, "1", 1},
     };
     for (const auto& c : cases) {
         std::string name = std::string(c.driver) + " " + c.mode;
