@@ -65,6 +65,16 @@ std::vector<PhysicalRegion>& PhysicalRegions()
     return *regions;
 }
 
+struct PhysicalMapping {
+    LinearAddress linear;
+    uint32_t size;
+};
+std::vector<PhysicalMapping>& PhysicalMappings()
+{
+    static auto* mappings = new std::vector<PhysicalMapping>;
+    return *mappings;
+}
+
 uint8_t Conventional[CONVENTIONAL_MEMORY_SIZE];
 
 uint16_t SelectorOf(int index)
@@ -245,21 +255,49 @@ void PublishPhysicalMemory(uint32_t physical, uint8_t* memory, uint32_t size)
     PhysicalRegions().push_back({physical, memory, size});
 }
 
+void WithdrawPhysicalMemory(uint32_t physical)
+{
+    std::erase_if(PhysicalRegions(), [physical](const PhysicalRegion& region) { return region.physical == physical; });
+}
+
 int MapPhysicalAddress(uint32_t physical, uint32_t size, LinearAddress* linear)
 {
+    if (size == 0)
+        return -1;
     for (const PhysicalRegion& region : PhysicalRegions()) {
         if (physical >= region.physical && size <= region.size &&
             physical - region.physical <= region.size - size) {
             *linear = reinterpret_cast<LinearAddress>(region.memory + (physical - region.physical));
+            PhysicalMappings().push_back({*linear, size});
             return 0;
         }
     }
     return -1;
 }
 
-int UnmapPhysicalAddress(LinearAddress)
+int UnmapPhysicalAddress(LinearAddress linear)
 {
-    return 0;
+    std::vector<PhysicalMapping>& mappings = PhysicalMappings();
+    for (auto mapping = mappings.begin(); mapping != mappings.end(); ++mapping) {
+        if (mapping->linear == linear) {
+            mappings.erase(mapping);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+bool PhysicalMappingCovers(LinearAddress start, size_t length)
+{
+    for (const PhysicalMapping& mapping : PhysicalMappings())
+        if (start >= mapping.linear && length <= mapping.size && start - mapping.linear <= mapping.size - length)
+            return true;
+    return false;
+}
+
+int PhysicalMappingsInUse()
+{
+    return static_cast<int>(PhysicalMappings().size());
 }
 
 uint8_t* ConventionalMemory()
@@ -278,5 +316,6 @@ void ResetDpmiHost()
     LocksFail = false;
     Callbacks.fill({});
     PhysicalRegions().clear();
+    PhysicalMappings().clear();
     std::memset(Conventional, 0, sizeof Conventional);
 }

@@ -49,11 +49,20 @@ int FreeRealModeCallback(uint16_t segment, uint16_t offset);
 bool CallRealModeCallback(uint16_t segment, uint16_t offset, const Registers& regs);
 
 // 0800h and 0801h: maps `size` bytes of physical memory and gives its linear
-// address. Device models publish what lives at a physical address with
-// PublishPhysicalMemory (the linear frame buffer, for one).
+// address; 0, or -1 when nothing is published there (or `size` is 0). Each
+// mapping lasts until it is unmapped by the linear address it gave (-1 for
+// an address that no mapping gave). Device models publish what lives at a
+// physical address with PublishPhysicalMemory (the linear frame buffer, for
+// one) and take it back with WithdrawPhysicalMemory; mappings already made
+// stay.
 int MapPhysicalAddress(uint32_t physical, uint32_t size, LinearAddress* linear);
 int UnmapPhysicalAddress(LinearAddress linear);
 void PublishPhysicalMemory(uint32_t physical, uint8_t* memory, uint32_t size);
+void WithdrawPhysicalMemory(uint32_t physical);
+// Whether one live mapping covers all of [start, start + length); for the
+// device models, whose memory a program reaches only while it is mapped.
+bool PhysicalMappingCovers(LinearAddress start, size_t length);
+int PhysicalMappingsInUse();
 
 // The first megabyte: the BIOS models keep their blocks here, and real-mode
 // calls pass data through the transfer buffer.
@@ -67,5 +76,5 @@ void FailDescriptorAllocation(bool fail);
 void FailLockCalls(bool fail);
 
 // Power-on state: no descriptors but the program's two, no locks, no callbacks,
-// conventional memory zeroed.
+// nothing published or mapped, conventional memory zeroed.
 void ResetDpmiHost();

@@ -1,5 +1,6 @@
-// Video BIOS model, interrupt 10h: the mode set of a plain VGA card. See
-// platform/int10_video_bios.h for the functions it answers.
+// Video BIOS model, interrupt 10h: the VGA's mode set and the dispatch to the
+// VESA BIOS Extension. See platform/int10_video_bios.h for the functions it
+// answers.
 #include "platform/int10_video_bios.h"
 
 #include "platform/interrupts.h"
@@ -8,42 +9,53 @@
 #include "platform/vga.h"
 #include "platform/vga_dac.h"
 #include "platform/vga_default_palette.h"
+#include "platform/video_card.h"
 
 namespace {
 
-void SetMode(uint8_t mode)
-{
-    switch (mode) {
-    case VIDEO_MODE_320X200X8:
-        SetVideoMode(mode);
-        for (int i = 0; i < static_cast<int>(VGA_DEFAULT_PALETTE.size()); ++i)
-            SetDacEntry(i, VGA_DEFAULT_PALETTE[i]);
-        OutPortByte(DAC_PIXEL_MASK_PORT, 0xFF);
-        break;
-    case VIDEO_MODE_TEXT:
-        SetVideoMode(mode);
-        break;
-    default:
-        break;
-    }
-}
-
 void VideoBios(Registers& regs)
 {
+    LogVideoBiosCall({regs.ax, regs.bx, regs.cx, regs.dx, false});
     switch (regs.ah) {
     case VIDEO_BIOS_SET_MODE:
-        SetMode(regs.al);
+        SetBiosVideoMode(regs.al);
+        break;
+    case VIDEO_BIOS_VBE:
+        AnswerVbeFunction(regs);
         break;
     default:
-        // VBE (4Fh) included: a card without the extension leaves AX as it
-        // was, which callers read as "not supported".
         break;
     }
 }
 
 }  // namespace
 
+bool SetBiosVideoMode(uint8_t mode)
+{
+    switch (mode) {
+    case VIDEO_MODE_320X200X8:
+        SetVideoMode(mode);
+        LoadDefaultPalette();
+        break;
+    case VIDEO_MODE_TEXT:
+        SetVideoMode(mode);
+        break;
+    default:
+        return false;
+    }
+    NoteVbeMode(0, false);
+    return true;
+}
+
+void LoadDefaultPalette()
+{
+    for (int i = 0; i < static_cast<int>(VGA_DEFAULT_PALETTE.size()); ++i)
+        SetDacEntry(i, VGA_DEFAULT_PALETTE[i]);
+    OutPortByte(DAC_PIXEL_MASK_PORT, 0xFF);
+}
+
 void ResetVideoBios()
 {
+    InstallVideoCard(StandardVideoCard());
     ClaimRealModeInterrupt(VIDEO_BIOS_INTERRUPT, VideoBios);
 }

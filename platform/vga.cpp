@@ -1,10 +1,12 @@
 // VGA model: input status 1 (port 3DAh) with the 70 Hz vertical retrace,
-// video memory with the legacy window at A0000h, and the current mode. See
-// platform/vga.h for the ports and the way a poll of the retrace waits.
+// video memory with the legacy window at A0000h and the linear frame buffer,
+// and the current mode. See platform/vga.h for the ports and the way a poll
+// of the retrace waits.
 #include "platform/vga.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/clock.h"
 #include "platform/dpmi.h"
@@ -15,25 +17,39 @@
 
 namespace {
 
-// A VGA card has at least its 256 KiB; the legacy window must fit.
-constexpr uint32_t VGA_MINIMUM_MEMORY_SIZE = 256 * 1024;
 constexpr int32_t MODE_13H_WIDTH = 320;
 constexpr int32_t MODE_13H_HEIGHT = 200;
 
+// What the card shows: the mode and, in a VBE mode, its layout.
+struct ShownMode {
+    uint16_t number;
+    int32_t width;
+    int32_t height;
+    int32_t depth;
+    uint32_t pitch;
+};
+
 // Constant-initialised: the machine powers on during static initialisation,
 // possibly before this file's dynamic initialisers run.
-constinit uint8_t Mode = VIDEO_MODE_TEXT;
-constinit uint32_t MemorySize = VGA_DEFAULT_MEMORY_SIZE;
+constinit ShownMode Shown = {VIDEO_MODE_TEXT, 0, 0, 0, 0};
+constinit uint32_t MemorySize = VGA_MINIMUM_MEMORY_SIZE;
+constinit uint32_t WindowOffset = 0;
 constinit uint64_t Generation = 0;
 constinit bool AnswerKnown = false;
 constinit bool LastAnswer = false;
 
-// Held on the heap and never destroyed, for the same reason, and because the
-// back ends may still show it from exit handlers.
-std::vector<uint8_t>& Memory()
+// The model's largest memory, allocated once and never freed: mappings of
+// the frame buffer hold its address, the back ends may still show it from
+// exit handlers, and pages the card never uses are never touched. Every byte
+// past MemorySize stays 0.
+uint8_t* Memory()
 {
-    static auto* memory = new std::vector<uint8_t>(VGA_DEFAULT_MEMORY_SIZE);
-    return *memory;
+    static auto* memory = static_cast<uint8_t*>(std::calloc(VGA_MAXIMUM_MEMORY_SIZE, 1));
+    if (!memory) {
+        std::fputs("No memory for the video card.\n", stderr);
+        std::abort();
+    }
+    return memory;
 }
 
 // The next change of the retrace signal after machine time `micros`.
@@ -95,7 +111,7 @@ bool RetraceAt(uint64_t micros)
 
 uint8_t* VideoMemory()
 {
-    return Memory().data();
+    return Memory();
 }
 
 uint32_t VideoMemorySize()
@@ -105,8 +121,12 @@ uint32_t VideoMemorySize()
 
 void SetVideoMemorySize(uint32_t bytes)
 {
-    MemorySize = bytes < VGA_MINIMUM_MEMORY_SIZE ? VGA_MINIMUM_MEMORY_SIZE : bytes;
-    Memory().assign(MemorySize, 0);
+    bytes = bytes < VGA_MINIMUM_MEMORY_SIZE ? VGA_MINIMUM_MEMORY_SIZE
+          : bytes > VGA_MAXIMUM_MEMORY_SIZE ? VGA_MAXIMUM_MEMORY_SIZE
+                                            : bytes;
+    // Clears the old size too, so the bytes past the new one read 0.
+    std::memset(Memory(), 0, bytes > MemorySize ? bytes : MemorySize);
+    MemorySize = bytes;
     ++Generation;
 }
 
@@ -124,40 +144,75 @@ uint8_t* ReachVideoMemory(uint16_t selector, uint32_t offset, uint32_t length)
         return nullptr;
     uint64_t linear = uint64_t{base} + offset;
     uint8_t* memory = VideoMemory();
+    auto frameBuffer = reinterpret_cast<uintptr_t>(memory);
     uint8_t* reached = nullptr;
-    if (RangeWithin(linear, length, VGA_WINDOW_ADDRESS, VGA_WINDOW_SIZE))
-        reached = memory + (linear - VGA_WINDOW_ADDRESS);
-    else if (RangeWithin(linear, length, reinterpret_cast<uintptr_t>(memory), MemorySize))
-        reached = memory + (linear - reinterpret_cast<uintptr_t>(memory));
+    if (RangeWithin(linear, length, VGA_WINDOW_ADDRESS, VGA_WINDOW_SIZE)) {
+        uint64_t at = WindowOffset + (linear - VGA_WINDOW_ADDRESS);
+        if (RangeWithin(at, length, 0, MemorySize))
+            reached = memory + at;
+    } else if (RangeWithin(linear, length, frameBuffer, MemorySize) &&
+               PhysicalMappingCovers(static_cast<LinearAddress>(linear), length)) {
+        reached = memory + (linear - frameBuffer);
+    }
     if (reached)
         ++Generation;
     return reached;
 }
 
-uint8_t VideoMode()
+uint16_t VideoMode()
 {
-    return Mode;
+    return Shown.number;
 }
 
 void SetVideoMode(uint8_t mode)
 {
-    if (mode != VIDEO_MODE_TEXT && mode != VIDEO_MODE_320X200X8)
-        return;
-    if (mode == VIDEO_MODE_320X200X8)
+    switch (mode) {
+    case VIDEO_MODE_320X200X8:
         std::memset(VideoMemory(), 0, MemorySize);
-    Mode = mode;
+        Shown = {mode, MODE_13H_WIDTH, MODE_13H_HEIGHT, 8, MODE_13H_WIDTH};
+        break;
+    case VIDEO_MODE_TEXT:
+        Shown = {mode, 0, 0, 0, 0};
+        break;
+    default:
+        return;
+    }
+    WindowOffset = 0;
     ++Generation;
+}
+
+void SetVbeVideoMode(uint16_t number, int32_t width, int32_t height, int32_t depth, uint32_t pitch,
+                     bool clear)
+{
+    if (clear)
+        std::memset(VideoMemory(), 0, MemorySize);
+    Shown = {number, width, height, depth, pitch};
+    WindowOffset = 0;
+    ++Generation;
+}
+
+uint32_t VideoWindowOffset()
+{
+    return WindowOffset;
+}
+
+void SetVideoWindowOffset(uint32_t offset)
+{
+    WindowOffset = offset;
 }
 
 bool DisplayedPicture(VideoPicture* picture)
 {
-    if (Mode != VIDEO_MODE_320X200X8)
+    if (Shown.number == VIDEO_MODE_TEXT || Shown.width <= 0 || Shown.height <= 0)
+        return false;
+    // A layout the memory cannot hold shows nothing rather than bytes past it.
+    if (uint64_t{Shown.pitch} * static_cast<uint64_t>(Shown.height) > MemorySize)
         return false;
     *picture = {
-        .width = MODE_13H_WIDTH,
-        .height = MODE_13H_HEIGHT,
-        .depth = 8,
-        .pitch = MODE_13H_WIDTH,
+        .width = Shown.width,
+        .height = Shown.height,
+        .depth = Shown.depth,
+        .pitch = Shown.pitch,
         .pixels = VideoMemory(),
     };
     return true;
@@ -203,9 +258,9 @@ void DisplayedRow(const VideoPicture& picture, int row, uint32_t* rgb)
 
 void ResetVga()
 {
-    Mode = VIDEO_MODE_TEXT;
-    MemorySize = VGA_DEFAULT_MEMORY_SIZE;
-    Memory().assign(MemorySize, 0);
+    Shown = {VIDEO_MODE_TEXT, 0, 0, 0, 0};
+    WindowOffset = 0;
+    std::memset(VideoMemory(), 0, MemorySize);
     // Keeps counting across resets, as the DAC's generation does: a back end
     // that outlives a reset must still see that the picture changed.
     ++Generation;

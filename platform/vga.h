@@ -14,11 +14,15 @@
 // state. No loop on the bit spins, and on the virtual clock one WaitRetrace
 // from any time moves the clock to the next retrace start: one tick a frame.
 //
-// Video memory: VideoMemorySize() bytes on the card. Mode 13h shows the first
-// 64000 bytes, one byte a pixel, through the DAC. The legacy window of 64 KiB
-// at A0000h shows video memory from offset 0. Under the DPMI host the first
-// megabyte keeps its physical addresses as linear ones, so a descriptor with
-// base A0000h reaches the window: ReachVideoMemory resolves it to the bytes.
+// Video memory: VideoMemorySize() bytes on the card (the model card's,
+// platform/video_card.h). Mode 13h shows the first 64000 bytes, one byte a
+// pixel, through the DAC; a VBE mode shows its rows from offset 0 as its mode
+// information lays them out. The legacy window of 64 KiB at A0000h shows
+// video memory from the window offset on (0 but in a banked VBE mode).
+// Under the DPMI host the first megabyte keeps its physical addresses as
+// linear ones, so a descriptor with base A0000h reaches the window; a
+// mapping of the linear frame buffer (DPMI 0800h) reaches the whole memory
+// while it lasts. ReachVideoMemory resolves both to the bytes.
 //
 // Implemented in platform/vga.cpp.
 #pragma once
@@ -31,7 +35,9 @@ constexpr uint64_t VGA_RETRACE_MICROS = 64;
 
 constexpr uint32_t VGA_WINDOW_ADDRESS = 0xA0000;
 constexpr uint32_t VGA_WINDOW_SIZE = 0x10000;
-constexpr uint32_t VGA_DEFAULT_MEMORY_SIZE = 1024 * 1024;
+// A VGA has at least its 256 KiB; the model holds at most 16 MiB.
+constexpr uint32_t VGA_MINIMUM_MEMORY_SIZE = 256 * 1024;
+constexpr uint32_t VGA_MAXIMUM_MEMORY_SIZE = 16 * 1024 * 1024;
 
 constexpr uint8_t VIDEO_MODE_TEXT = 0x03;
 constexpr uint8_t VIDEO_MODE_320X200X8 = 0x13;
@@ -41,11 +47,11 @@ uint64_t RetraceStartMicros(uint64_t frame);
 // Whether the retrace signal is up at machine time `micros`.
 bool RetraceAt(uint64_t micros);
 
-// The card's memory. Its size stays from power-on to power-on unless a test
-// picks another card first (SetVideoMemorySize, then ResetVga or
-// ResetMachine).
+// The card's memory. It stays at one address for the life of the program,
+// whatever its size; every byte past the size reads 0.
 uint8_t* VideoMemory();
 uint32_t VideoMemorySize();
+// For the card: its size, clamped to the model's range. Clears the memory.
 void SetVideoMemorySize(uint32_t bytes);
 
 // Counts every opening of video memory for writing and every mode change, so
@@ -58,10 +64,21 @@ uint64_t VideoMemoryGeneration();
 // Counts as a write of video memory.
 uint8_t* ReachVideoMemory(uint16_t selector, uint32_t offset, uint32_t length);
 
-// The current BIOS video mode: VIDEO_MODE_TEXT at power-on.
-uint8_t VideoMode();
-// For the video BIOS: enters `mode`. Mode 13h clears video memory.
+// The current video mode: a BIOS mode (VIDEO_MODE_TEXT at power-on,
+// VIDEO_MODE_320X200X8) or a VBE mode number (100h on).
+uint16_t VideoMode();
+// For the video BIOS: enters BIOS mode `mode`. Mode 13h clears video memory.
+// Modes the card lacks change nothing.
 void SetVideoMode(uint8_t mode);
+// For the VBE BIOS: enters VBE mode `number`, which shows `width` x `height`
+// pixels of `depth` bits, rows `pitch` bytes apart from offset 0; clears
+// video memory when `clear`. The window goes back to offset 0.
+void SetVbeVideoMode(uint16_t number, int32_t width, int32_t height, int32_t depth, uint32_t pitch,
+                     bool clear);
+
+// The offset in video memory that the window at A0000h shows.
+uint32_t VideoWindowOffset();
+void SetVideoWindowOffset(uint32_t offset);
 
 // What the card shows: in a graphics mode, `width` x `height` pixels of
 // `depth` bits (8 through the DAC; 15, 16, 24 and 32 direct), rows `pitch`
@@ -84,6 +101,7 @@ uint32_t DisplayedColor(uint8_t pixel);
 // five bits).
 void DisplayedRow(const VideoPicture& picture, int row, uint32_t* rgb);
 
-// Power-on: text mode, video memory zeroed, the retrace's last answer
-// forgotten; claims port 3DAh.
+// Power-on: text mode, the window at offset 0, video memory zeroed, the
+// retrace's last answer forgotten; claims port 3DAh. The memory's size is
+// the card's (InstallVideoCard).
 void ResetVga();

@@ -7,6 +7,7 @@
 #include "gfx/display/image.h"
 #include "gfx/display/locked_memory.h"
 #include "gfx/display/screen_routines.h"
+#include "gfx/display/vesa.h"
 #include "platform/interrupts.h"
 #include "platform/ports.h"
 #include "platform/registers.h"
@@ -31,17 +32,38 @@ constexpr int VIDEO_BIOS = 0x10;
 constexpr uintptr_t SCREEN_ALIGNMENT = 8;
 
 // What the screen routines run or touch stays resident while a mode is set:
-// the Screen pointer, the bank slot, the three screen slots and the code of
-// the routine group (the VBE drivers add their bank routines).
+// the Screen pointer, the bank slot, the protected-mode window pointer, the
+// three screen slots, the code of both bank routines and of the routine
+// group.
 template <typename Call>
 void ForEachDisplayRange(Call data, Call code)
 {
     data(&Screen, sizeof Screen);
     data(&SetBank, sizeof SetBank);
+    data(&VbePmWindow, sizeof VbePmWindow);
     data(&UpdateScreen, sizeof UpdateScreen);
     data(&UpdateScreenRect, sizeof UpdateScreenRect);
     data(&ClearScreen, sizeof ClearScreen);
+    code(BankRoutinesCode(), BankRoutinesCodeLength());
     code(ScreenRoutinesCode(), ScreenRoutinesCodeLength());
+}
+
+// The display state as a driver may change it.
+struct DisplayState {
+    int32_t width, height, depth, bytes;
+};
+
+DisplayState SavedDisplayState()
+{
+    return {ScreenWidth, ScreenHeight, ScreenDepth, ScreenBytes};
+}
+
+void RestoreDisplayState(const DisplayState& state)
+{
+    ScreenWidth = state.width;
+    ScreenHeight = state.height;
+    ScreenDepth = state.depth;
+    ScreenBytes = state.bytes;
 }
 
 void LockDisplay()
@@ -114,8 +136,12 @@ void SetGraphicsMode(int driver, int width, int height, int depth)
     LockImage(Screen);
     AlignScreenPixels();
     ErrorFlags = 0;
+    // A refusing driver may have queried modes on the way, which describe
+    // them in the display state: it goes back to what it was.
+    DisplayState before = SavedDisplayState();
     RunDriver(driver, width, height, depth);
     if (ErrorFlags != 0) {
+        RestoreDisplayState(before);
         DestroyScreen();
         return;
     }

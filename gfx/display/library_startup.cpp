@@ -5,6 +5,7 @@
 #include "gfx/display/cpu.h"
 #include "gfx/display/error.h"
 #include "gfx/display/graphics_mode.h"
+#include "gfx/display/vesa.h"
 #include "gfx/input/keyboard.h"
 #include "gfx/input/mouse.h"
 #include "platform/dpmi.h"
@@ -45,5 +46,6 @@ void ShutdownLibrary()
 void RestartLibrary()
 {
     LibraryInitialised = 0;
+    ForgetVbeState();
     InitLibrary();
 }

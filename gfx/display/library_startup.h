@@ -27,7 +27,7 @@ void InitLibrary();
 void ShutdownLibrary();
 
 // For tests, after ResetMachine has dropped the host's descriptors and locks:
-// forgets the start-up (without releasing what the reset already dropped) and
-// runs InitLibrary again, so the library is as just started on the fresh
-// machine.
+// forgets the start-up and the VBE state (without releasing what the reset
+// already dropped) and runs InitLibrary again, so the library is as just
+// started on the fresh machine.
 void RestartLibrary();

@@ -8,12 +8,11 @@
 // 64-bit moves leave the floating-point state alone.
 #include "gfx/display/screen_routines.h"
 
-#include <cstring>
-
 #include "gfx/display/graphics_mode.h"
 #include "gfx/display/image.h"
 #include "gfx/display/library_startup.h"
 #include "gfx/display/locked_memory.h"
+#include "gfx/display/screen_copy.h"
 #include "platform/vga.h"
 
 extern "C" const char __start_kelp_screen_routines[];
@@ -21,35 +20,15 @@ extern "C" const char __stop_kelp_screen_routines[];
 
 namespace {
 
-// Bytes a pixel of the current mode.
-inline int32_t ScreenPixelBytes()
-{
-    return (ScreenDepth + 1) / 8;
-}
-
-// Copies `bytes` rounded down to whole words of `Word`. The host's bulk copy
-// moves words at least this wide on aligned blocks, and faster than a loop
-// of our own.
-template <typename Word>
-[[gnu::always_inline]] inline void CopyWords(uint8_t* to, const uint8_t* from, size_t bytes)
-{
-    std::memcpy(to, from, bytes / sizeof(Word) * sizeof(Word));
-}
-
-template <typename Word>
-[[gnu::always_inline]] inline void ClearWords(uint8_t* to, size_t bytes)
-{
-    std::memset(to, 0, bytes / sizeof(Word) * sizeof(Word));
-}
-
 // The whole frame to video memory offset 0, in words of `Word`.
 template <typename Word>
 [[gnu::always_inline]] inline void CopyScreenLinear()
 {
     WaitRetrace();
-    if (!Screen || ScreenBytes <= 0)
+    int64_t frame = FrameBytes();
+    if (frame <= 0)
         return;
-    auto bytes = static_cast<uint32_t>(ScreenBytes) / sizeof(Word) * sizeof(Word);
+    auto bytes = static_cast<uint32_t>(frame) / sizeof(Word) * sizeof(Word);
     if (uint8_t* vram = ReachVideoMemory(static_cast<uint16_t>(VramSelector), 0, bytes))
         CopyWords<Word>(vram, Screen->pixels, bytes);
 }
@@ -57,23 +36,8 @@ template <typename Word>
 template <typename Word>
 [[gnu::always_inline]] inline void ClearScreenWords()
 {
-    if (Screen && ScreenBytes > 0)
-        ClearWords<Word>(Screen->pixels, static_cast<uint32_t>(ScreenBytes));
-}
-
-// One row: single bytes until the source is 4-aligned, then 4-byte words,
-// then the bytes left.
-[[gnu::always_inline]] inline void CopyRow(uint8_t* to, const uint8_t* from, size_t bytes)
-{
-    size_t head = (4 - reinterpret_cast<uintptr_t>(from) % 4) % 4;
-    if (head > bytes)
-        head = bytes;
-    for (size_t i = 0; i < head; ++i)
-        to[i] = from[i];
-    CopyWords<uint32_t>(to + head, from + head, bytes - head);
-    size_t done = head + (bytes - head) / 4 * 4;
-    for (size_t i = done; i < bytes; ++i)
-        to[i] = from[i];
+    if (int64_t frame = FrameBytes(); frame > 0)
+        ClearWords<Word>(Screen->pixels, static_cast<size_t>(frame));
 }
 
 }  // namespace
@@ -97,8 +61,7 @@ template <typename Word>
 [[gnu::section("kelp_screen_routines")]] void CopyScreenRectLinear(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     WaitRetrace();
-    if (!Screen)
-        return;
+    const int64_t frame = FrameBytes();
     const int64_t pixelBytes = ScreenPixelBytes();
     const int64_t rowBytes = (int64_t{x2} - x1 + 1) * pixelBytes;
     const int64_t stride = int64_t{ScreenWidth} * pixelBytes;
@@ -107,7 +70,7 @@ template <typename Word>
     int64_t offset = (int64_t{y1} * ScreenWidth + x1) * pixelBytes;
     for (int64_t row = y1; row <= y2; ++row, offset += stride) {
         // Not clipped, but never read outside the frame.
-        if (offset < 0 || offset + rowBytes > ScreenBytes)
+        if (offset < 0 || offset + rowBytes > frame)
             continue;
         uint8_t* vram = ReachVideoMemory(static_cast<uint16_t>(VramSelector),
                                          static_cast<uint32_t>(offset),

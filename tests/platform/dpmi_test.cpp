@@ -143,6 +143,30 @@ TEST_F(DpmiTest, PhysicalMappingStaysInsideWhatADevicePublished)
     EXPECT_EQ(linear, reinterpret_cast<LinearAddress>(frame + 0x100));
     EXPECT_EQ(MapPhysicalAddress(0xE0000F00, 0x200, &linear), -1);  // runs past the end
     EXPECT_EQ(MapPhysicalAddress(0xDFFFFF00, 0x200, &linear), -1);  // starts before it
+    EXPECT_EQ(MapPhysicalAddress(0xE0000000, 0, &linear), -1);      // maps nothing
+}
+
+TEST_F(DpmiTest, AMappingLastsUntilItsOwnAddressIsUnmapped)
+{
+    static uint8_t frame[0x1000];
+    PublishPhysicalMemory(0xE0000000, frame, sizeof frame);
+    int before = PhysicalMappingsInUse();
+    LinearAddress whole = 0, part = 0;
+    ASSERT_EQ(MapPhysicalAddress(0xE0000000, sizeof frame, &whole), 0);
+    ASSERT_EQ(MapPhysicalAddress(0xE0000800, 0x100, &part), 0);
+    EXPECT_EQ(PhysicalMappingsInUse(), before + 2);
+    EXPECT_TRUE(PhysicalMappingCovers(whole + 0xF00, 0x100));
+    EXPECT_FALSE(PhysicalMappingCovers(whole + 0xF00, 0x101)) << "past every mapping";
+    EXPECT_EQ(UnmapPhysicalAddress(whole + 4), -1) << "no mapping gave this address";
+    EXPECT_EQ(UnmapPhysicalAddress(whole), 0);
+    EXPECT_EQ(UnmapPhysicalAddress(whole), -1) << "only once";
+    EXPECT_FALSE(PhysicalMappingCovers(whole, 0x10));
+    EXPECT_TRUE(PhysicalMappingCovers(part, 0x100)) << "the other mapping stays";
+    WithdrawPhysicalMemory(0xE0000000);
+    EXPECT_EQ(MapPhysicalAddress(0xE0000000, 0x10, &whole), -1) << "nothing published there now";
+    EXPECT_TRUE(PhysicalMappingCovers(part, 0x100)) << "a mapping made before stays";
+    ResetMachine();
+    EXPECT_FALSE(PhysicalMappingCovers(part, 0x100));
 }
 
 TEST_F(DpmiTest, MachineResetFreesDescriptorsLocksAndConventionalMemory)

@@ -11,6 +11,7 @@
 #include "platform/registers.h"
 #include "platform/vga.h"
 #include "platform/vga_dac.h"
+#include "platform/video_card.h"
 #include "support/fresh_machine.h"
 
 namespace {
@@ -79,8 +80,11 @@ TEST_F(VideoBiosTest, AModeTheCardLacksChangesNothing)
     }
 }
 
-TEST_F(VideoBiosTest, VbeCallsAreNotSupported)
+TEST_F(VideoBiosTest, ACardWithoutTheExtensionLeavesVbeCallsAsTheyCame)
 {
+    VideoCard card = StandardVideoCard();
+    card.vbeVersion = VBE_VERSION_NONE;
+    InstallVideoCard(card);
     for (uint16_t ax : {0x4F00, 0x4F01, 0x4F02, 0x4F03, 0x4F05, 0x4F0A}) {
         Registers regs = Call(ax, 0x4105);
         EXPECT_NE(regs.ax, 0x004F) << std::hex << ax;

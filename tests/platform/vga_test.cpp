@@ -14,6 +14,7 @@
 #include "platform/idle.h"
 #include "platform/ports.h"
 #include "platform/vga_dac.h"
+#include "platform/video_card.h"
 #include "support/fresh_machine.h"
 
 namespace {
@@ -151,11 +152,28 @@ TEST_F(VgaTest, OnlyVideoMemoryIsReachable)
     uint16_t pastWindow = WindowSelector(VGA_WINDOW_ADDRESS + VGA_WINDOW_SIZE - 8, 0xFFFF);
     EXPECT_EQ(ReachVideoMemory(pastWindow, 0, 16), nullptr) << "runs past the 64 KiB window";
     EXPECT_EQ(ReachVideoMemory(0x1234, 0, 16), nullptr) << "no such descriptor";
-    // A mapping of the card's memory at its host address (a linear frame
-    // buffer) reaches it too, up to its end.
-    uint16_t linear = WindowSelector(reinterpret_cast<LinearAddress>(VideoMemory()), 0xFFFFFFFF);
+    // The linear frame buffer reaches the card's memory up to its end, but
+    // only while a mapping of it lasts.
+    LinearAddress mapped = 0;
+    ASSERT_EQ(MapPhysicalAddress(VIDEO_CARD_LFB_ADDRESS, VideoMemorySize(), &mapped), 0);
+    EXPECT_EQ(mapped, reinterpret_cast<LinearAddress>(VideoMemory()));
+    uint16_t linear = WindowSelector(mapped, 0xFFFFFFFF);
     EXPECT_EQ(ReachVideoMemory(linear, VideoMemorySize() - 4, 4), VideoMemory() + VideoMemorySize() - 4);
     EXPECT_EQ(ReachVideoMemory(linear, VideoMemorySize() - 4, 5), nullptr);
+    ASSERT_EQ(UnmapPhysicalAddress(mapped), 0);
+    EXPECT_EQ(ReachVideoMemory(linear, 0, 4), nullptr) << "unmapped";
+}
+
+TEST_F(VgaTest, TheWindowShowsMemoryFromItsOffset)
+{
+    uint16_t selector = WindowSelector(VGA_WINDOW_ADDRESS, 0xFFFF);
+    SetVideoWindowOffset(0x30000);
+    EXPECT_EQ(ReachVideoMemory(selector, 0x10, 4), VideoMemory() + 0x30010);
+    SetVideoWindowOffset(VideoMemorySize() - 0x100);
+    EXPECT_EQ(ReachVideoMemory(selector, 0xF0, 0x10), VideoMemory() + VideoMemorySize() - 0x10);
+    EXPECT_EQ(ReachVideoMemory(selector, 0xF0, 0x11), nullptr) << "past the memory's end";
+    SetVideoMode(VIDEO_MODE_320X200X8);
+    EXPECT_EQ(VideoWindowOffset(), 0u) << "a mode set puts the window back";
 }
 
 TEST_F(VgaTest, ReachingVideoMemoryCountsAsAChangeOfThePicture)
@@ -195,21 +213,27 @@ TEST_F(VgaTest, ModesTheCardLacksChangeNothing)
     EXPECT_EQ(VideoMemory()[7], 9);
 }
 
-TEST_F(VgaTest, PowerOnReturnsToTextModeWithClearMemoryAndTheDefaultCard)
+TEST_F(VgaTest, PowerOnReturnsToTextModeWithClearMemoryAndTheStandardCard)
 {
-    SetVideoMemorySize(4 * 1024 * 1024);
+    SetVideoMemorySize(8 * 1024 * 1024);
     SetVideoMode(VIDEO_MODE_320X200X8);
     VideoMemory()[100] = 1;
+    VideoMemory()[7 * 1024 * 1024] = 1;
     ResetMachine();
     EXPECT_EQ(VideoMode(), VIDEO_MODE_TEXT);
-    EXPECT_EQ(VideoMemorySize(), VGA_DEFAULT_MEMORY_SIZE);
+    EXPECT_EQ(VideoMemorySize(), VIDEO_CARD_STANDARD_MEMORY);
     EXPECT_EQ(VideoMemory()[100], 0);
+    EXPECT_EQ(VideoMemory()[7 * 1024 * 1024], 0) << "past the size, memory reads 0";
 }
 
-TEST_F(VgaTest, ACardHasAtLeastTheMemoryOfAVga)
+TEST_F(VgaTest, TheMemoryStaysInsideTheModelsRangeAndAtOneAddress)
 {
+    uint8_t* memory = VideoMemory();
     SetVideoMemorySize(1000);
-    EXPECT_EQ(VideoMemorySize(), 256u * 1024);
+    EXPECT_EQ(VideoMemorySize(), VGA_MINIMUM_MEMORY_SIZE) << "a VGA has at least 256 KiB";
+    SetVideoMemorySize(64 * 1024 * 1024);
+    EXPECT_EQ(VideoMemorySize(), VGA_MAXIMUM_MEMORY_SIZE);
+    EXPECT_EQ(VideoMemory(), memory);
 }
 
 TEST_F(VgaTest, DisplayedColoursWidenSixBitsAndFollowThePixelMask)

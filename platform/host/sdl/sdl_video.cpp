@@ -27,10 +27,18 @@ namespace {
 constexpr int BASE_WIDTH = 320;
 constexpr int BASE_HEIGHT = 200;
 constexpr int MINIMUM_DEFAULT_SCALE = 2;
+// Pictures up to this size get at least MINIMUM_DEFAULT_SCALE.
+constexpr int SMALL_PICTURE_WIDTH = 320;
+constexpr int SMALL_PICTURE_HEIGHT = 240;
 
 struct SdlVideo {
     SDL_Window* window = nullptr;
     bool visible = false;
+    // The picture size the window was last sized for, and the desktop's
+    // usable size that bounds the scale.
+    int sizedWidth = BASE_WIDTH;
+    int sizedHeight = BASE_HEIGHT;
+    SDL_Rect desktop{0, 0, 0, 0};
     // What the window shows, to tell a real change from a rewrite of the
     // same frame: the picture's geometry, a copy of its bytes and, in 8-bit
     // modes, the colours of its 256 pixel values.
@@ -206,11 +214,17 @@ PictureRect PictureViewport(int windowWidth, int windowHeight, int pictureWidth,
     return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
-int WindowScale(const char* kelpScale, int desktopWidth, int desktopHeight)
+int WindowScale(const char* kelpScale, int desktopWidth, int desktopHeight, int pictureWidth, int pictureHeight)
 {
-    int fit = desktopWidth / BASE_WIDTH < desktopHeight / BASE_HEIGHT ? desktopWidth / BASE_WIDTH
-                                                                      : desktopHeight / BASE_HEIGHT;
-    int fallback = fit < MINIMUM_DEFAULT_SCALE ? MINIMUM_DEFAULT_SCALE : fit;
+    if (pictureWidth <= 0 || pictureHeight <= 0) {
+        pictureWidth = BASE_WIDTH;
+        pictureHeight = BASE_HEIGHT;
+    }
+    int fit = desktopWidth / pictureWidth < desktopHeight / pictureHeight ? desktopWidth / pictureWidth
+                                                                          : desktopHeight / pictureHeight;
+    bool small = pictureWidth <= SMALL_PICTURE_WIDTH && pictureHeight <= SMALL_PICTURE_HEIGHT;
+    int minimum = small ? MINIMUM_DEFAULT_SCALE : 1;
+    int fallback = fit < minimum ? minimum : fit;
     if (fallback > SDL_MAX_SCALE)
         fallback = SDL_MAX_SCALE;
     if (!kelpScale || !*kelpScale)
@@ -247,6 +261,7 @@ int OpenSdlVideo(char* why, int whySize)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Rect desktop{0, 0, BASE_WIDTH * MINIMUM_DEFAULT_SCALE, BASE_HEIGHT * MINIMUM_DEFAULT_SCALE};
     SDL_GetDisplayUsableBounds(0, &desktop);
+    Video.desktop = desktop;
     int scale = WindowScale(std::getenv("KELP_SCALE"), desktop.w, desktop.h);
     Video.window = SDL_CreateWindow(ProgramName(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     BASE_WIDTH * scale, BASE_HEIGHT * scale,
@@ -280,6 +295,16 @@ void ShowSdlPicture(bool exposed)
             SDL_HideWindow(Video.window);
         Video.visible = false;
         return;
+    }
+    if (picture.width != Video.sizedWidth || picture.height != Video.sizedHeight) {
+        // Another resolution: the window follows it at its own scale.
+        int scale = WindowScale(std::getenv("KELP_SCALE"), Video.desktop.w, Video.desktop.h, picture.width,
+                                picture.height);
+        SDL_SetWindowSize(Video.window, picture.width * scale, picture.height * scale);
+        SDL_SetWindowPosition(Video.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        Video.sizedWidth = picture.width;
+        Video.sizedHeight = picture.height;
+        exposed = true;
     }
     if (!Video.visible) {
         SDL_ShowWindow(Video.window);

@@ -1,6 +1,8 @@
 // The SDL window: shows the card's picture (platform/vga.h) scaled up with
 // crisp pixels, centred at its aspect ratio in a resizable window, and hides
-// while the card is in text mode.
+// while the card is in text mode. When the picture's size changes (a mode of
+// another resolution) the window takes the picture's size times its scale,
+// centred on the desktop.
 //
 // Implemented in platform/host/sdl/sdl_video.cpp; the event loop that calls
 // it is platform/host/sdl/sdl_backend.cpp.
@@ -14,12 +16,16 @@ struct PictureRect {
 };
 PictureRect PictureViewport(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight);
 
-// The integer scale factor of a new window: KELP_SCALE when it holds a whole
-// number from 1 to SDL_MAX_SCALE, else the largest factor at which a 320 x 200
-// picture fits `desktopWidth` x `desktopHeight`, at least 2. A KELP_SCALE that
-// is not such a number is reported on standard error once and ignored.
+// The integer scale factor of the window for a picture of `pictureWidth` x
+// `pictureHeight`: KELP_SCALE when it holds a whole number from 1 to
+// SDL_MAX_SCALE, else the largest factor at which the picture fits
+// `desktopWidth` x `desktopHeight`, at least 2 for a picture of up to
+// 320 x 240 (at 1 it would be a postage stamp) and at least 1 for a larger
+// one. A KELP_SCALE that is not such a number is reported on standard error
+// once and ignored.
 constexpr int SDL_MAX_SCALE = 16;
-int WindowScale(const char* kelpScale, int desktopWidth, int desktopHeight);
+int WindowScale(const char* kelpScale, int desktopWidth, int desktopHeight, int pictureWidth = 320,
+                int pictureHeight = 200);
 
 // Opens the window, hidden until the card shows a picture. 0, or -1 with
 // SDL's reason in `why`.
@@ -27,7 +33,7 @@ int OpenSdlVideo(char* why, int whySize);
 void CloseSdlVideo();
 
 // Brings the window up to date with the card: shows or hides it with the
-// mode, and presents the picture when video memory, the DAC or the mode
+// mode, sizes it for a picture of another size, and presents the picture when video memory, the DAC or the mode
 // changed since the last present, or when the window asked for a redraw
 // (`exposed`).
 void ShowSdlPicture(bool exposed);

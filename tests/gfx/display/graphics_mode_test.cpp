@@ -106,10 +106,6 @@ const RefusedCase REFUSED_CASES[] = {
     {DRIVER_VGA, 320, 240, 8, ERROR_MODE, "Plixo only supports 320x200x256 VGA mode."},
     {7, 320, 200, 8, ERROR_ARGUMENT, "Invalid driver in SetGraphicsMode()"},
     {-1, 320, 200, 8, ERROR_ARGUMENT, "Invalid driver in SetGraphicsMode()"},
-    {DRIVER_AUTODETECT, 640, 480, 8, ERROR_HARDWARE, "Can not autodetect graphics driver."},
-    {DRIVER_VESA12, 640, 480, 8, ERROR_HARDWARE, "Vesa 1.2 not detected."},
-    {DRIVER_VESA20_BANKED, 640, 480, 8, ERROR_HARDWARE, "Vesa 2.0 (banked) not detected."},
-    {DRIVER_VESA20_LINEAR, 320, 200, 8, ERROR_HARDWARE, "Vesa 2.0 (linear) not detected."},
 };
 
 TEST_F(GraphicsModeTest, RefusedRequestsRaiseTheirErrorAndLeaveTheDisplayAlone)
@@ -216,7 +212,7 @@ TEST_F(GraphicsModeTest, AFailedModeSetKeepsOnlyTheDisplayResidency)
     // with the frame, and the good call balanced its own.
     const int displayRanges = TotalLocks() - locks;
     EXPECT_EQ(LocksCovering(reinterpret_cast<LinearAddress>(&Screen), sizeof Screen), 1);
-    EXPECT_EQ(displayRanges, 6) << "five slots and pointers and the routines' code";
+    EXPECT_EQ(displayRanges, 8) << "six slots and pointers, the bank routines' and the screen routines' code";
 }
 
 TEST_F(GraphicsModeTest, NoMemoryForTheFrameIsReported)

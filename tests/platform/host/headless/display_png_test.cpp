@@ -9,9 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/host/png_file.h"
+#include "platform/int10_video_bios.h"
+#include "platform/interrupts.h"
 #include "platform/ports.h"
+#include "platform/registers.h"
 #include "platform/vga.h"
 #include "platform/vga_dac.h"
 #include "support/fresh_machine.h"
@@ -90,6 +94,50 @@ TEST_F(DisplayPngTest, ThePaletteShowsWhatThePixelMaskLetsThrough)
         EXPECT_EQ(png.palette[i].red, Widened(shown.red)) << "entry " << i;
         EXPECT_EQ(png.palette[i].green, Widened(shown.green)) << "entry " << i;
         EXPECT_EQ(png.palette[i].blue, Widened(shown.blue)) << "entry " << i;
+    }
+}
+
+// VBE mode `mode` set through the BIOS, with bytes in memory that differ
+// from pixel to pixel.
+void ShowVbeMode(uint16_t mode)
+{
+    Registers regs{};
+    regs.ax = 0x4F02;
+    regs.bx = mode;
+    RealModeInterrupt(VIDEO_BIOS_INTERRUPT, regs);
+    ASSERT_EQ(regs.ax, 0x004F);
+    for (uint32_t i = 0; i < VideoMemorySize(); ++i)
+        VideoMemory()[i] = static_cast<uint8_t>(i * 29 + i / 997);
+}
+
+TEST_F(DisplayPngTest, EveryVbeModeIsWrittenAtItsOwnSizeAndDepth)
+{
+    const struct {
+        uint16_t mode;
+        uint32_t width, height;
+        int colorType;
+    } cases[] = {
+        {0x101, 640, 480, PNG_COLOR_TYPE_PALETTE}, {0x113, 800, 600, PNG_COLOR_TYPE_RGB},
+        {0x117, 1024, 768, PNG_COLOR_TYPE_RGB},    {0x112, 640, 480, PNG_COLOR_TYPE_RGB},
+        {0x121, 800, 600, PNG_COLOR_TYPE_RGB},     {0x130, 320, 200, PNG_COLOR_TYPE_PALETTE},
+    };
+    for (const auto& c : cases) {
+        ShowVbeMode(c.mode);
+        std::string path = PathOf("vbe.png");
+        ASSERT_EQ(WriteDisplayPng(path.c_str()), 0) << DisplayPngFailure();
+        PngFile png;
+        ASSERT_TRUE(ReadPngFile(path.c_str(), &png));
+        EXPECT_EQ(png.width, c.width) << std::hex << c.mode;
+        EXPECT_EQ(png.height, c.height) << std::hex << c.mode;
+        EXPECT_EQ(png.colorType, c.colorType) << std::hex << c.mode;
+        VideoPicture picture;
+        ASSERT_TRUE(DisplayedPicture(&picture));
+        std::vector<uint32_t> row(c.width);
+        for (uint32_t y = 0; y < c.height; y += 7) {
+            DisplayedRow(picture, static_cast<int>(y), row.data());
+            for (uint32_t x = 0; x < c.width; ++x)
+                ASSERT_EQ(png.Rgb(x, y), row[x]) << std::hex << c.mode << std::dec << " at " << x << "," << y;
+        }
     }
 }
 

@@ -68,6 +68,29 @@ TEST(WindowScale, TakesKelpScaleOrTheLargestFitOfAtLeastTwo)
             << (c.kelpScale ? c.kelpScale : "(unset)") << " on " << c.desktopWidth << "x" << c.desktopHeight;
 }
 
+TEST(WindowScale, ALargerPictureGetsTheLargestScaleThatFitsAndAtLeastOne)
+{
+    const struct {
+        const char* kelpScale;
+        int desktopWidth, desktopHeight, pictureWidth, pictureHeight;
+        int expected;
+    } cases[] = {
+        {nullptr, 1920, 1080, 640, 480, 2},
+        {nullptr, 1280, 1024, 640, 480, 2},
+        {nullptr, 1280, 1024, 800, 600, 1},
+        {nullptr, 1280, 1024, 1024, 768, 1},
+        {nullptr, 800, 600, 1024, 768, 1},  // larger than the desktop: 1
+        {nullptr, 3840, 2160, 1024, 768, 2},
+        {nullptr, 640, 480, 320, 240, 2},   // small: at least 2
+        {nullptr, 1280, 1024, 320, 200, 4}, // the default picture
+        {"3", 1280, 1024, 1024, 768, 3},    // asked for
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowScale(c.kelpScale, c.desktopWidth, c.desktopHeight, c.pictureWidth, c.pictureHeight),
+                  c.expected)
+            << c.pictureWidth << "x" << c.pictureHeight << " on " << c.desktopWidth << "x" << c.desktopHeight;
+}
+
 TEST(WindowScale, ABadKelpScaleIsReportedOnceAndIgnored)
 {
     ::testing::internal::CaptureStderr();
