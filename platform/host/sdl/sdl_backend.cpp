@@ -1,9 +1,11 @@
 // The SDL window back end: opens the window, runs the event loop at each wait
 // point (keys and the mouse go to the input translation, a close request to
-// the program) and brings the window up to date with the card.
+// the program) and brings the window up to date with the card and with the
+// program's title.
 #include <SDL.h>
 
 #include "platform/host/host.h"
+#include "platform/host/host_title.h"
 #include "platform/host/sdl/sdl_input.h"
 #include "platform/host/sdl/sdl_video.h"
 
@@ -61,6 +63,7 @@ void PumpSdl()
             break;
         }
     }
+    ShowSdlTitle(HostTitle());
     ShowSdlPicture(exposed);
 }
 
