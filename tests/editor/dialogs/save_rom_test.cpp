@@ -73,7 +73,7 @@ std::vector<std::string> SaveAnswered(ScreenPoint answer, std::vector<std::strin
     before.insert(before.end(), {ClickAt(MenuCellPoint(1)), "wait 2", "shot question", ClickAt(answer), "wait 3",
                                  "shot answered", "key Esc"});
     if (answer.x == NO_BUTTON.x)
-        before.push_back(ClickAt(YES_BUTTON));
+        before.push_back(ClickAt(QUIT_YES_BUTTON));
     return before;
 }
 
@@ -193,7 +193,7 @@ void ExpectRefusedSave(const std::vector<uint8_t>& rom, const std::string& path,
 {
     std::vector<std::string> script = COPY_PASTE_EDIT;
     script.insert(script.end(), {ClickAt(MenuCellPoint(1)), ClickAt(YES_BUTTON), "wait 2", "shot refused",
-                                 ClickAt(ERROR_OK), "wait 3", "shot after", "key Esc", ClickAt(YES_BUTTON)});
+                                 ClickAt(ERROR_OK), "wait 3", "shot after", "key Esc", ClickAt(QUIT_YES_BUTTON)});
     const std::set<std::string> namesBefore = NamesIn(fs::path(path).parent_path());
     ScriptedRun run = RunScriptOn(path, script, options);
     ASSERT_EQ(run.run.status, 0) << run.run.err;

@@ -24,7 +24,7 @@ Point MenuCell(int k) { return {8 * k + 3, 195}; }
 Point TileCell(int column, int row, int height = 8) { return {8 * column + 2, height * row + 1}; }
 constexpr Point EDIT_BUTTON = {180, 7};
 // Yes in "Quit without saving?", which Esc asks after an edit.
-constexpr Point QUIT_YES = {105, 105};
+constexpr Point QUIT_YES = {134, 105};
 
 std::string Click(Point p, const char* button = "left")
 {
