@@ -47,7 +47,8 @@ struct EditChange {
 };
 
 struct EditHistory {
-    uint8_t* known = nullptr;  // RomData as of the last check
+    const uint8_t* rom = nullptr;  // the RomData block it follows
+    uint8_t* known = nullptr;      // its bytes as of the last check
     size_t size = 0;
     EditChange* oldest = nullptr;
     EditChange* newest = nullptr;
@@ -205,7 +206,7 @@ bool RecordSpans(EditChange* change, size_t at)
 // Whether the history follows the ROM that is loaded.
 bool Following()
 {
-    return History.known && RomData && History.size == static_cast<size_t>(RomSize);
+    return History.known && RomData && RomData == History.rom && History.size == static_cast<size_t>(RomSize);
 }
 
 // Writes the bytes of `change` as they were before it (or after it) into
@@ -232,6 +233,7 @@ int StartEditHistory()
     }
     if (size > 0)
         std::memcpy(History.known, RomData, size);
+    History.rom = RomData;
     History.size = size;
     return 0;
 }
