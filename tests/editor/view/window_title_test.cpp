@@ -1,10 +1,13 @@
 // kelp's window title under a private Xvfb, read back with xdotool: "Kelp -
 // demo.smc" from the moment the window shows, "Kelp - demo.smc *" once an
 // EDIT has changed the ROM, and back without the star once Save has written
-// it; Esc then ends kelp at once.
+// it; Esc then ends kelp at once. With the edit unsaved, the real window's
+// close request asks first, and a second one ends kelp.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,38 +79,51 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
 
+    // kelp on a copy of the demo ROM in `folder`, its window found by the
+    // title it shows up with.
+    bool StartKelp(const ScratchFolder& folder, Child* kelp, std::string* window)
+    {
+        const std::string rom = folder / "demo.smc";
+        std::filesystem::copy_file(DEMO_ROM, rom);
+        // Under the leak checker, SDL's D-Bus library keeps a block to the
+        // end that is not ours.
+        const std::string suppressions = folder / "leaks.supp";
+        std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+        if (!kelp->Start(KELP, {"kelp", rom},
+                         {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display(),
+                          "LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0"}))
+            return false;
+        *window = FindWindow("^Kelp - demo\\.smc$", 20);
+        return !window->empty();
+    }
+
+    // Paints the first pixel of the 1BPP tile at the top left the other
+    // colour and stores it with EDIT; `rom` becomes the ROM as edited.
+    void EditFirstTile(const std::string& window, std::vector<uint8_t>& rom)
+    {
+        ViewModel view;
+        std::array<uint8_t, 256> tile = DecodeShownTile(view, rom, 0, 0);
+        tile[0] ^= 1;
+        Click(window, TilePoint(0, 0));
+        Click(window, PalettePoint(tile[0]));
+        Paint(window, GridPoint(0, 0));
+        Click(window, EDIT_POINT);
+        StoreShownTile(view, rom, 0, 0, tile);
+    }
+
     Xvfb xvfb_;
 };
 
 TEST_F(WindowTitleTest, TheTitleNamesTheRomAndMarksUnsavedChanges)
 {
     ScratchFolder folder;
-    const std::string rom = folder / "demo.smc";
-    std::filesystem::copy_file(DEMO_ROM, rom);
-    const std::vector<uint8_t> original = ReadBytes(rom);
-    // Under the leak checker, SDL's D-Bus library keeps a block to the end
-    // that is not ours.
-    const std::string suppressions = folder / "leaks.supp";
-    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
     Child kelp;
-    ASSERT_TRUE(kelp.Start(KELP, {"kelp", rom},
-                           {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display(),
-                            "LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0"}));
-    const std::string window = FindWindow("^Kelp - demo\\.smc$", 20);
-    ASSERT_FALSE(window.empty()) << "no window came up named after the ROM";
-
-    // The 1BPP tile at the top left, its first pixel painted the other colour.
-    ViewModel view;
-    std::vector<uint8_t> edited = original;
-    const int colour = DecodeShownTile(view, original, 0, 0)[0] ^ 1;
-    Click(window, TilePoint(0, 0));
-    Click(window, PalettePoint(colour));
-    Paint(window, GridPoint(0, 0));
-    Click(window, EDIT_POINT);
+    std::string window;
+    ASSERT_TRUE(StartKelp(folder, &kelp, &window)) << "no window came up named after the ROM";
+    const std::string rom = folder / "demo.smc";
+    std::vector<uint8_t> edited = ReadBytes(rom);
+    EditFirstTile(window, edited);
     EXPECT_EQ(TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
-    std::array<uint8_t, 256> tile = DecodeShownTile(view, original, 0, 0);
-    tile[0] = static_cast<uint8_t>(colour);
-    StoreShownTile(view, edited, 0, 0, tile);
 
     Click(window, MenuCellPoint(1));
     Click(window, YES_BUTTON);
@@ -121,6 +137,27 @@ TEST_F(WindowTitleTest, TheTitleNamesTheRomAndMarksUnsavedChanges)
     xvfb_.Run("xdotool keyup Escape");
     EXPECT_EQ(kelp.ReadLine(10), "Kelp v1.00b3 - SNES Graphics Editor");
     EXPECT_EQ(kelp.Wait(10), 0);
+}
+
+// SDL turns the termination signal into the window's close request, as it
+// does the close box.
+TEST_F(WindowTitleTest, WithAnEditUnsavedTheSecondCloseRequestEndsKelp)
+{
+    ScratchFolder folder;
+    Child kelp;
+    std::string window;
+    ASSERT_TRUE(StartKelp(folder, &kelp, &window));
+    const std::vector<uint8_t> original = ReadBytes(folder / "demo.smc");
+    std::vector<uint8_t> edited = original;
+    EditFirstTile(window, edited);
+    ASSERT_EQ(TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
+    kelp.Signal(SIGTERM);
+    EXPECT_EQ(kelp.ReadLine(1.5), "") << "the first close request ended kelp";
+    EXPECT_FALSE(FindWindow("^Kelp - demo\\.smc \\*$", 1).empty()) << "the window is gone";
+    kelp.Signal(SIGTERM);
+    EXPECT_EQ(kelp.ReadLine(10), "Kelp v1.00b3 - SNES Graphics Editor");
+    EXPECT_EQ(kelp.Wait(10), 0);
+    EXPECT_TRUE(ReadBytes(folder / "demo.smc") == original);
 }
 
 }  // namespace
