@@ -47,8 +47,7 @@ struct EditChange {
 };
 
 struct EditHistory {
-    const uint8_t* rom = nullptr;  // the RomData block it follows
-    uint8_t* known = nullptr;      // its bytes as of the last check
+    uint8_t* known = nullptr;  // RomData's bytes as of the last check
     size_t size = 0;
     EditChange* oldest = nullptr;
     EditChange* newest = nullptr;
@@ -203,10 +202,12 @@ bool RecordSpans(EditChange* change, size_t at)
     return true;
 }
 
-// Whether the history follows the ROM that is loaded.
+// Whether the history follows the ROM that is loaded. It follows the bytes,
+// not the block: RomData may move (to a block the x86 guest can map) as long
+// as it keeps its size.
 bool Following()
 {
-    return History.known && RomData && RomData == History.rom && History.size == static_cast<size_t>(RomSize);
+    return History.known && RomData && History.size == static_cast<size_t>(RomSize);
 }
 
 // Writes the bytes of `change` as they were before it (or after it) into
@@ -233,7 +234,6 @@ int StartEditHistory()
     }
     if (size > 0)
         std::memcpy(History.known, RomData, size);
-    History.rom = RomData;
     History.size = size;
     return 0;
 }
