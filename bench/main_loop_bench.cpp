@@ -214,7 +214,7 @@ void BM_IdleWindowCpu(benchmark::State& state)
         }
         std::string window;
         for (int i = 0; i < 200 && window.empty(); ++i) {
-            window = xvfb.Run("xdotool search --onlyvisible --name '^kelp$'");
+            window = xvfb.Run("xdotool search --onlyvisible --name '^Kelp - '");
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "editor/dialogs/desktop.h"
+#include "editor/view/edit_history.h"
 #include "editor/view/editor_frame.h"
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
 #include "editor/gui_colors.h"
 #include "editor/view/screen_layout.h"
+#include "editor/view/window_title.h"
 #include "gfx/display/graphics_mode.h"
 #include "gfx/input/keyboard.h"
 #include "gfx/input/mouse.h"
@@ -15,6 +17,10 @@
 
 int StartEditorScreen()
 {
+    // The ROM as loaded is what the file holds; the window has its title
+    // from the moment it shows.
+    StartEditHistory();
+    ShowRomTitle();
     InstallKeyboard();
     SetGraphicsMode(DRIVER_VGA, VIEW_WIDTH, VIEW_HEIGHT, 8);
     if (InstallMouse() != 0) {

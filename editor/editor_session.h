@@ -8,6 +8,7 @@
 
 constexpr const char* KELP_VERSION = "Kelp v1.00b3";
 
+// StartEditHistory and the window's title, then
 // InstallKeyboard, SetGraphicsMode(2, 320, 200, 8), InstallMouse,
 // LoadExtensions, GetPalette into EditorPalette, UpdateMouseCursor,
 // CreateDesktop(0, 0, 320, 200) as MainDesktop, SetGuiColors. Library

@@ -8,6 +8,7 @@
 #include "editor/extensions/extension_loader.h"
 #include "editor/program_dir.h"
 #include "editor/rom_file.h"
+#include "editor/view/edit_history.h"
 #include "gfx/display/error.h"
 #include "platform/exit.h"
 #include "platform/memory.h"
@@ -114,4 +115,5 @@ void Cleanup()
         MainDesktop = nullptr;
     }
     FreeExtensions();
+    StopEditHistory();
 }

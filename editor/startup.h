@@ -13,6 +13,7 @@ int EditorMain(int argc, char** argv);
 
 // The exit handler, registered once the command line is accepted, so it runs
 // on every later exit (the library's fatal error exit included). Frees
-// RomData and ScratchBuffer, destroys MainDesktop, then frees the extensions;
-// what was never allocated is skipped, and everything freed is set to null.
+// RomData and ScratchBuffer, destroys MainDesktop, then frees the extensions
+// and the edit history; what was never allocated is skipped, and everything
+// freed is set to null.
 void Cleanup();

@@ -1,5 +1,8 @@
 #include "editor/dialogs/question_box.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "editor/dialogs/dialog_parts.h"
 #include "editor/dialogs/run_modal.h"
 
@@ -8,16 +11,37 @@ namespace {
 constexpr int32_t ANSWER_YES = 1;
 constexpr int32_t ANSWER_NO = 2;
 
+constexpr int32_t BOX_X = 75;
+constexpr int32_t BOX_WIDTH = 120;
+constexpr int32_t SCREEN_WIDTH = 320;
+// The title bar shows a character when it ends 15 pixels short of the right
+// edge, from 2 pixels in; its font is 8 pixels a character.
+constexpr int32_t TITLE_ROOM = 18;
+constexpr int32_t TITLE_ADVANCE = 8;
+
+// The box is 120 pixels wide, or as wide as its question needs, so that a
+// longer question ("Quit without saving?") is shown whole rather than cut.
+int32_t BoxWidth(const char* question)
+{
+    const auto length = static_cast<int32_t>(std::min<size_t>(std::strlen(question), SCREEN_WIDTH));
+    return std::clamp(TITLE_ADVANCE * length + TITLE_ROOM, BOX_WIDTH, SCREEN_WIDTH);
+}
+
 }  // namespace
 
 bool AskYesNo(const char* question)
 {
+    const int32_t width = BoxWidth(question);
+    // A wider box moves left as far as it must to stay on the screen; its
+    // buttons keep their places in the middle of it.
+    const int32_t x = std::min(BOX_X, SCREEN_WIDTH - width);
+    const int32_t shift = (width - BOX_WIDTH) / 2;
     const WindowDescriptor box[] = {
-        {.title = question, .x = 75, .y = 75, .width = 120, .height = 50, .flags = DIALOG_FLAGS,
+        {.title = question, .x = x, .y = 75, .width = width, .height = 50, .flags = DIALOG_FLAGS,
          .id = DIALOG_NO_ID, .handler = YesNoDialogProc},
-        {.title = "Yes", .x = 5, .y = 20, .width = 50, .height = 20, .flags = BUTTON_FLAGS,
+        {.title = "Yes", .x = 5 + shift, .y = 20, .width = 50, .height = 20, .flags = BUTTON_FLAGS,
          .id = DIALOG_OK, .handler = ButtonHandler},
-        {.title = "No", .x = 60, .y = 20, .width = 50, .height = 20, .flags = BUTTON_FLAGS,
+        {.title = "No", .x = 60 + shift, .y = 20, .width = 50, .height = 20, .flags = BUTTON_FLAGS,
          .id = DIALOG_CANCEL, .handler = ButtonHandler},
         {},
     };

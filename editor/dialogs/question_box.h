@@ -1,5 +1,7 @@
 // The question box: a question in the title bar, "Yes" and "No". It has no
-// close box and no key answers it.
+// close box and no key answers it. It is 120 x 50 at (75, 75), or wider for
+// a question that would not fit its title bar (moved left to stay on the
+// screen, the buttons in the middle).
 // Implemented in editor/dialogs/question_box.cpp.
 #pragma once
 #include <cstdint>

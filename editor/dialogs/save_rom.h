@@ -1,6 +1,6 @@
 // Saving the ROM: the whole of RomData written over the file it came from.
-// Nothing else writes the ROM file; only EDIT (the format's store) changes
-// RomData.
+// Nothing else writes the ROM file; EDIT (the format's store), a format's
+// own keys, undo and redo change RomData, and the edit history records it.
 // Implemented in editor/dialogs/save_rom.cpp.
 #pragma once
 
@@ -14,5 +14,6 @@ int WriteRomFile();
 
 // The menu's Save: asks "Save?" and on Yes writes the file; a failure shows
 // "Unable to save to rom." and leaves RomData as it is, so the user can save
-// again. True only when the file now holds RomData.
+// again. True only when the file now holds RomData; then there are no
+// unsaved changes (editor/view/edit_history.h) until the next one.
 bool SaveCommand();

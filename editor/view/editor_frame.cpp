@@ -6,6 +6,7 @@
 #include "editor/view/pointer.h"
 #include "editor/view/screen_layout.h"
 #include "editor/view/tile_editing.h"
+#include "editor/view/window_title.h"
 #include "editor/formats/tile_format.h"
 #include "gfx/display/draw.h"
 #include "gfx/display/font.h"
@@ -123,11 +124,17 @@ void DrawEditorView()
     DrawMenuBar();
 }
 
-int EditorFrame()
+void DrawViewUnderPointer()
 {
     DrawEditorView();
     DrawSelectionFrame();
     DrawPaletteHighlight();
+}
+
+int EditorFrame()
+{
+    ShowRomTitle();
+    DrawViewUnderPointer();
     HandleLeftPress();
     HandleRightPress();
     PaintEditGrid();

@@ -10,7 +10,8 @@
 #include <cstdint>
 
 // Draws, handles the mouse, shows the frame; returns EditorKeys(): 1 to go
-// on, 0 to end the program. Called only by the main loop.
+// on, 0 to end the program. Called only by the main loop. It also brings
+// the window's title up to date (editor/view/window_title.h).
 int EditorFrame();
 
 // Steps 1 and 2 of the frame: the cleared screen, the format's page and the
@@ -18,3 +19,8 @@ int EditorFrame();
 // swatches, menu bar with its hover and icons). For the frame and the
 // benchmarks.
 void DrawEditorView();
+
+// The view as the frame has drawn it when it handles the mouse: DrawEditorView,
+// the selection frame and the palette highlight, no pointer. What a dialog
+// opened by the keyboard step (the question at quit) keeps behind it.
+void DrawViewUnderPointer();

@@ -7,6 +7,8 @@
 #include "editor/editor_state.h"
 #include "editor/gui_colors.h"
 #include "editor/formats/tile_format.h"
+#include "editor/view/edit_history.h"
+#include "editor/view/quit_question.h"
 #include "gfx/input/keyboard.h"
 #include "gfx/input/mouse.h"
 #include "gfx/io/palette.h"
@@ -116,6 +118,36 @@ constexpr HeldKey VIEW_KEYS[] = {
 
 enum class KeyResult { NONE, ACTED, QUIT };
 
+bool CtrlHeld() { return Held(KEY_LEFT_CTRL) || Held(KEY_RIGHT_CTRL); }
+bool ShiftHeld() { return Held(KEY_LEFT_SHIFT) || Held(KEY_RIGHT_SHIFT); }
+
+// Whether a typed key leaves the tile selection as it is: the keys of undo
+// and redo (Ctrl, and Z, Y or Shift while Ctrl is held), which leave the
+// offset, the format and the selection alone, and Esc, which either ends
+// the program or asks first, and after No the editor is as it was. Until
+// there is a change to undo or redo, every key ends the selection as it
+// always did.
+bool KeepsSelection(uint8_t code)
+{
+    if (code == KEY_ESC)
+        return true;
+    if (UndoableChanges() == 0 && RedoableChanges() == 0)
+        return false;
+    if (code == KEY_LEFT_CTRL || code == KEY_RIGHT_CTRL)
+        return true;
+    const bool chord = code == KEY_Z || code == KEY_Y || code == KEY_LEFT_SHIFT || code == KEY_RIGHT_SHIFT;
+    return chord && CtrlHeld();
+}
+
+// Empties the queue; true when a key in it ends the selection.
+bool TypedKeysEndSelection()
+{
+    bool ends = false;
+    while (KeysWaiting() != 0)
+        ends |= !KeepsSelection(static_cast<uint8_t>(ReadKeyCode()));
+    return ends;
+}
+
 KeyResult RunViewKeys()
 {
     for (const HeldKey& key : VIEW_KEYS) {
@@ -139,11 +171,33 @@ KeyResult RunFormatKeys()
             continue;
         if (!WaitForRelease(code))
             return KeyResult::QUIT;
-        if (format.keyHandlers[i])
+        if (format.keyHandlers[i]) {
             format.keyHandlers[i]();
+            // A format's key may write the ROM, as its store does.
+            RecordRomChanges();
+        }
         return KeyResult::ACTED;
     }
     return KeyResult::NONE;
+}
+
+// Ctrl+Z undoes the last change to the ROM; Ctrl+Y and Ctrl+Shift+Z redo
+// it. Each acts once, when Z or Y is let go; the next frame shows the tiles.
+KeyResult RunHistoryKeys()
+{
+    if (!CtrlHeld())
+        return KeyResult::NONE;
+    const uint8_t code = Held(KEY_Z) ? KEY_Z : Held(KEY_Y) ? KEY_Y : 0;
+    if (code == 0)
+        return KeyResult::NONE;
+    const bool redo = code == KEY_Y || ShiftHeld();
+    if (!WaitForRelease(code))
+        return KeyResult::QUIT;
+    if (redo)
+        RedoRomChange();
+    else
+        UndoRomChange();
+    return KeyResult::ACTED;
 }
 
 void ClampColors()
@@ -196,23 +250,25 @@ void ClampRomOffset()
 
 int EditorKeys()
 {
-    if (KeysWaiting() != 0) {
+    if (TypedKeysEndSelection()) {
         SelectedColumn = -1;
         SelectedRow = -1;
     }
-    FlushKeys();
-    // A closed window ends the program as Esc does.
+    // A closed window ends the program as Esc does; with unsaved changes
+    // both ask first, and after No the frames go on.
     if (HostCloseRequested())
-        return 0;
+        return QuitConfirmed() ? 0 : 1;
     KeyResult result = RunViewKeys();
+    if (result == KeyResult::NONE)
+        result = RunHistoryKeys();
     if (result == KeyResult::NONE)
         result = RunFormatKeys();
     if (result == KeyResult::NONE && Held(KEY_ESC)) {
         WaitForRelease(KEY_ESC);
-        return 0;
+        return QuitConfirmed() ? 0 : 1;
     }
     if (result == KeyResult::QUIT)
-        return 0;
+        return QuitConfirmed() ? 0 : 1;
     ClampRomOffset();
     ClampColors();
     return 1;

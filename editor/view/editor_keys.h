@@ -1,14 +1,16 @@
 // The main view's keyboard step, run at the end of every frame: any key
-// typed since the last frame ends the tile selection; then the held-key
-// table is polled in a fixed order and the first held key acts (movement by
-// tile, line, page or byte, the format keys, columns, height, palette
-// rotation, the format's own keys, Esc). The offset is then kept in the ROM
-// and the two painting colours in the format's range.
+// typed since the last frame ends the tile selection (but Esc and the keys
+// of undo and redo); then the held-key table is polled in a fixed order and
+// the first held key acts (movement by tile, line, page or byte, the format
+// keys, columns, height, palette rotation, undo and redo, the format's own
+// keys, Esc). The offset is then kept in the ROM and the two painting
+// colours in the format's range.
 // Implemented in editor/view/editor_keys.cpp.
 #pragma once
 
 // 0 when Esc was pressed and released (or the host asked the program to
-// end), else 1. Called only at the end of EditorFrame.
+// end) and the program may end (editor/view/quit_question.h), else 1.
+// Called only at the end of EditorFrame.
 int EditorKeys();
 
 // Rotate EditorPalette by 16 entries: left moves entry 16 to 0 (and 0-15 to

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
+#include "editor/view/edit_history.h"
 #include "editor/view/screen_layout.h"
 #include "editor/formats/tile_format.h"
 #include "gfx/display/draw.h"
@@ -86,6 +87,9 @@ void PressEditButton()
     DrawHLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y + EDIT_BUTTON_HEIGHT - 1, EDIT_BUTTON_WIDTH, GuiWhite);
     DrawVLine(Screen, EDIT_BUTTON_X + EDIT_BUTTON_WIDTH - 1, EDIT_BUTTON_Y, EDIT_BUTTON_HEIGHT, GuiWhite);
     CurrentTileFormat().store(EditTile);
+    // The store may write anywhere in the ROM (an extension's does as it
+    // likes): the history sees all of it.
+    RecordRomChanges();
 }
 
 void CopyEditTile()

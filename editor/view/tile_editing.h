@@ -3,7 +3,8 @@
 // grid, painting the grid with the mouse, storing it back with the EDIT
 // button, and the one-tile clipboard. The frame routine (editor/view/editor_frame.h)
 // decides from the mouse which of these applies. Nothing here writes the ROM
-// file; only RomData changes, through the format's store handler.
+// file; only RomData changes, through the format's store handler, and the
+// edit history (editor/view/edit_history.h) records it.
 // Implemented in editor/view/tile_editing.cpp.
 #pragma once
 #include <cstdint>
@@ -32,7 +33,7 @@ void PaintEditGrid();
 
 // A left press on the EDIT button: draws the button sunken for this frame,
 // then the format's store writes EditTile into the selected tile (nothing
-// when no tile is selected).
+// when no tile is selected); what it changed becomes one step of undo.
 void PressEditButton();
 
 // The clipboard: all 256 bytes of EditTile to ClipTile, and back. Neither

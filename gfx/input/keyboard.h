@@ -22,9 +22,13 @@ constexpr int KEY_CODES = 256;
 // The key codes the library and the editor read by name.
 constexpr uint8_t KEY_ESC = 0x01;
 constexpr uint8_t KEY_BACKSPACE = 0x0E;
+constexpr uint8_t KEY_Y = 0x15;
 constexpr uint8_t KEY_ENTER = 0x1C;
+constexpr uint8_t KEY_LEFT_CTRL = 0x1D;
 constexpr uint8_t KEY_LEFT_SHIFT = 0x2A;
+constexpr uint8_t KEY_Z = 0x2C;
 constexpr uint8_t KEY_RIGHT_SHIFT = 0x36;
+constexpr uint8_t KEY_RIGHT_CTRL = 0x9D;
 constexpr uint8_t KEY_UP = 0xC8;
 constexpr uint8_t KEY_LEFT = 0xCB;
 constexpr uint8_t KEY_RIGHT = 0xCD;

@@ -42,7 +42,7 @@ protected:
     {
         auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < deadline) {
-            std::string found = xvfb_.Run("xdotool search --onlyvisible --name '^kelp$'");
+            std::string found = xvfb_.Run("xdotool search --onlyvisible --name '^Kelp - demo\\.smc$'");
             if (!found.empty())
                 return found.substr(0, found.find('\n'));
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

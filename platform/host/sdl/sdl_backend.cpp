@@ -1,13 +1,14 @@
 // The SDL window back end: opens the window, runs the event loop at each wait
 // point (keys and the mouse go to the input translation, a close request to
-// the program) and brings the window up to date with the card. SDL and the
-// libraries under it keep quiet unless KELP_DEBUG=1: the program says in its
-// own words what went wrong.
+// the program) and brings the window up to date with the card and with the
+// program's title. SDL and the libraries under it keep quiet unless
+// KELP_DEBUG=1: the program says in its own words what went wrong.
 #include <SDL.h>
 
 #include <cstdio>
 
 #include "platform/host/host.h"
+#include "platform/host/host_title.h"
 #include "platform/host/sdl/sdl_input.h"
 #include "platform/host/sdl/sdl_video.h"
 
@@ -97,6 +98,7 @@ void PumpSdl()
             break;
         }
     }
+    ShowSdlTitle(HostTitle());
     ShowSdlPicture(exposed);
 }
 

@@ -342,3 +342,12 @@ bool SdlWindowToPicture(int wx, int wy, int* px, int* py)
     *py = static_cast<int>(y < 0 ? 0 : y >= Video.picture.height ? Video.picture.height - 1 : y);
     return inside;
 }
+
+void ShowSdlTitle(const char* title)
+{
+    if (!Video.window)
+        return;
+    const char* wanted = title ? title : ProgramName();
+    if (std::strcmp(SDL_GetWindowTitle(Video.window), wanted) != 0)
+        SDL_SetWindowTitle(Video.window, wanted);
+}

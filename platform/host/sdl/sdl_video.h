@@ -44,3 +44,7 @@ void ShowSdlPicture(bool exposed);
 // (not on the bars around it). With no picture on show (text mode, no
 // window) returns false and leaves *px and *py alone.
 bool SdlWindowToPicture(int wx, int wy, int* px, int* py);
+
+// Gives the window `title` (UTF-8), or the program's own name when it is
+// null; nothing when the window already has it or there is no window.
+void ShowSdlTitle(const char* title);

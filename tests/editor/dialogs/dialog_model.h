@@ -4,6 +4,7 @@
 // drawing rules from the dialog's layout table, and the pointer on top.
 // The GUI colours are the palette entries nearest to their RGB values.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,6 +34,9 @@ inline ScreenPoint GotoCancel(int x = 75, int y = 75) { return {x + 127, y + 48}
 // rom.", 181 pixels wide at x = 69).
 constexpr ScreenPoint YES_BUTTON = {105, 105};
 constexpr ScreenPoint NO_BUTTON = {160, 105};
+// "Quit without saving?" is 178 pixels wide at x = 75, Yes at 109, No at 164.
+constexpr ScreenPoint QUIT_YES_BUTTON = {134, 105};
+constexpr ScreenPoint QUIT_NO_BUTTON = {189, 105};
 constexpr ScreenPoint ERROR_OK = {159, 120};
 
 class DialogPainter {
@@ -81,11 +85,16 @@ public:
         Button(x + 160, y + 39, 25, 19, "OK");
         Button(x + 100, y + 39, 55, 19, "Cancel");
     }
+    // 120 pixels wide, or wide enough for the whole question in its title
+    // bar (8 pixels a character, 18 more), moved left to stay on the screen.
     void QuestionBox(const std::string& question)
     {
-        Window(75, 75, 120, 50, question, false);
-        Button(80, 95, 50, 20, "Yes");
-        Button(135, 95, 50, 20, "No");
+        const int w = std::min(std::max(120, 8 * static_cast<int>(question.size()) + 18), 320);
+        const int x = std::min(75, 320 - w);
+        const int shift = (w - 120) / 2;
+        Window(x, 75, w, 50, question, false);
+        Button(x + 5 + shift, 95, 50, 20, "Yes");
+        Button(x + 60 + shift, 95, 50, 20, "No");
     }
     void MessageBox(const std::string& title, const std::string& message)
     {

@@ -116,6 +116,35 @@ TEST_F(ModalTest, TheQuestionBoxIsAnsweredByItsButtonsInTheStepTheyAreClicked)
     }
 }
 
+// A question longer than the box's title bar holds gets a box wide enough
+// for it (8 pixels a character and 18 more), kept on the screen, the buttons
+// in its middle; a question that fits keeps the 120-pixel box.
+TEST_F(ModalTest, TheQuestionBoxWidensForALongQuestion)
+{
+    struct Case {
+        std::string question;
+        int32_t x, width, yesX;
+    };
+    const Case cases[] = {
+        {"Overwrite?", 75, 120, 5},
+        {std::string(12, 'q'), 75, 120, 5},
+        {std::string(13, 'q'), 75, 122, 6},
+        {"Quit without saving?", 75, 178, 34},
+        {std::string(40, 'q'), 0, 320, 105},
+    };
+    for (const Case& c : cases) {
+        frames.clear();
+        afterFrame = {[&] {
+            Window* box = MainDesktop->head;
+            ExpectBox(box, {c.x, 75, c.width, 50, 7, -1}, "box");
+            ExpectBox(FindChild(box, 100), {c.yesX, 20, 50, 20, 7, 100}, "Yes");
+            ExpectBox(FindChild(box, 101), {c.yesX + 55, 20, 50, 20, 7, 101}, "No");
+            ClickAt(c.x + c.yesX + 25, 105);
+        }};
+        EXPECT_TRUE(AskYesNo(c.question.c_str())) << c.question;
+    }
+}
+
 // No key answers the question and a click on its face does nothing; the
 // window closed (the program asked to end) counts as No, and the box goes.
 TEST_F(ModalTest, OnlyTheButtonsOrTheWindowClosingEndTheQuestion)

@@ -66,11 +66,14 @@ ViewModel EditedView(const std::vector<uint8_t>& rom, ScreenPoint at)
     return view;
 }
 
-// Save, the question answered at `answer`.
+// Save, the question answered at `answer`, then Esc. After No the edit is
+// still unsaved, and "Quit without saving?" is answered Yes.
 std::vector<std::string> SaveAnswered(ScreenPoint answer, std::vector<std::string> before = COPY_PASTE_EDIT)
 {
     before.insert(before.end(), {ClickAt(MenuCellPoint(1)), "wait 2", "shot question", ClickAt(answer), "wait 3",
                                  "shot answered", "key Esc"});
+    if (answer.x == NO_BUTTON.x)
+        before.push_back(ClickAt(QUIT_YES_BUTTON));
     return before;
 }
 
@@ -164,8 +167,9 @@ TEST(SaveRomTest, ALinkStaysALinkAndTheFileKeepsItsMode)
     EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"game.smc", "real"}));
 }
 
-// Closing the window while the question is open ends kelp as Esc does and
-// saves nothing.
+// Closing the window while the question is open ends the question as No;
+// with the edit unsaved kelp then asks "Quit without saving?", and closing
+// the window again ends it. Nothing is saved.
 TEST(SaveRomTest, ClosingTheWindowDuringTheQuestionSavesNothing)
 {
     const std::vector<uint8_t> rom = RandomRom(0x10000, 91);
@@ -173,7 +177,7 @@ TEST(SaveRomTest, ClosingTheWindowDuringTheQuestionSavesNothing)
     const std::string path = folder / "game.smc";
     WriteBytes(path, rom);
     std::vector<std::string> script = COPY_PASTE_EDIT;
-    script.insert(script.end(), {ClickAt(MenuCellPoint(1)), "wait 2", "close", "wait 5"});
+    script.insert(script.end(), {ClickAt(MenuCellPoint(1)), "wait 2", "close", "wait 3", "close", "wait 5"});
     ScriptedRun run = RunScriptOn(path, script);
     EXPECT_EQ(run.run.status, 0) << run.run.err;
     EXPECT_EQ(run.run.err, "");
@@ -189,7 +193,7 @@ void ExpectRefusedSave(const std::vector<uint8_t>& rom, const std::string& path,
 {
     std::vector<std::string> script = COPY_PASTE_EDIT;
     script.insert(script.end(), {ClickAt(MenuCellPoint(1)), ClickAt(YES_BUTTON), "wait 2", "shot refused",
-                                 ClickAt(ERROR_OK), "wait 3", "shot after", "key Esc"});
+                                 ClickAt(ERROR_OK), "wait 3", "shot after", "key Esc", ClickAt(QUIT_YES_BUTTON)});
     const std::set<std::string> namesBefore = NamesIn(fs::path(path).parent_path());
     ScriptedRun run = RunScriptOn(path, script, options);
     ASSERT_EQ(run.run.status, 0) << run.run.err;

@@ -23,6 +23,8 @@ Point GridCell(int c, int r) { return {166 + 8 * c + 3, 16 + 8 * r + 4}; }
 Point MenuCell(int k) { return {8 * k + 3, 195}; }
 Point TileCell(int column, int row, int height = 8) { return {8 * column + 2, height * row + 1}; }
 constexpr Point EDIT_BUTTON = {180, 7};
+// Yes in "Quit without saving?", which Esc asks after an edit.
+constexpr Point QUIT_YES = {134, 105};
 
 std::string Click(Point p, const char* button = "left")
 {
@@ -186,7 +188,7 @@ TEST_P(StoreInEveryFormatTest, EditStoresThePaintedTile)
                                            Click(PaletteCell(colour)), Move(GridCell(0, 0)), "down left",
                                            Move(GridCell(7, 7)), Move(GridCell(3, 5)), "up left",
                                            Move(EDIT_BUTTON), "wait 2", "down left", "wait 1", "shot pressed",
-                                           "up left", "wait 2", "shot stored", "key Esc"});
+                                           "up left", "wait 2", "shot stored", "key Esc", Click(QUIT_YES)});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
     std::vector<uint8_t> rom = original;
     ViewModel view;
@@ -218,7 +220,7 @@ TEST(TileEditingTest, CopyAndPasteCarryATileToAnotherFormat)
     ScriptedRun run = RunScript(original, {"key 3", Click(TileCell(1, 1)), Click(MenuCell(5)), "key 4",
                                            Click(TileCell(6, 4)), "wait 2", "shot second", Click(MenuCell(6)),
                                            "wait 2", "shot pasted", Click(EDIT_BUTTON), "wait 2", "shot stored",
-                                           "key Esc"});
+                                           "key Esc", Click(QUIT_YES)});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
     std::vector<uint8_t> rom = original;
     ViewModel view;

@@ -6,6 +6,8 @@
 // window, scaled back, with the PNG; resizes the window and checks that the
 // picture stays centred at its aspect ratio; switches the program to text
 // mode and checks that the window hides; and ends it with a close request.
+// The window's title follows the program's host-neutral title call, from
+// the moment the window shows.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -20,6 +22,7 @@
 #include "gfx/io/palette.h"
 #include "platform/host/headless/display_png.h"
 #include "platform/host/host.h"
+#include "platform/host/host_title.h"
 #include "platform/host/png_file.h"
 #include "platform/host/sdl/sdl_video.h"
 #include "support/program_run.h"
@@ -41,7 +44,8 @@ uint8_t PatternPixel(int x, int y)
 }
 
 // Reads a command from stdin without waiting: "text" leaves graphics mode,
-// "map X Y" answers where window point (X, Y) lies in the picture.
+// "map X Y" answers where window point (X, Y) lies in the picture, "title
+// TEXT" sets the host's title ("title" alone takes it away).
 std::string PollCommand()
 {
     static std::string pending;
@@ -60,6 +64,8 @@ std::string PollCommand()
 int RunWindowProgram()
 {
     const char* pngPath = std::getenv("KELP_WINDOW_PNG");
+    if (const char* title = std::getenv("KELP_WINDOW_TITLE"))
+        SetHostTitle(title);
     SetGraphicsMode(DRIVER_VGA, 320, 200, 8);
     if (!GraphicsActive)
         return 2;
@@ -86,6 +92,9 @@ int RunWindowProgram()
         if (command == "text") {
             CloseGraphicsMode();
             std::printf("text\n");
+        } else if (command == "title" || command.rfind("title ", 0) == 0) {
+            SetHostTitle(command.size() > 6 ? command.c_str() + 6 : nullptr);
+            std::printf("titled\n");
         } else if (std::sscanf(command.c_str(), "map %d %d", &wx, &wy) == 2) {
             int px = -1, py = -1;
             bool inside = SdlWindowToPicture(wx, wy, &px, &py);
@@ -143,17 +152,31 @@ protected:
                                                   "DISPLAY=" + xvfb_.Display(), "KELP_WINDOW_PNG=" + PngPath()}));
     }
 
-    // The program's window id, once it is mapped.
-    std::string FindWindow(double seconds)
+    // The program's window id, once it is mapped with the title `name` (a
+    // regular expression).
+    std::string FindWindow(double seconds, const std::string& name = std::string("^") + PROGRAM_NAME + "$")
     {
         auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < deadline) {
-            std::string found = xvfb_.Run(std::string("xdotool search --onlyvisible --name '^") + PROGRAM_NAME + "$'");
+            std::string found = xvfb_.Run("xdotool search --onlyvisible --name '" + name + "'");
             if (!found.empty())
                 return found.substr(0, found.find('\n'));
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return "";
+    }
+
+    // The window's title once it is `title`, or the last one read.
+    std::string TitleOnceItIs(const std::string& window, const std::string& title)
+    {
+        std::string name;
+        for (int i = 0; i < 200 && name != title; ++i) {
+            name = xvfb_.Run("xdotool getwindowname " + window);
+            name = name.substr(0, name.find('\n'));
+            if (name != title)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return name;
     }
 
     bool Shoot(const std::string& window, Screenshot* shot)
@@ -258,6 +281,35 @@ TEST_F(SdlWindowTest, TheWindowShowsTheFrameTheHeadlessPngShows)
 
     // A close request (SDL turns the termination signal into one, as it does
     // the close box) ends the program cleanly.
+    program_.Signal(SIGTERM);
+    EXPECT_EQ(program_.Wait(10), 0);
+}
+
+// A title set before the window opens is the one it shows up with; later
+// ones replace it (UTF-8 as the window system takes it); without one the
+// window is named after the program.
+TEST_F(SdlWindowTest, TheWindowShowsTheProgramsTitle)
+{
+    ASSERT_TRUE(program_.Start("/proc/self/exe", {PROGRAM_NAME},
+                               ProgramEnvironment({"KELP_VIDEO=sdl", "DISPLAY=" + xvfb_.Display(),
+                                                                   "KELP_WINDOW_PNG=" + PngPath(),
+                                                                   "KELP_WINDOW_TITLE=Kelp - first.smc"})));
+    ASSERT_EQ(program_.ReadLine(30), "ready");
+    const std::string window = FindWindow(10, "^Kelp - first\\.smc$");
+    ASSERT_NE(window, "") << "the window did not show with its title";
+    const struct {
+        const char* command;
+        const char* shown;
+    } titles[] = {
+        {"title Kelp - \xC3\xA9t\xC3\xA9.smc *", "Kelp - \xC3\xA9t\xC3\xA9.smc *"},
+        {"title", PROGRAM_NAME},
+        {"title Kelp - first.smc", "Kelp - first.smc"},
+    };
+    for (const auto& t : titles) {
+        program_.Send(std::string(t.command) + "\n");
+        ASSERT_EQ(program_.ReadLine(10), "titled");
+        EXPECT_EQ(TitleOnceItIs(window, t.shown), t.shown);
+    }
     program_.Signal(SIGTERM);
     EXPECT_EQ(program_.Wait(10), 0);
 }

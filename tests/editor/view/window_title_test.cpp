@@ -1,0 +1,163 @@
+// kelp's window title under a private Xvfb, read back with xdotool: "Kelp -
+// demo.smc" from the moment the window shows, "Kelp - demo.smc *" once an
+// EDIT has changed the ROM, and back without the star once Save has written
+// it; Esc then ends kelp at once. With the edit unsaved, the real window's
+// close request asks first, and a second one ends kelp.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/kelp_script.h"
+#include "editor/view/edit_script.h"
+#include "support/xvfb_session.h"
+
+namespace {
+
+using namespace xvfb_session;
+
+const std::string DEMO_ROM = KELP_BINARY_DIR "/demo/demo.smc";
+
+class WindowTitleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (!OnPath(tool))
+                GTEST_SKIP() << tool << " is not installed";
+        ASSERT_TRUE(std::filesystem::exists(DEMO_ROM)) << "build the demo_rom target";
+        std::string why;
+        ASSERT_TRUE(xvfb_.Start("640x480x24", &why)) << why;
+    }
+
+    // The visible window whose title matches `pattern`, or "".
+    std::string FindWindow(const std::string& pattern, double seconds)
+    {
+        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline) {
+            std::string found = xvfb_.Run("xdotool search --onlyvisible --name '" + pattern + "'");
+            if (!found.empty())
+                return found.substr(0, found.find('\n'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return "";
+    }
+
+    // The window's title once it is `title`, or the last one read.
+    std::string TitleOnceItIs(const std::string& window, const std::string& title)
+    {
+        std::string name;
+        for (int i = 0; i < 200 && name != title; ++i) {
+            name = xvfb_.Run("xdotool getwindowname " + window);
+            name = name.substr(0, name.find('\n'));
+            if (name != title)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return name;
+    }
+
+    void Click(const std::string& window, ScreenPoint at)
+    {
+        xvfb_.Run("xdotool mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                  " click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+
+    // The left button held long enough for the polled view to paint.
+    void Paint(const std::string& window, ScreenPoint at)
+    {
+        xvfb_.Run("xdotool mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                  " mousedown 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        xvfb_.Run("xdotool mouseup 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+
+    // kelp on a copy of the demo ROM in `folder`, its window found by the
+    // title it shows up with.
+    bool StartKelp(const ScratchFolder& folder, Child* kelp, std::string* window)
+    {
+        const std::string rom = folder / "demo.smc";
+        std::filesystem::copy_file(DEMO_ROM, rom);
+        // Under the leak checker, SDL's D-Bus library keeps a block to the
+        // end that is not ours.
+        const std::string suppressions = folder / "leaks.supp";
+        std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+        if (!kelp->Start(KELP, {"kelp", rom},
+                         {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display(),
+                          "LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0"}))
+            return false;
+        *window = FindWindow("^Kelp - demo\\.smc$", 20);
+        return !window->empty();
+    }
+
+    // Paints the first pixel of the 1BPP tile at the top left the other
+    // colour and stores it with EDIT; `rom` becomes the ROM as edited.
+    void EditFirstTile(const std::string& window, std::vector<uint8_t>& rom)
+    {
+        ViewModel view;
+        std::array<uint8_t, 256> tile = DecodeShownTile(view, rom, 0, 0);
+        tile[0] ^= 1;
+        Click(window, TilePoint(0, 0));
+        Click(window, PalettePoint(tile[0]));
+        Paint(window, GridPoint(0, 0));
+        Click(window, EDIT_POINT);
+        StoreShownTile(view, rom, 0, 0, tile);
+    }
+
+    Xvfb xvfb_;
+};
+
+TEST_F(WindowTitleTest, TheTitleNamesTheRomAndMarksUnsavedChanges)
+{
+    ScratchFolder folder;
+    Child kelp;
+    std::string window;
+    ASSERT_TRUE(StartKelp(folder, &kelp, &window)) << "no window came up named after the ROM";
+    const std::string rom = folder / "demo.smc";
+    std::vector<uint8_t> edited = ReadBytes(rom);
+    EditFirstTile(window, edited);
+    EXPECT_EQ(TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
+
+    Click(window, MenuCellPoint(1));
+    Click(window, YES_BUTTON);
+    EXPECT_EQ(TitleOnceItIs(window, "Kelp - demo.smc"), "Kelp - demo.smc");
+    EXPECT_TRUE(ReadBytes(rom) == edited) << "Save did not write the edited tile";
+
+    // Saved: Esc ends at once.
+    xvfb_.Run("xdotool windowfocus --sync " + window);
+    xvfb_.Run("xdotool keydown Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    xvfb_.Run("xdotool keyup Escape");
+    EXPECT_EQ(kelp.ReadLine(10), "Kelp v1.00b3 - SNES Graphics Editor");
+    EXPECT_EQ(kelp.Wait(10), 0);
+}
+
+// SDL turns the termination signal into the window's close request, as it
+// does the close box.
+TEST_F(WindowTitleTest, WithAnEditUnsavedTheSecondCloseRequestEndsKelp)
+{
+    ScratchFolder folder;
+    Child kelp;
+    std::string window;
+    ASSERT_TRUE(StartKelp(folder, &kelp, &window));
+    const std::vector<uint8_t> original = ReadBytes(folder / "demo.smc");
+    std::vector<uint8_t> edited = original;
+    EditFirstTile(window, edited);
+    ASSERT_EQ(TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
+    kelp.Signal(SIGTERM);
+    EXPECT_EQ(kelp.ReadLine(1.5), "") << "the first close request ended kelp";
+    EXPECT_FALSE(FindWindow("^Kelp - demo\\.smc \\*$", 1).empty()) << "the window is gone";
+    kelp.Signal(SIGTERM);
+    EXPECT_EQ(kelp.ReadLine(10), "Kelp v1.00b3 - SNES Graphics Editor");
+    EXPECT_EQ(kelp.Wait(10), 0);
+    EXPECT_TRUE(ReadBytes(folder / "demo.smc") == original);
+}
+
+}  // namespace
