@@ -70,9 +70,10 @@ struct ScriptedRun {
 // Runs kelp on `rom` (written to a scratch file) with `script`, one command
 // a line. "shot NAME" lines name a picture; every shot is read back after
 // the run. The script starts one tick late, once kelp is ready for input.
-// `environment` adds variables for this run only.
+// `environment` adds variables for this run only; `program` is the kelp to
+// run (RunKelp).
 inline ScriptedRun RunScript(const std::vector<uint8_t>& rom, const std::vector<std::string>& script,
-                             const Environment& environment = {})
+                             const Environment& environment = {}, const std::string& program = KELP)
 {
     ScratchFolder folder;
     const std::string romPath = folder / "rom.smc";
@@ -94,7 +95,7 @@ inline ScriptedRun RunScript(const std::vector<uint8_t>& rom, const std::vector<
     Environment variables = {{"KELP_VIDEO", "headless"}, {"KELP_INPUT", folder / "input.txt"}};
     variables.insert(variables.end(), environment.begin(), environment.end());
     ScriptedRun result;
-    result.run = RunKelp({romPath}, 0, variables);
+    result.run = RunKelp({romPath}, 0, variables, program);
     for (const std::string& name : names) {
         PngFile png;
         if (ReadPngFile((folder / (name + ".png")).c_str(), &png))
