@@ -35,7 +35,7 @@ void ReleaseGuestBlock(uint32_t address)
 {
     if (!HeapBlocks.erase(address))
         return;
-    const GuestBlock* block = FindGuestBlock(address);
+    const GuestBlock* block = GuestBlockAt(address);
     uint8_t* host = block ? block->host : nullptr;
     UnmapGuestBlock(address);
     FreeGuestMemory(host);
@@ -50,7 +50,7 @@ void ReleaseGuestHeap()
 void AbandonGuestHeap()
 {
     for (uint32_t address : HeapBlocks) {
-        const GuestBlock* block = FindGuestBlock(address);
+        const GuestBlock* block = GuestBlockAt(address);
         if (block)
             FreeGuestMemory(block->host);
     }

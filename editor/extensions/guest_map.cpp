@@ -186,6 +186,12 @@ const GuestBlock* FindGuestBlock(uint32_t address)
     return mapping ? &mapping->block : nullptr;
 }
 
+const GuestBlock* GuestBlockAt(uint32_t base)
+{
+    auto found = Blocks.find(base);
+    return found == Blocks.end() ? nullptr : &found->second.block;
+}
+
 uint8_t* GuestBytes(uint32_t address, uint32_t length, uint32_t access)
 {
     const GuestBlock* block = FindGuestBlock(address);

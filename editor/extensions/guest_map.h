@@ -89,6 +89,8 @@ uint32_t FindGuestSpace(uint32_t size);
 
 // The block holding guest address `address`, or null.
 const GuestBlock* FindGuestBlock(uint32_t address);
+// The block that starts at `base` (one of 0 bytes included), or null.
+const GuestBlock* GuestBlockAt(uint32_t base);
 // The host bytes of [address, address + length) when they lie in one block
 // that grants `access`; null otherwise. A length of 0 needs only a valid
 // address.

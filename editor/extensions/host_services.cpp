@@ -89,8 +89,8 @@ void Resize()
     if (!block)
         OutOfMemory();
     if (old) {
-        const GuestBlock* from = FindGuestBlock(old);
-        const GuestBlock* to = FindGuestBlock(block);
+        const GuestBlock* from = GuestBlockAt(old);
+        const GuestBlock* to = GuestBlockAt(block);
         std::memcpy(to->host, from->host, std::min(from->size, to->size));
         ReleaseGuestBlock(old);
     }
