@@ -173,7 +173,7 @@ void ForgetChangedTranslations()
 void FreeOpenGuest(bool closeEngine)
 {
     GuestMapClear();
-    if (closeEngine && Open.baseline)
+    if (Open.baseline)
         uc_context_free(Open.baseline);
     if (closeEngine && Open.engine)
         uc_close(Open.engine);
