@@ -1,5 +1,6 @@
 #include "editor/extensions/extension_loader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -194,11 +195,14 @@ void LoadExtensions()
 
 void FreeExtensions()
 {
-    for (int slot = 0; slot < FORMAT_SLOTS; ++slot) {
-        ExtensionSlots[slot].live = false;
-        ExtensionSlots[slot].image = nullptr;
-    }
     CloseExtensionGuest();
+    // The five positions' images, and any loaded into a slot directly.
+    for (ExtensionSlot& state : ExtensionSlots) {
+        state.live = false;
+        if (std::find(std::begin(ExtensionImages), std::end(ExtensionImages), state.image) == std::end(ExtensionImages))
+            FreeGuestMemory(state.image);
+        state.image = nullptr;
+    }
     for (uint8_t*& image : ExtensionImages) {
         FreeGuestMemory(image);
         image = nullptr;

@@ -32,10 +32,12 @@ void LoadExtensions();
 // Loads the extension file at `path` into FormatTable slot `slot` (0-9),
 // calls its init and returns its image block, or null when nothing was
 // loaded (a file that is missing, has a wrong magic, breaks the file's
-// invariants or faults in init; then nothing of it stays in memory).
+// invariants or faults in init; then nothing of it stays in memory). A slot
+// that holds a loaded extension is not loaded again.
 uint8_t* LoadExtension(const char* path, int slot);
 // Called by Cleanup, after the ROM, the scratch buffer and the desktop:
-// frees the images and the guest. The format table is not cleared and no
+// frees the images (those of ExtensionImages and any other LoadExtension
+// gave) and the guest. The format table is not cleared and no
 // extension function is called; the extensions' handlers do nothing from
 // now on.
 void FreeExtensions();

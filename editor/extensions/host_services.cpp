@@ -218,7 +218,7 @@ void StringPrint()
 // bottom, and what lies left of or above the screen is stepped over.
 void DrawVisibleText(const char* text, uint32_t length, int32_t x, int32_t y)
 {
-    if (!Screen)
+    if (!Screen || y >= Screen->height)
         return;
     const Font* font = TextFont;
     int64_t line = y;

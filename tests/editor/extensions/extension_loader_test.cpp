@@ -261,8 +261,9 @@ TEST_F(ExtensionLoaderTest, InitRunsOnceWithTheServicesAndTheTableKeepsItsCopy)
     EXPECT_STREQ(format.name, "LIFECYCLE");
     EXPECT_EQ(format.maxColor, 15);
     EXPECT_EQ(format.keyCodes[0], 0x13);
-    EXPECT_NE(format.keyHandlers[0], nullptr);
-    EXPECT_EQ(format.keyHandlers[1], nullptr);
+    EXPECT_EQ(format.keyCodes[1], 0x14);
+    EXPECT_NE(format.keyHandlers[1], nullptr);
+    EXPECT_EQ(format.keyHandlers[2], nullptr);
     EXPECT_EQ(format.getColumns(), 16);
 }
 
@@ -279,6 +280,15 @@ TEST_F(ExtensionLoaderTest, NameAndHelpPagesFollowTheExtension)
     format.draw();
     EXPECT_STREQ(format.name, "RENAMED");
     EXPECT_STREQ(format.helpPages[0], "Second help page");
+}
+
+// The guest's *romOffset is the editor's RomOffset itself.
+TEST_F(ExtensionLoaderTest, TheRomOffsetIsTheEditorsOwn)
+{
+    ASSERT_NE(Load(BuildGuest("lifecycle")), nullptr);
+    RomOffset = 0x1234;
+    FormatTable[6].keyHandlers[1]();
+    EXPECT_EQ(RomOffset, 0x1254);
 }
 
 // A slot that holds an extension keeps it: a second load there is refused.

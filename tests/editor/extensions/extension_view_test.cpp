@@ -145,6 +145,33 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFormatTest, ::testing::Range(0, 5),
                              return name;
                          });
 
+// In a ROM smaller than one page a shipped format reads zeros past the
+// ROM's end, and a tile stored across the end writes only what lies inside.
+TEST(ExtensionViewTest, PastTheEndOfASmallRomTilesReadAsZeroAndTakeNoWrites)
+{
+    const std::vector<uint8_t> original = RandomRom(1000, 113);
+    const Shipped& gba = SHIPPED[2];
+    // Tile 31 (column 15, row 1) holds bytes 992-1023: its first two rows are in the ROM.
+    ScriptedRun run = RunScript(original, {"key 8", Click(TileCell(15, 1)), Click(PaletteCell(15)),
+                                           Move(GridCell(1, 1)), "down left", Move(GridCell(7, 7)), "up left",
+                                           Click(EDIT_BUTTON), "wait 2", "shot stored", "key Esc"});
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    std::vector<uint8_t> padded = original;
+    padded.resize(1024 + 16 * 20 * 32, 0);
+    ViewModel view;
+    view.format = &gba.model;
+    Pick(view, padded, 15, 1);
+    view.leftColor = 15;
+    view.editTile[1 * 16 + 1] = view.editTile[7 * 16 + 7] = 15;
+    for (int r = 0; r < 8; ++r)
+        for (int j = 0; j < 8; ++j)
+            gba.setPixel(&padded[992], j, r, view.editTile[size_t(r * 16 + j)]);
+    std::vector<uint8_t> rom(padded.begin(), padded.begin() + 1000);
+    EXPECT_NE(rom, original) << "the rows inside the ROM take the store";
+    PointAt(view, EDIT_BUTTON);
+    EXPECT_TRUE(ShotIs(run, "stored", view, rom));
+}
+
 // The picture the help pager shows of `page`, in the palette of `shot`.
 std::vector<uint8_t> HelpPage(const PngFile& shot, const std::string& page, const std::string& number)
 {

@@ -2,8 +2,9 @@
    record (which kelp must not see), looks a colour up before kelp has read
    the display palette, releases a null pointer and reports what it found
    in ROM bytes 0-4: the colour, then whether import slots 5-8 hold what the
-   file held (slot 8 relocated). Its key handler renames the format and
-   changes the help page, which kelp must show from the next draw on. */
+   file held (slot 8 relocated). Its first key handler renames the format
+   and changes the help page, which kelp must show from the next draw on;
+   its second moves the editor's ROM offset on by 0x20. */
 #include "kelpext.h"
 
 static char name[32] = "LIFECYCLE";
@@ -26,6 +27,11 @@ static void Rename(void)
 {
     import.strcpy(name, "RENAMED");
     import.strcpy(help, "Second help page");
+}
+
+static void MoveOn(void)
+{
+    *import.romOffset += 0x20;
 }
 
 static void Init(void)
@@ -57,7 +63,7 @@ ExtensionExport export = {
         .helpPages = pages,
         .getEditWidth = Eight,
         .getEditHeight = Eight,
-        .keyCodes = {0x13},
-        .keyHandlers = {Rename},
+        .keyCodes = {0x13, 0x14},
+        .keyHandlers = {Rename, MoveOn},
     },
 };
