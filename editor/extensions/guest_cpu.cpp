@@ -1,5 +1,6 @@
 #include "editor/extensions/guest_cpu.h"
 
+#include <sys/mman.h>
 #include <unicorn/unicorn.h>
 
 #include <chrono>
@@ -22,6 +23,10 @@ constexpr uint32_t GUEST_RETURN = GUEST_SERVICE_PAGE + 0x800;
 constexpr uint8_t X86_RET = 0xC3;
 constexpr uint8_t X86_HLT = 0xF4;
 constexpr uint32_t CALL_AREA_SIZE = GUEST_PAGE_SIZE;
+// The engine takes a 1 GiB block for the code it translates when it first
+// maps memory, and ends the program if it cannot have it; a little more
+// for the rest of it.
+constexpr size_t ENGINE_ADDRESS_SPACE = (size_t{1} << 30) + (size_t{64} << 20);
 
 // Ends a call that overruns its time: it looks ten times a second, and
 // keeps stopping an overdue call until the call has ended.
@@ -38,20 +43,19 @@ struct Watchdog {
 struct Guest {
     uc_engine* engine = nullptr;
     uc_context* baseline = nullptr;
-    uc_hook serviceHook = 0;
     GuestService service = nullptr;
-    uint32_t firstServiceEntry = 0;
-    uint32_t lastServiceEntry = 0;
     uint8_t* servicePage = nullptr;
     uint8_t* stack = nullptr;
     uint8_t* callArea = nullptr;
     uint32_t controlRegisters[3] = {};  // CR0, CR3 and CR4 as opened
     bool running = false;
     GuestFault serviceFault = GUEST_OK;
-    Watchdog* watchdog = nullptr;  // never destroyed while a call may run
+    // On the heap: at an exit that skips CloseGuest, nothing of it is
+    // destroyed under its running thread.
+    Watchdog* watchdog = nullptr;
 };
 
-Guest Open;
+Guest TheGuest;
 // An engine left open by the end of the program from inside a call; kept
 // here so that it is still referenced at the exit.
 uc_engine* Abandoned = nullptr;
@@ -72,7 +76,7 @@ void WatchCalls(Watchdog* dog, uc_engine* engine)
 
 void StopWatchdog()
 {
-    Watchdog* dog = Open.watchdog;
+    Watchdog* dog = TheGuest.watchdog;
     if (!dog)
         return;
     {
@@ -82,14 +86,14 @@ void StopWatchdog()
     dog->wake.notify_one();
     dog->thread.join();
     delete dog;
-    Open.watchdog = nullptr;
+    TheGuest.watchdog = nullptr;
 }
 
 void RunService(uc_engine*, uint64_t address, uint32_t, void*)
 {
     const uint32_t offset = static_cast<uint32_t>(address) - GUEST_SERVICE_PAGE;
-    if (offset % SERVICE_ENTRY_SPACING == 0 && Open.serviceFault == GUEST_OK)
-        Open.service(static_cast<int>(offset / SERVICE_ENTRY_SPACING));
+    if (offset % SERVICE_ENTRY_SPACING == 0 && TheGuest.serviceFault == GUEST_OK)
+        TheGuest.service(static_cast<int>(offset / SERVICE_ENTRY_SPACING));
 }
 
 GuestFault FaultOfError(uc_err error)
@@ -127,15 +131,15 @@ bool MapOwned(uint32_t base, uint32_t size, uint32_t access, uint8_t** host)
 
 bool MapServicePage(int firstSlot, int lastSlot)
 {
-    if (!MapOwned(GUEST_SERVICE_PAGE, GUEST_PAGE_SIZE, GUEST_READ | GUEST_EXECUTE, &Open.servicePage))
+    if (!MapOwned(GUEST_SERVICE_PAGE, GUEST_PAGE_SIZE, GUEST_READ | GUEST_EXECUTE, &TheGuest.servicePage))
         return false;
-    std::memset(Open.servicePage, X86_HLT, GUEST_PAGE_SIZE);
+    std::memset(TheGuest.servicePage, X86_HLT, GUEST_PAGE_SIZE);
     for (int slot = firstSlot; slot <= lastSlot; ++slot)
-        Open.servicePage[SERVICE_ENTRY_SPACING * static_cast<uint32_t>(slot)] = X86_RET;
-    Open.firstServiceEntry = GuestServiceEntry(firstSlot);
-    Open.lastServiceEntry = GuestServiceEntry(lastSlot);
-    return uc_hook_add(Open.engine, &Open.serviceHook, UC_HOOK_CODE, reinterpret_cast<void*>(RunService),
-                       nullptr, Open.firstServiceEntry, Open.lastServiceEntry) == UC_ERR_OK;
+        TheGuest.servicePage[SERVICE_ENTRY_SPACING * static_cast<uint32_t>(slot)] = X86_RET;
+    // The hook covers the entries alone, so no other code pays for it.
+    uc_hook hook = 0;
+    return uc_hook_add(TheGuest.engine, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(RunService), nullptr,
+                       GuestServiceEntry(firstSlot), GuestServiceEntry(lastSlot)) == UC_ERR_OK;
 }
 
 // The processor as every call finds it: 32-bit protected mode as the engine
@@ -143,12 +147,12 @@ bool MapServicePage(int firstSlot, int lastSlot)
 bool SaveBaseline()
 {
     uint32_t top = GUEST_STACK_TOP;
-    if (uc_reg_write(Open.engine, UC_X86_REG_ESP, &top) != UC_ERR_OK)
+    if (uc_reg_write(TheGuest.engine, UC_X86_REG_ESP, &top) != UC_ERR_OK)
         return false;
     for (int i = 0; i < 3; ++i)
-        uc_reg_read(Open.engine, CONTROL_REGISTERS[i], &Open.controlRegisters[i]);
-    return uc_context_alloc(Open.engine, &Open.baseline) == UC_ERR_OK &&
-           uc_context_save(Open.engine, Open.baseline) == UC_ERR_OK;
+        uc_reg_read(TheGuest.engine, CONTROL_REGISTERS[i], &TheGuest.controlRegisters[i]);
+    return uc_context_alloc(TheGuest.engine, &TheGuest.baseline) == UC_ERR_OK &&
+           uc_context_save(TheGuest.engine, TheGuest.baseline) == UC_ERR_OK;
 }
 
 // A call that moved the processor into paging or another mode has left
@@ -158,10 +162,10 @@ void ForgetChangedTranslations()
 {
     for (int i = 0; i < 3; ++i) {
         uint32_t value = 0;
-        uc_reg_read(Open.engine, CONTROL_REGISTERS[i], &value);
-        if (value != Open.controlRegisters[i]) {
+        uc_reg_read(TheGuest.engine, CONTROL_REGISTERS[i], &value);
+        if (value != TheGuest.controlRegisters[i]) {
             for (int j = 0; j < 3; ++j)
-                uc_reg_write(Open.engine, CONTROL_REGISTERS[j], &Open.controlRegisters[j]);
+                uc_reg_write(TheGuest.engine, CONTROL_REGISTERS[j], &TheGuest.controlRegisters[j]);
             return;
         }
     }
@@ -173,16 +177,27 @@ void ForgetChangedTranslations()
 void FreeOpenGuest(bool closeEngine)
 {
     GuestMapClear();
-    if (Open.baseline)
-        uc_context_free(Open.baseline);
-    if (closeEngine && Open.engine)
-        uc_close(Open.engine);
-    FreeGuestMemory(Open.servicePage);
-    FreeGuestMemory(Open.stack);
-    FreeGuestMemory(Open.callArea);
+    if (TheGuest.baseline)
+        uc_context_free(TheGuest.baseline);
+    if (closeEngine && TheGuest.engine)
+        uc_close(TheGuest.engine);
+    FreeGuestMemory(TheGuest.servicePage);
+    FreeGuestMemory(TheGuest.stack);
+    FreeGuestMemory(TheGuest.callArea);
     if (!closeEngine)
-        Abandoned = Open.engine;
-    Open = Guest{};
+        Abandoned = TheGuest.engine;
+    TheGuest = Guest{};
+}
+
+// Whether the process may still map what the engine will take. Without the
+// room, no guest opens and kelp goes on without extensions.
+bool RoomForEngine()
+{
+    void* block = mmap(nullptr, ENGINE_ADDRESS_SPACE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return false;
+    munmap(block, ENGINE_ADDRESS_SPACE);
+    return true;
 }
 
 }  // namespace
@@ -194,71 +209,71 @@ uint32_t GuestServiceEntry(int slot)
 
 bool OpenGuest(GuestService service, int firstSlot, int lastSlot)
 {
-    if (Open.engine)
+    if (TheGuest.engine)
         return true;
-    if (uc_open(UC_ARCH_X86, UC_MODE_32, &Open.engine) != UC_ERR_OK) {
-        Open.engine = nullptr;
+    if (!RoomForEngine() || uc_open(UC_ARCH_X86, UC_MODE_32, &TheGuest.engine) != UC_ERR_OK) {
+        TheGuest.engine = nullptr;
         return false;
     }
-    Open.service = service;
-    GuestMapOpen(Open.engine);
+    TheGuest.service = service;
+    GuestMapOpen(TheGuest.engine);
     const bool opened = MapServicePage(firstSlot, lastSlot) &&
-                        MapOwned(GUEST_STACK_BASE, GUEST_STACK_SIZE, GUEST_READ | GUEST_WRITE, &Open.stack) &&
-                        MapOwned(GUEST_CALL_AREA, CALL_AREA_SIZE, GUEST_READ | GUEST_WRITE, &Open.callArea) &&
+                        MapOwned(GUEST_STACK_BASE, GUEST_STACK_SIZE, GUEST_READ | GUEST_WRITE, &TheGuest.stack) &&
+                        MapOwned(GUEST_CALL_AREA, CALL_AREA_SIZE, GUEST_READ | GUEST_WRITE, &TheGuest.callArea) &&
                         SaveBaseline();
     if (!opened) {
         FreeOpenGuest(true);
         return false;
     }
-    Open.watchdog = new Watchdog;
-    Open.watchdog->thread = std::thread(WatchCalls, Open.watchdog, Open.engine);
+    TheGuest.watchdog = new Watchdog;
+    TheGuest.watchdog->thread = std::thread(WatchCalls, TheGuest.watchdog, TheGuest.engine);
     return true;
 }
 
 void CloseGuest()
 {
     StopWatchdog();
-    FreeOpenGuest(!Open.running);
+    FreeOpenGuest(!TheGuest.running);
 }
 
 bool GuestIsOpen()
 {
-    return Open.engine != nullptr;
+    return TheGuest.engine != nullptr;
 }
 
 bool GuestCallRunning()
 {
-    return Open.running;
+    return TheGuest.running;
 }
 
 GuestFault CallGuest(uint32_t address, const uint32_t* arguments, int count, uint32_t* result)
 {
     *result = 0;
-    if (!Open.engine || Open.running || count < 0 || count > 16)
+    if (!TheGuest.engine || TheGuest.running || count < 0 || count > 16)
         return GUEST_FAULT_STOPPED;
-    uc_context_restore(Open.engine, Open.baseline);
+    uc_context_restore(TheGuest.engine, TheGuest.baseline);
     // The arguments start on a 16-byte boundary, as a caller of the i386
     // System V convention leaves them; the return address sits below them.
     const uint32_t first = (GUEST_STACK_TOP - 64 - 4 * static_cast<uint32_t>(count)) & ~15u;
-    uint8_t* stack = Open.stack + (first - GUEST_STACK_BASE);
+    uint8_t* stack = TheGuest.stack + (first - GUEST_STACK_BASE);
     for (int i = 0; i < count; ++i)
         std::memcpy(stack + 4 * i, &arguments[i], 4);
     const uint32_t returnAddress = GUEST_RETURN;
     std::memcpy(stack - 4, &returnAddress, 4);
     uint32_t esp = first - 4;
-    uc_reg_write(Open.engine, UC_X86_REG_ESP, &esp);
+    uc_reg_write(TheGuest.engine, UC_X86_REG_ESP, &esp);
 
-    Watchdog* dog = Open.watchdog;
+    Watchdog* dog = TheGuest.watchdog;
     {
         std::lock_guard<std::mutex> lock(dog->mutex);
         dog->running = true;
         dog->fired = false;
         dog->deadline = Clock::now() + std::chrono::seconds(GUEST_CALL_LIMIT_SECONDS);
     }
-    Open.running = true;
-    Open.serviceFault = GUEST_OK;
-    const uc_err error = uc_emu_start(Open.engine, address, GUEST_RETURN, 0, 0);
-    Open.running = false;
+    TheGuest.running = true;
+    TheGuest.serviceFault = GUEST_OK;
+    const uc_err error = uc_emu_start(TheGuest.engine, address, GUEST_RETURN, 0, 0);
+    TheGuest.running = false;
     bool timedOut;
     {
         std::lock_guard<std::mutex> lock(dog->mutex);
@@ -267,24 +282,24 @@ GuestFault CallGuest(uint32_t address, const uint32_t* arguments, int count, uin
     }
     ForgetChangedTranslations();
 
-    if (Open.serviceFault != GUEST_OK)
-        return Open.serviceFault;
+    if (TheGuest.serviceFault != GUEST_OK)
+        return TheGuest.serviceFault;
     if (timedOut)
         return GUEST_FAULT_TIMEOUT;
     if (error != UC_ERR_OK)
         return FaultOfError(error);
     uint32_t eip = 0;
-    uc_reg_read(Open.engine, UC_X86_REG_EIP, &eip);
+    uc_reg_read(TheGuest.engine, UC_X86_REG_EIP, &eip);
     if (eip != GUEST_RETURN)
         return GUEST_FAULT_STOPPED;
-    uc_reg_read(Open.engine, UC_X86_REG_EAX, result);
+    uc_reg_read(TheGuest.engine, UC_X86_REG_EAX, result);
     return GUEST_OK;
 }
 
 uint32_t GuestArgumentAddress(int index)
 {
     uint32_t esp = 0;
-    uc_reg_read(Open.engine, UC_X86_REG_ESP, &esp);
+    uc_reg_read(TheGuest.engine, UC_X86_REG_ESP, &esp);
     return esp + 4 + 4 * static_cast<uint32_t>(index);
 }
 
@@ -298,12 +313,12 @@ bool GuestArgument(int index, uint32_t* value)
 
 void SetGuestResult(uint32_t value)
 {
-    uc_reg_write(Open.engine, UC_X86_REG_EAX, &value);
+    uc_reg_write(TheGuest.engine, UC_X86_REG_EAX, &value);
 }
 
 void FailGuestCall(GuestFault fault)
 {
-    if (Open.serviceFault == GUEST_OK)
-        Open.serviceFault = fault;
-    uc_emu_stop(Open.engine);
+    if (TheGuest.serviceFault == GUEST_OK)
+        TheGuest.serviceFault = fault;
+    uc_emu_stop(TheGuest.engine);
 }

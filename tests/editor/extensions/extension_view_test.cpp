@@ -294,6 +294,27 @@ TEST(ExtensionViewTest, KelpStopsExtensionsThatMisuseTheServices)
     }
 }
 
+// Where the process may not map what the emulator needs, kelp starts
+// without its extensions rather than not at all.
+TEST(ExtensionViewTest, WithoutRoomForTheGuestKelpStartsWithoutExtensions)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves far more than the limit";
+#endif
+    ScratchFolder folder;
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 127);
+    WriteBytes(folder / "rom.smc", rom);
+    const std::string script = "wait 1\nkey 6\nwait 2\nshot " + folder / "after.png" + "\nkey Esc\n";
+    WriteBytes(folder / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    KelpRun run = RunKelp({folder / "rom.smc"}, rlim_t{300} << 20,
+                          {{"KELP_VIDEO", "headless"}, {"KELP_INPUT", folder / "input.txt"}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    PngFile shot;
+    ASSERT_TRUE(ReadPngFile((folder / "after.png").c_str(), &shot));
+    EXPECT_TRUE(SameFrame(shot, ExpectedFrame(ViewModel{}, rom, shot), "after"));
+}
+
 // An allocation kelp cannot give ends it: "Out of memory." and status 1.
 TEST(ExtensionViewTest, AnAllocationTooLargeEndsKelp)
 {
