@@ -1,6 +1,5 @@
 #include "editor/extensions/guest_cpu.h"
 
-#include <sys/mman.h>
 #include <unicorn/unicorn.h>
 
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "editor/extensions/guest_map.h"
+#include "platform/address_space.h"
 
 namespace {
 
@@ -189,17 +189,6 @@ void FreeOpenGuest(bool closeEngine)
     TheGuest = Guest{};
 }
 
-// Whether the process may still map what the engine will take. Without the
-// room, no guest opens and kelp goes on without extensions.
-bool RoomForEngine()
-{
-    void* block = mmap(nullptr, ENGINE_ADDRESS_SPACE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
-        return false;
-    munmap(block, ENGINE_ADDRESS_SPACE);
-    return true;
-}
-
 }  // namespace
 
 uint32_t GuestServiceEntry(int slot)
@@ -211,7 +200,10 @@ bool OpenGuest(GuestService service, int firstSlot, int lastSlot)
 {
     if (TheGuest.engine)
         return true;
-    if (!RoomForEngine() || uc_open(UC_ARCH_X86, UC_MODE_32, &TheGuest.engine) != UC_ERR_OK) {
+    // Without room for the engine, no guest opens and kelp goes on without
+    // extensions.
+    if (!AddressSpaceAvailable(ENGINE_ADDRESS_SPACE) ||
+        uc_open(UC_ARCH_X86, UC_MODE_32, &TheGuest.engine) != UC_ERR_OK) {
         TheGuest.engine = nullptr;
         return false;
     }
