@@ -1,10 +1,57 @@
 // The extension loader: binds the extensions named in "extlist.txt" into
-// format slots 6, 7, 8, 9 and 0 and frees their images at the end. Until the
-// loader itself arrives, it loads nothing and frees nothing.
-// Implemented in editor/extensions/extension_loader.cpp.
+// format slots 6, 7, 8, 9 and 0, gives them the host services, and frees
+// their images at the end. Extension code runs in the sandboxed x86 guest
+// (editor/extensions/guest_cpu.h); a fault ends that extension's part in
+// the run, never the program.
+//
+// Nothing here needs the window or the mouse: a program other than kelp can
+// load the same list by setting what the import block shows (RomData and
+// RomSize, Screen as a 320 x 200 8-bit image, ScratchBuffer with 64000
+// bytes, ProgramDir; EditorPalette for setColor) and calling LoadExtensions;
+// it then calls the handlers in FormatTable and FreeExtensions at the end.
+//
+// Implemented in editor/extensions/extension_loader.cpp; the faults in
+// editor/extensions/extension_faults.cpp, the host services in
+// editor/extensions/host_services.cpp.
 #pragma once
+#include <string>
+#include <cstdint>
 
-// Called once by the start-up, after the graphics mode and the mouse.
+constexpr int EXTENSION_POSITIONS = 5;
+
+// The image block loaded for each word position of the list (position 0
+// into format slot 6, ... position 4 into slot 0), or null. Owned here and
+// freed by FreeExtensions.
+extern uint8_t* ExtensionImages[EXTENSION_POSITIONS];
+// The colour index the drawing services draw in; only setColor changes it.
+extern int32_t ExtensionColor;
+
+// Called once by the start-up, after the graphics mode and the mouse and
+// before the editor reads the display palette. Reports nothing: a missing
+// list, a missing or damaged file only leave their slots as they were.
 void LoadExtensions();
-// Called by Cleanup, after the ROM, the scratch buffer and the desktop.
+// Loads the extension file at `path` into FormatTable slot `slot` (0-9),
+// calls its init and returns its image block, or null when nothing was
+// loaded (a file that is missing, has a wrong magic, breaks the file's
+// invariants or faults in init; then nothing of it stays in memory). A slot
+// that holds a loaded extension is not loaded again.
+uint8_t* LoadExtension(const char* path, int slot);
+// Called by Cleanup, after the ROM, the scratch buffer and the desktop:
+// frees the images (those of ExtensionImages and any other LoadExtension
+// gave) and the guest. The format table is not cleared and no
+// extension function is called; the extensions' handlers do nothing from
+// now on.
 void FreeExtensions();
+
+// A fault of an extension, kept until the view shows it in a message box;
+// it is written to standard error when it happens too ("Extension Error:
+// gba4bpp.ext: invalid instruction.").
+struct ExtensionFault {
+    std::string file;  // the extension's file, as extlist.txt names it
+    std::string kind;  // what went wrong: "invalid instruction"
+};
+constexpr const char* EXTENSION_FAULT_TITLE = "Extension Error";
+// Whether a fault waits to be shown.
+bool ExtensionFaultWaiting();
+// Takes the oldest fault not yet shown into `fault`; false when there is none.
+bool TakeExtensionFault(ExtensionFault* fault);

@@ -1,5 +1,10 @@
 #include "editor/view/editor_frame.h"
 
+#include <string>
+
+#include "editor/dialogs/message_box.h"
+#include "editor/extensions/extension_loader.h"
+
 #include "editor/view/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/view/menu_bar.h"
@@ -131,10 +136,29 @@ void DrawViewUnderPointer()
     DrawPaletteHighlight();
 }
 
+namespace {
+
+// Each extension that ended since the last frame, in a message box over this
+// frame's view: its file in the title, what went wrong below.
+void ShowExtensionFaults()
+{
+    for (ExtensionFault fault; TakeExtensionFault(&fault);) {
+        const std::string message = "Stopped: " + fault.kind + ".";
+        ShowError(fault.file.c_str(), message.c_str());
+    }
+}
+
+}  // namespace
+
 int EditorFrame()
 {
     ShowRomTitle();
+    // A fault in this frame's own draw leaves a broken picture behind it: its
+    // box waits for the next frame's view.
+    const bool faultWaiting = ExtensionFaultWaiting();
     DrawViewUnderPointer();
+    if (faultWaiting)
+        ShowExtensionFaults();
     HandleLeftPress();
     HandleRightPress();
     PaintEditGrid();

@@ -12,6 +12,7 @@
 namespace {
 
 const std::string EXTENSIONS_DIR = KELP_SOURCE_DIR "/tests/builder/extensions/";
+const std::string SDK_DIR = KELP_SOURCE_DIR "/sdk";
 constexpr uint32_t LOAD_ADDRESS = 0x10000000;
 
 struct ListedSection {
@@ -125,11 +126,12 @@ struct LoadedImage {
     }
 };
 
-// Compiles tests/builder/extensions/`name`.c as extensions are built.
+// Compiles tests/builder/extensions/`name`.c as extensions are built, with
+// the SDK's header.
 ProgramRun CompileExtension(const std::string& name, const std::string& object)
 {
-    return RunProgram({"i686-w64-mingw32-gcc", "-O2", "-ffreestanding", "-fno-asynchronous-unwind-tables", "-c",
-                       EXTENSIONS_DIR + name + ".c", "-o", object});
+    return RunProgram({"i686-w64-mingw32-gcc", "-O2", "-ffreestanding", "-fno-asynchronous-unwind-tables",
+                       "-I" + SDK_DIR, "-c", EXTENSIONS_DIR + name + ".c", "-o", object});
 }
 
 LoadedImage Load(const ExtensionFile& file)

@@ -29,16 +29,50 @@ inline std::vector<char*> KelpArgv(const std::vector<std::string>& arguments)
 
 // kelp with `arguments`, standard output and error caught in files.
 // `addressSpace`, when not 0, limits the memory the program may map;
-// `environment` adds variables for this run only; `unprivileged` runs it as
-// an ordinary user.
+// `environment` adds variables for this run only; `program` is the kelp to
+// run (a KelpFolder's, for one with extensions of the test's choosing);
+// `unprivileged` runs it as an ordinary user.
 inline KelpRun RunKelp(const std::vector<std::string>& arguments, rlim_t addressSpace = 0,
-                       const Environment& environment = {}, bool unprivileged = false)
+                       const Environment& environment = {}, const std::string& program = KELP,
+                       bool unprivileged = false)
 {
-    EXPECT_TRUE(std::filesystem::exists(KELP)) << KELP << " is missing: build the kelp target";
-    std::vector<std::string> all{KELP};
+    EXPECT_TRUE(std::filesystem::exists(program)) << program << " is missing: build the kelp target";
+    std::vector<std::string> all{program};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return RunProgram(all, addressSpace, environment, unprivileged);
 }
+
+// The built kelp in a scratch folder of its own: kelp looks for
+// "extlist.txt" and the extension files beside its program file, so there
+// it finds only what the test puts in the folder (nothing at first: no
+// extensions at all). The program is a hard link where the file system
+// allows one, a copy otherwise.
+class KelpFolder {
+public:
+    KelpFolder()
+    {
+        std::error_code error;
+        std::filesystem::create_hard_link(KELP, Program(), error);
+        if (error)
+            std::filesystem::copy_file(KELP, Program(), error);
+        EXPECT_FALSE(error) << "cannot put kelp into " << folder_.Path() << ": " << error.message();
+    }
+
+    std::string Program() const { return folder_ / "kelp"; }
+    std::string operator/(const std::string& name) const { return folder_ / name; }
+
+    // Writes "extlist.txt" with these words, one a line.
+    void WriteList(const std::vector<std::string>& words) const
+    {
+        std::string text;
+        for (const std::string& word : words)
+            text += word + "\n";
+        WriteBytes(folder_ / "extlist.txt", std::vector<uint8_t>(text.begin(), text.end()));
+    }
+
+private:
+    ScratchFolder folder_;
+};
 
 // kelp with `arguments` on a pseudo-terminal, as from an interactive shell:
 // `out` is everything it sent to the terminal, control sequences included.

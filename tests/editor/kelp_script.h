@@ -79,6 +79,9 @@ struct ScriptedRun {
 struct ScriptOptions {
     Environment environment;    // variables for this run only
     bool unprivileged = false;  // run kelp as an ordinary user
+    // The kelp to run (a KelpFolder's, for one with extensions of the
+    // test's choosing).
+    std::string program = KELP;
     // When set, the script reaches kelp through a FIFO and this runs once
     // kelp has read its ROM (it does so before it opens its input), before
     // the first line of the script: the place to change the ROM's file
@@ -116,6 +119,7 @@ inline void FeedFifo(const std::string& path, const std::string& text, const std
 // unprivileged kelp may write its shots into the script's folder.
 inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std::string>& script,
                                const ScriptOptions& options = {})
+
 {
     ScratchFolder folder;
     if (options.unprivileged)
@@ -136,13 +140,13 @@ inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std
     // The build folder may lie where an ordinary user cannot reach it (a
     // home folder closed to others): such a run starts a copy of kelp kept
     // in the script's folder.
-    EXPECT_TRUE(std::filesystem::exists(KELP)) << KELP << " is missing: build the kelp target";
-    std::string program = KELP;
+    EXPECT_TRUE(std::filesystem::exists(options.program)) << options.program << " is missing: build the kelp target";
+    std::string program = options.program;
     if (options.unprivileged) {
         program = folder / "kelp";
         std::error_code failed;
-        std::filesystem::copy_file(KELP, program, failed);
-        EXPECT_FALSE(failed) << "cannot copy " << KELP << ": " << failed.message();
+        std::filesystem::copy_file(options.program, program, failed);
+        EXPECT_FALSE(failed) << "cannot copy " << options.program << ": " << failed.message();
     }
     const auto runKelp = [&] { return RunProgram({program, romPath}, 0, variables, options.unprivileged); };
     ScriptedRun result;
@@ -159,6 +163,7 @@ inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std
         std::ofstream(input) << text;
         result.run = runKelp();
     }
+
     for (const std::string& name : names) {
         PngFile png;
         if (ReadPngFile((folder / (name + ".png")).c_str(), &png))
@@ -167,15 +172,17 @@ inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std
     return result;
 }
 
-// The same on `rom`, written to a scratch file first.
+// The same on `rom`, written to a scratch file first; `program` is the kelp
+// to run (ScriptOptions).
 inline ScriptedRun RunScript(const std::vector<uint8_t>& rom, const std::vector<std::string>& script,
-                             const Environment& environment = {})
+                             const Environment& environment = {}, const std::string& program = KELP)
 {
     ScratchFolder folder;
     const std::string romPath = folder / "rom.smc";
     WriteBytes(romPath, rom);
     ScriptOptions options;
     options.environment = environment;
+    options.program = program;
     return RunScriptOn(romPath, script, options);
 }
 

@@ -1,8 +1,8 @@
 /* A three-bitplane tile format: planes 0 and 1 interleaved by row as in the
    2BPP format, then plane 2 one byte a row. A tile of H rows takes 3H bytes. */
-#include "extension.h"
+#include "kelpext.h"
 
-Imports import;
+ExtensionImports import;
 
 static int height = 8;
 static int columns = 16;
@@ -71,7 +71,7 @@ static void Init(void)
     import.printText("%s loaded", 0, 190, export.format.name);
 }
 
-Export export = {
+ExtensionExport export = {
     Init,
     {
         .draw = Draw,

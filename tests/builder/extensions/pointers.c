@@ -1,9 +1,9 @@
 /* An extension made of pointers: tables across every section, addresses
    with offsets into the middle of arrays and records, pointers to pointers,
    so that every kind of address the compiler writes is relocated. */
-#include "extension.h"
+#include "kelpext.h"
 
-Imports import;
+ExtensionImports import;
 
 struct Page {
     const char* title;
@@ -46,7 +46,7 @@ static void Init(void)
     Step();
 }
 
-Export export = {
+ExtensionExport export = {
     Init,
     {
         .draw = Draw,

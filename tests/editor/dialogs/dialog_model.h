@@ -11,33 +11,26 @@
 #include <vector>
 
 #include "editor/view/view_model.h"
-
-// Where the dialogs put their parts on the screen, as a user aims at them.
-struct ScreenPoint {
-    int x, y;
-};
-inline std::string ClickAt(ScreenPoint p)
-{
-    return "click " + std::to_string(p.x) + " " + std::to_string(p.y);
-}
-inline std::string MoveTo(ScreenPoint p)
-{
-    return "move " + std::to_string(p.x) + " " + std::to_string(p.y);
-}
-inline ScreenPoint MenuCellPoint(int k) { return {8 * k + 3, 195}; }
+#include "editor/view/view_script.h"
 
 // The Goto dialog at (x, y): its field, OK and Cancel.
-inline ScreenPoint GotoField(int x = 75, int y = 75) { return {x + 75, y + 28}; }
-inline ScreenPoint GotoOk(int x = 75, int y = 75) { return {x + 172, y + 48}; }
-inline ScreenPoint GotoCancel(int x = 75, int y = 75) { return {x + 127, y + 48}; }
+inline Point GotoField(int x = 75, int y = 75) { return {x + 75, y + 28}; }
+inline Point GotoOk(int x = 75, int y = 75) { return {x + 172, y + 48}; }
+inline Point GotoCancel(int x = 75, int y = 75) { return {x + 127, y + 48}; }
 // The question box's buttons and the message box's Ok ("Unable to save to
 // rom.", 181 pixels wide at x = 69).
-constexpr ScreenPoint YES_BUTTON = {105, 105};
-constexpr ScreenPoint NO_BUTTON = {160, 105};
+constexpr Point YES_BUTTON = {105, 105};
+constexpr Point NO_BUTTON = {160, 105};
 // "Quit without saving?" is 178 pixels wide at x = 75, Yes at 109, No at 164.
-constexpr ScreenPoint QUIT_YES_BUTTON = {134, 105};
-constexpr ScreenPoint QUIT_NO_BUTTON = {189, 105};
-constexpr ScreenPoint ERROR_OK = {159, 120};
+constexpr Point QUIT_YES_BUTTON = {134, 105};
+constexpr Point QUIT_NO_BUTTON = {189, 105};
+constexpr Point ERROR_OK = {159, 120};
+// The middle of the message box's Ok for `message`, by the box's width rule.
+inline Point MessageOk(const std::string& message)
+{
+    const int w = 8 * static_cast<int>(message.size()) + 5;
+    return {std::max((320 - w) / 2, 0) + (w - 25) / 2 + 12, 120};
+}
 
 class DialogPainter {
 public:

@@ -15,23 +15,9 @@
 
 namespace {
 
-ScreenPoint TileCell(int column, int row) { return {8 * column + 2, 8 * row + 1}; }
-
-void PointAt(ViewModel& view, ScreenPoint p)
-{
-    view.mouseX = p.x;
-    view.mouseY = p.y;
-}
-
-::testing::AssertionResult ShotIs(const ScriptedRun& run, const std::string& name, const ViewModel& view,
-                                  const std::vector<uint8_t>& rom)
-{
-    const PngFile& shot = run.Shot(name);
-    return SameFrame(shot, ExpectedFrame(view, rom, shot), name);
-}
 
 ::testing::AssertionResult DialogShotIs(const ScriptedRun& run, const std::string& name, const ViewModel& behind,
-                                        const std::vector<uint8_t>& rom, ScreenPoint pointer,
+                                        const std::vector<uint8_t>& rom, Point pointer,
                                         const std::function<void(DialogPainter&)>& dialog)
 {
     const PngFile& shot = run.Shot(name);
@@ -45,16 +31,16 @@ void PointAt(ViewModel& view, ScreenPoint p)
 TEST(GotoDialogTest, TheFieldTakesKeysOnlyOnceClicked)
 {
     const std::vector<uint8_t> rom = RandomRom(0x8000, 61);
-    ScriptedRun run = RunScript(rom, {ClickAt(TileCell(2, 1)), ClickAt(MenuCellPoint(0)), "type 12", "wait 2",
-                                      "shot unfocused", ClickAt(GotoField()), "type 1a0", "wait 2", "shot typed",
-                                      ClickAt(GotoOk()), "wait 3", "shot after", "key Esc"});
+    ScriptedRun run = RunScript(rom, {Click(TileCell(2, 1)), Click(MenuCell(0)), "type 12", "wait 2",
+                                      "shot unfocused", Click(GotoField()), "type 1a0", "wait 2", "shot typed",
+                                      Click(GotoOk()), "wait 3", "shot after", "key Esc"});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
     ViewModel view;
     view.editTile = DecodeShownTile(view, rom, 2, 1);
     view.selectedColumn = 2;
     view.selectedRow = 1;
-    PointAt(view, MenuCellPoint(0));
-    EXPECT_TRUE(DialogShotIs(run, "unfocused", view, rom, MenuCellPoint(0),
+    PointAt(view, MenuCell(0));
+    EXPECT_TRUE(DialogShotIs(run, "unfocused", view, rom, MenuCell(0),
                              [](DialogPainter& d) { d.GotoDialog(75, 75, "", false, false); }));
     EXPECT_TRUE(DialogShotIs(run, "typed", view, rom, GotoField(),
                              [](DialogPainter& d) { d.GotoDialog(75, 75, "1a0", true, true); }));
@@ -82,18 +68,18 @@ TEST_P(GotoOutcomeTest, TheOffsetFollowsWhatWasTypedAndHowTheDialogEnded)
 {
     const GotoCase& c = GetParam();
     const std::vector<uint8_t> rom = RandomRom(BIG_ROM, 67);
-    std::vector<std::string> script = {"key Down", ClickAt(MenuCellPoint(0)), ClickAt(GotoField())};
+    std::vector<std::string> script = {"key Down", Click(MenuCell(0)), Click(GotoField())};
     script.insert(script.end(), c.typing.begin(), c.typing.end());
-    ScreenPoint last = GotoField();
+    Point last = GotoField();
     switch (c.ending) {
     case Ending::OK:
-        script.push_back(ClickAt(last = GotoOk()));
+        script.push_back(Click(last = GotoOk()));
         break;
     case Ending::ENTER:
         script.push_back("key Enter");
         break;
     case Ending::CANCEL:
-        script.push_back(ClickAt(last = GotoCancel()));
+        script.push_back(Click(last = GotoCancel()));
         break;
     }
     script.insert(script.end(), {"wait 3", "shot after", "key Esc"});
@@ -124,13 +110,13 @@ TEST(GotoDialogTest, TheTitleBarDragsTheDialogUntilTheRelease)
 {
     const std::vector<uint8_t> rom = RandomRom(0x8000, 71);
     // Grabbed 45, 7 into the dialog.
-    ScriptedRun run = RunScript(rom, {ClickAt(MenuCellPoint(0)), MoveTo({120, 82}), "down left", MoveTo({150, 100}),
-                                      "wait 2", "shot dragging", MoveTo({170, 60}), "wait 2", "up left",
-                                      MoveTo({40, 40}), "wait 2", "shot dropped", ClickAt(GotoCancel(125, 53)),
+    ScriptedRun run = RunScript(rom, {Click(MenuCell(0)), Move({120, 82}), "down left", Move({150, 100}),
+                                      "wait 2", "shot dragging", Move({170, 60}), "wait 2", "up left",
+                                      Move({40, 40}), "wait 2", "shot dropped", Click(GotoCancel(125, 53)),
                                       "wait 3", "shot after", "key Esc"});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
     ViewModel view;
-    PointAt(view, MenuCellPoint(0));
+    PointAt(view, MenuCell(0));
     EXPECT_TRUE(DialogShotIs(run, "dragging", view, rom, {150, 100},
                              [](DialogPainter& d) { d.GotoDialog(105, 93, "", true, false); }));
     EXPECT_TRUE(DialogShotIs(run, "dropped", view, rom, {40, 40},
@@ -142,7 +128,7 @@ TEST(GotoDialogTest, TheTitleBarDragsTheDialogUntilTheRelease)
 // Closing the window while the dialog is open ends kelp as Esc does.
 TEST(GotoDialogTest, ClosingTheWindowEndsKelpAsEscDoes)
 {
-    ScriptedRun run = RunScript(RandomRom(0x8000, 73), {ClickAt(MenuCellPoint(0)), "wait 2", "close", "wait 5"});
+    ScriptedRun run = RunScript(RandomRom(0x8000, 73), {Click(MenuCell(0)), "wait 2", "close", "wait 5"});
     EXPECT_EQ(run.run.status, 0) << run.run.err;
     EXPECT_EQ(run.run.err, "");
     EXPECT_NE(run.run.out.find("Kelp v1.00b3 - SNES Graphics Editor"), std::string::npos);

@@ -23,16 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ScreenPoint TileCell(int column, int row) { return {8 * column + 2, 8 * row + 1}; }
-constexpr ScreenPoint EDIT_BUTTON = {180, 7};
 constexpr int SLOT_4BPP = 3, SLOT_8BPP = 4;
 
 // The edit of the design's own example: a 4BPP tile copied, 8BPP chosen
 // (the key ends the selection), another tile picked, the clipboard pasted
 // into the grid and stored with EDIT.
 const std::vector<std::string> COPY_PASTE_EDIT = {
-    "key 3",          ClickAt(TileCell(2, 1)), ClickAt(MenuCellPoint(5)), "key 4", ClickAt(TileCell(6, 3)),
-    ClickAt(MenuCellPoint(6)), ClickAt(EDIT_BUTTON),
+    "key 3",          Click(TileCell(2, 1)), Click(MenuCell(5)), "key 4", Click(TileCell(6, 3)),
+    Click(MenuCell(6)), Click(EDIT_BUTTON),
 };
 
 // The 4BPP tile at (2, 1) as colour indices.
@@ -54,7 +52,7 @@ std::vector<uint8_t> EditedRom(const std::vector<uint8_t>& rom)
 }
 
 // The view right after the edit, with the pointer on `at`.
-ViewModel EditedView(const std::vector<uint8_t>& rom, ScreenPoint at)
+ViewModel EditedView(const std::vector<uint8_t>& rom, Point at)
 {
     ViewModel view;
     view.slot = SLOT_8BPP;
@@ -68,12 +66,12 @@ ViewModel EditedView(const std::vector<uint8_t>& rom, ScreenPoint at)
 
 // Save, the question answered at `answer`, then Esc. After No the edit is
 // still unsaved, and "Quit without saving?" is answered Yes.
-std::vector<std::string> SaveAnswered(ScreenPoint answer, std::vector<std::string> before = COPY_PASTE_EDIT)
+std::vector<std::string> SaveAnswered(Point answer, std::vector<std::string> before = COPY_PASTE_EDIT)
 {
-    before.insert(before.end(), {ClickAt(MenuCellPoint(1)), "wait 2", "shot question", ClickAt(answer), "wait 3",
+    before.insert(before.end(), {Click(MenuCell(1)), "wait 2", "shot question", Click(answer), "wait 3",
                                  "shot answered", "key Esc"});
     if (answer.x == NO_BUTTON.x)
-        before.push_back(ClickAt(QUIT_YES_BUTTON));
+        before.push_back(Click(QUIT_YES_BUTTON));
     return before;
 }
 
@@ -106,8 +104,8 @@ TEST(SaveRomTest, YesWritesTheEditedTileIntoTheFile)
 
     const PngFile& question = run.Shot("question");
     EXPECT_TRUE(SameFrame(question,
-                          ExpectedDialogFrame(EditedView(rom, MenuCellPoint(1)), edited, question, MenuCellPoint(1).x,
-                                              MenuCellPoint(1).y, [](DialogPainter& d) { d.QuestionBox("Save?"); }),
+                          ExpectedDialogFrame(EditedView(rom, MenuCell(1)), edited, question, MenuCell(1).x,
+                                              MenuCell(1).y, [](DialogPainter& d) { d.QuestionBox("Save?"); }),
                           "question"));
     const PngFile& answered = run.Shot("answered");
     EXPECT_TRUE(SameFrame(answered, ExpectedFrame(EditedView(rom, YES_BUTTON), edited, answered), "answered"));
@@ -177,7 +175,7 @@ TEST(SaveRomTest, ClosingTheWindowDuringTheQuestionSavesNothing)
     const std::string path = folder / "game.smc";
     WriteBytes(path, rom);
     std::vector<std::string> script = COPY_PASTE_EDIT;
-    script.insert(script.end(), {ClickAt(MenuCellPoint(1)), "wait 2", "close", "wait 3", "close", "wait 5"});
+    script.insert(script.end(), {Click(MenuCell(1)), "wait 2", "close", "wait 3", "close", "wait 5"});
     ScriptedRun run = RunScriptOn(path, script);
     EXPECT_EQ(run.run.status, 0) << run.run.err;
     EXPECT_EQ(run.run.err, "");
@@ -192,8 +190,8 @@ void ExpectRefusedSave(const std::vector<uint8_t>& rom, const std::string& path,
                        const ScriptOptions& options = {})
 {
     std::vector<std::string> script = COPY_PASTE_EDIT;
-    script.insert(script.end(), {ClickAt(MenuCellPoint(1)), ClickAt(YES_BUTTON), "wait 2", "shot refused",
-                                 ClickAt(ERROR_OK), "wait 3", "shot after", "key Esc", ClickAt(QUIT_YES_BUTTON)});
+    script.insert(script.end(), {Click(MenuCell(1)), Click(YES_BUTTON), "wait 2", "shot refused",
+                                 Click(ERROR_OK), "wait 3", "shot after", "key Esc", Click(QUIT_YES_BUTTON)});
     const std::set<std::string> namesBefore = NamesIn(fs::path(path).parent_path());
     ScriptedRun run = RunScriptOn(path, script, options);
     ASSERT_EQ(run.run.status, 0) << run.run.err;
@@ -209,7 +207,7 @@ void ExpectRefusedSave(const std::vector<uint8_t>& rom, const std::string& path,
     const std::vector<uint8_t> edited = EditedRom(rom);
     const PngFile& refused = run.Shot("refused");
     EXPECT_TRUE(SameFrame(refused,
-                          ExpectedDialogFrame(EditedView(rom, MenuCellPoint(1)), edited, refused, YES_BUTTON.x,
+                          ExpectedDialogFrame(EditedView(rom, MenuCell(1)), edited, refused, YES_BUTTON.x,
                                               YES_BUTTON.y,
                                               [](DialogPainter& d) { d.MessageBox("Error", "Unable to save to rom."); }),
                           "refused"));

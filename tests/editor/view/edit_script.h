@@ -9,11 +9,6 @@
 #include "editor/dialogs/dialog_model.h"
 #include "editor/view/view_model.h"
 
-inline ScreenPoint TilePoint(int column, int row) { return {8 * column + 2, 8 * row + 1}; }
-inline ScreenPoint PalettePoint(int index) { return {160 + 10 * (index % 16) + 4, 152 + 3 * (index / 16) + 1}; }
-inline ScreenPoint GridPoint(int c, int r) { return {166 + 8 * c + 3, 16 + 8 * r + 4}; }
-constexpr ScreenPoint EDIT_POINT = {180, 7};
-
 // Ctrl with one key, each a tick of its own.
 inline std::vector<std::string> WithCtrl(const std::string& key, const char* ctrl = "LCtrl")
 {
@@ -26,11 +21,6 @@ inline std::vector<std::string> ShiftRedoKeys()
     return {"press LCtrl", "press LShift", "key Z", "release LShift", "release LCtrl", "wait 1"};
 }
 
-inline void Append(std::vector<std::string>& script, const std::vector<std::string>& more)
-{
-    script.insert(script.end(), more.begin(), more.end());
-}
-
 // One edit of the tile shown at (column, row), 8 pixels high: grid cell
 // (c, r) painted with a colour it does not hold, then EDIT.
 struct TileEdit {
@@ -41,8 +31,8 @@ struct TileEdit {
     std::vector<std::string> Script(const ViewModel& view, const std::vector<uint8_t>& rom) const
     {
         const int colour = Colour(view, rom);
-        return {ClickAt(TilePoint(column, row)), ClickAt(PalettePoint(colour)), MoveTo(GridPoint(c, r)),
-                "down left", "up left", ClickAt(EDIT_POINT)};
+        return {Click(TileCell(column, row)), Click(PaletteCell(colour)), Move(GridCell(c, r)),
+                "down left", "up left", Click(EDIT_BUTTON)};
     }
 
     // The same edit in the model and the ROM copy.
@@ -54,8 +44,8 @@ struct TileEdit {
         view.leftColor = colour;
         view.selectedColumn = column;
         view.selectedRow = row;
-        view.mouseX = EDIT_POINT.x;
-        view.mouseY = EDIT_POINT.y;
+        view.mouseX = EDIT_BUTTON.x;
+        view.mouseY = EDIT_BUTTON.y;
         StoreShownTile(view, rom, column, row, view.editTile);
     }
 

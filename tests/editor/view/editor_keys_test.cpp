@@ -146,14 +146,17 @@ TEST(EditorKeysTest, RomSmallerThanAPageStaysAtOffsetZero)
     }
 }
 
-// Keys 1 to 5 choose the built-in formats; 6 to 0 name empty slots, so they
-// change nothing, but like every key they end the tile selection.
+// Keys 1 to 5 choose the built-in formats; without extensions 6 to 0 name
+// empty slots, so they change nothing, but like every key they end the tile
+// selection.
 TEST(EditorKeysTest, EmptyFormatSlotsChangeNothingButEndTheSelection)
 {
     const std::vector<uint8_t> rom = RandomRom(0x8000, 13);
+    const KelpFolder withoutExtensions;
     for (const char* key : {"6", "7", "8", "9", "0"}) {
         ScriptedRun run = RunScript(rom, {"key 3", "click 20 12", "wait 2", "shot picked", std::string("key ") + key,
-                                          "wait 2", "shot after", "key Esc"});
+                                          "wait 2", "shot after", "key Esc"},
+                                    {}, withoutExtensions.Program());
         ASSERT_EQ(run.run.status, 0) << run.run.err;
         ViewModel view;
         view.slot = 3;

@@ -35,7 +35,7 @@ struct EditedRom {
     }
 
     // The view with the pointer on `at`.
-    ViewModel At(ScreenPoint at) const
+    ViewModel At(Point at) const
     {
         ViewModel moved = view;
         moved.mouseX = at.x;
@@ -45,7 +45,7 @@ struct EditedRom {
 };
 
 ::testing::AssertionResult ShowsTheQuestion(const ScriptedRun& run, const std::string& name, const EditedRom& edited,
-                                            ScreenPoint pointer)
+                                            Point pointer)
 {
     const PngFile& shot = run.Shot(name);
     return SameFrame(shot,
@@ -55,7 +55,7 @@ struct EditedRom {
 }
 
 ::testing::AssertionResult ShowsTheEdit(const ScriptedRun& run, const std::string& name, const EditedRom& edited,
-                                        ScreenPoint pointer)
+                                        Point pointer)
 {
     const PngFile& shot = run.Shot(name);
     return SameFrame(shot, ExpectedFrame(edited.At(pointer), edited.rom, shot), name);
@@ -68,8 +68,8 @@ TEST(QuitQuestionTest, EscAfterAnEditAsksAndNoGoesBack)
     const std::string path = folder / "game.smc";
     WriteBytes(path, edited.original);
     std::vector<std::string> script = edited.script;
-    Append(script, {"key Esc", "wait 2", "shot asked", ClickAt(QUIT_NO_BUTTON), "wait 2", "shot no", "key Esc",
-                    "wait 2", "shot again", ClickAt(QUIT_YES_BUTTON), "wait 2"});
+    Append(script, {"key Esc", "wait 2", "shot asked", Click(QUIT_NO_BUTTON), "wait 2", "shot no", "key Esc",
+                    "wait 2", "shot again", Click(QUIT_YES_BUTTON), "wait 2"});
     ScriptedRun run = RunScriptOn(path, script);
     EXPECT_EQ(run.run.status, 0) << run.run.err;
     EXPECT_EQ(run.run.err, "");
@@ -77,7 +77,7 @@ TEST(QuitQuestionTest, EscAfterAnEditAsksAndNoGoesBack)
     EXPECT_TRUE(ReadBytes(path) == edited.original) << "Yes must leave the file as it was";
     // The question opens on the view as Esc found it, the tile still
     // selected; after No the view is back as it was.
-    EXPECT_TRUE(ShowsTheQuestion(run, "asked", edited, EDIT_POINT));
+    EXPECT_TRUE(ShowsTheQuestion(run, "asked", edited, EDIT_BUTTON));
     EXPECT_TRUE(ShowsTheEdit(run, "no", edited, QUIT_NO_BUTTON));
     EXPECT_TRUE(ShowsTheQuestion(run, "again", edited, QUIT_NO_BUTTON));
 }
@@ -92,14 +92,14 @@ TEST(QuitQuestionTest, ClosingAsksAndASecondCloseEndsKelp)
     const std::string path = folder / "game.smc";
     WriteBytes(path, edited.original);
     std::vector<std::string> script = edited.script;
-    Append(script, {"close", "wait 2", "shot asked", ClickAt(QUIT_NO_BUTTON), "wait 2", "shot no", "close", "wait 2",
+    Append(script, {"close", "wait 2", "shot asked", Click(QUIT_NO_BUTTON), "wait 2", "shot no", "close", "wait 2",
                     "shot again", "close", "wait 5", "shot never"});
     ScriptedRun run = RunScriptOn(path, script);
     EXPECT_EQ(run.run.status, 0) << run.run.err;
     EXPECT_EQ(run.run.err, "");
     EXPECT_EQ(run.run.out.rfind(BANNER_LINE, 0), 0u) << run.run.out;
     EXPECT_TRUE(ReadBytes(path) == edited.original);
-    EXPECT_TRUE(ShowsTheQuestion(run, "asked", edited, EDIT_POINT));
+    EXPECT_TRUE(ShowsTheQuestion(run, "asked", edited, EDIT_BUTTON));
     EXPECT_TRUE(ShowsTheEdit(run, "no", edited, QUIT_NO_BUTTON));
     EXPECT_TRUE(ShowsTheQuestion(run, "again", edited, QUIT_NO_BUTTON));
     EXPECT_EQ(run.shots.count("never"), 0u) << "kelp went on after the second close";
@@ -110,8 +110,8 @@ TEST(QuitQuestionTest, ClosingAsksAndASecondCloseEndsKelp)
 TEST(QuitQuestionTest, EscAsksOnlyWhileAnEditIsUnsaved)
 {
     const EditedRom edited;
-    const std::vector<std::string> save = {ClickAt(MenuCellPoint(1)), ClickAt(YES_BUTTON), "wait 3"};
-    const std::vector<std::string> pickAndEdit = {"key 2", ClickAt(TilePoint(1, 1)), ClickAt(EDIT_POINT)};
+    const std::vector<std::string> save = {Click(MenuCell(1)), Click(YES_BUTTON), "wait 3"};
+    const std::vector<std::string> pickAndEdit = {"key 2", Click(TileCell(1, 1)), Click(EDIT_BUTTON)};
     std::vector<std::string> undoRedoAfterSave = save;
     Append(undoRedoAfterSave, UndoKeys());
     Append(undoRedoAfterSave, RedoKeys());
@@ -136,7 +136,7 @@ TEST(QuitQuestionTest, EscAsksOnlyWhileAnEditIsUnsaved)
          }(), true, true, false},
         {"the edit saved, undone and redone", undoRedoAfterSave, true, false, false},
         {"the edit saved and undone", undoAfterSave, true, true, false},
-        {"the save refused", {ClickAt(MenuCellPoint(1)), ClickAt(YES_BUTTON), "wait 3", ClickAt(ERROR_OK), "wait 3"},
+        {"the save refused", {Click(MenuCell(1)), Click(YES_BUTTON), "wait 3", Click(ERROR_OK), "wait 3"},
          true, true, true},
     };
     for (const auto& c : cases) {
@@ -146,7 +146,7 @@ TEST(QuitQuestionTest, EscAsksOnlyWhileAnEditIsUnsaved)
         WriteBytes(path, edited.original);
         std::vector<std::string> script = c.edit ? edited.script : std::vector<std::string>{};
         Append(script, c.after);
-        Append(script, {"key Esc", "wait 2", "shot asked", ClickAt(QUIT_YES_BUTTON), "wait 2"});
+        Append(script, {"key Esc", "wait 2", "shot asked", Click(QUIT_YES_BUTTON), "wait 2"});
         ScriptOptions options;
         if (c.removeFile)
             options.onceRomIsRead = [&] { std::filesystem::remove(path); };

@@ -9,50 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/kelp_script.h"
-#include "editor/view/view_model.h"
+#include "editor/dialogs/dialog_model.h"
+#include "editor/view/view_script.h"
 
 namespace {
-
-// Screen points inside the parts of the view.
-struct Point {
-    int x, y;
-};
-Point PaletteCell(int index) { return {160 + 10 * (index % 16) + 4, 152 + 3 * (index / 16) + 1}; }
-Point GridCell(int c, int r) { return {166 + 8 * c + 3, 16 + 8 * r + 4}; }
-Point MenuCell(int k) { return {8 * k + 3, 195}; }
-Point TileCell(int column, int row, int height = 8) { return {8 * column + 2, height * row + 1}; }
-constexpr Point EDIT_BUTTON = {180, 7};
-// Yes in "Quit without saving?", which Esc asks after an edit.
-constexpr Point QUIT_YES = {134, 105};
-
-std::string Click(Point p, const char* button = "left")
-{
-    return "click " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + button;
-}
-std::string Move(Point p) { return "move " + std::to_string(p.x) + " " + std::to_string(p.y); }
-
-void PointAt(ViewModel& view, Point p)
-{
-    view.mouseX = p.x;
-    view.mouseY = p.y;
-}
-
-// Picks the tile at (column, row) in the model as a click on it does.
-void Pick(ViewModel& view, const std::vector<uint8_t>& rom, int column, int row)
-{
-    view.editTile = DecodeShownTile(view, rom, column, row);
-    view.selectedColumn = column;
-    view.selectedRow = row;
-    PointAt(view, TileCell(column, row, view.height));
-}
-
-::testing::AssertionResult ShotIs(const ScriptedRun& run, const std::string& name, const ViewModel& view,
-                                  const std::vector<uint8_t>& rom)
-{
-    const PngFile& shot = run.Shot(name);
-    return SameFrame(shot, ExpectedFrame(view, rom, shot), name);
-}
 
 class PickInEveryFormatTest : public ::testing::TestWithParam<int> {};
 
@@ -188,7 +148,7 @@ TEST_P(StoreInEveryFormatTest, EditStoresThePaintedTile)
                                            Click(PaletteCell(colour)), Move(GridCell(0, 0)), "down left",
                                            Move(GridCell(7, 7)), Move(GridCell(3, 5)), "up left",
                                            Move(EDIT_BUTTON), "wait 2", "down left", "wait 1", "shot pressed",
-                                           "up left", "wait 2", "shot stored", "key Esc", Click(QUIT_YES)});
+                                           "up left", "wait 2", "shot stored", "key Esc", Click(QUIT_YES_BUTTON)});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
     std::vector<uint8_t> rom = original;
     ViewModel view;
@@ -220,7 +180,7 @@ TEST(TileEditingTest, CopyAndPasteCarryATileToAnotherFormat)
     ScriptedRun run = RunScript(original, {"key 3", Click(TileCell(1, 1)), Click(MenuCell(5)), "key 4",
                                            Click(TileCell(6, 4)), "wait 2", "shot second", Click(MenuCell(6)),
                                            "wait 2", "shot pasted", Click(EDIT_BUTTON), "wait 2", "shot stored",
-                                           "key Esc", Click(QUIT_YES)});
+                                           "key Esc", Click(QUIT_YES_BUTTON)});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
     std::vector<uint8_t> rom = original;
     ViewModel view;

@@ -15,13 +15,6 @@ namespace {
 
 constexpr int SLOT_4BPP = 3;
 
-::testing::AssertionResult ShotIs(const ScriptedRun& run, const std::string& name, const ViewModel& view,
-                                  const std::vector<uint8_t>& rom)
-{
-    const PngFile& shot = run.Shot(name);
-    return SameFrame(shot, ExpectedFrame(view, rom, shot), name);
-}
-
 TEST(UndoRedoTest, ThreeEditsUndoneRedoneAndSaved)
 {
     const std::vector<uint8_t> original = RandomRom(0x20000, 131);
@@ -49,7 +42,7 @@ TEST(UndoRedoTest, ThreeEditsUndoneRedoneAndSaved)
     Append(script, {"wait 2", "shot undone"});
     Append(script, RedoKeys());
     Append(script, ShiftRedoKeys());
-    Append(script, {"wait 2", "shot redone", ClickAt(MenuCellPoint(1)), ClickAt(YES_BUTTON), "wait 3"});
+    Append(script, {"wait 2", "shot redone", Click(MenuCell(1)), Click(YES_BUTTON), "wait 3"});
     // Undo the second edit, edit another tile: redo has nothing left.
     Append(script, UndoKeys());
     std::vector<uint8_t> final = after[0];
@@ -57,7 +50,7 @@ TEST(UndoRedoTest, ThreeEditsUndoneRedoneAndSaved)
     Append(script, later.Script(last, final));
     later.Apply(last, final);
     Append(script, WithCtrl("Y", "RCtrl"));
-    Append(script, {"wait 2", "shot final", "key Esc", ClickAt(QUIT_YES_BUTTON)});
+    Append(script, {"wait 2", "shot final", "key Esc", Click(QUIT_YES_BUTTON)});
 
     ScriptedRun run = RunScriptOn(path, script);
     ASSERT_EQ(run.run.status, 0) << run.run.err;
@@ -110,8 +103,8 @@ TEST(UndoRedoTest, CtrlKeepsTheSelectionOnlyOnceThereIsAChange)
     const std::vector<uint8_t> original = RandomRom(0x20000, 139);
     ViewModel plain;
     plain.slot = SLOT_4BPP;
-    const ScreenPoint tile = TilePoint(2, 1);
-    std::vector<std::string> script = {"key 3", ClickAt(tile), "wait 2", "key LCtrl", "wait 2", "shot plain"};
+    const Point tile = TileCell(2, 1);
+    std::vector<std::string> script = {"key 3", Click(tile), "wait 2", "key LCtrl", "wait 2", "shot plain"};
     plain.editTile = DecodeShownTile(plain, original, 2, 1);
     plain.mouseX = tile.x;
     plain.mouseY = tile.y;
@@ -121,7 +114,7 @@ TEST(UndoRedoTest, CtrlKeepsTheSelectionOnlyOnceThereIsAChange)
     const TileEdit edit = {6, 3, 1, 1};
     Append(script, edit.Script(edited, rom));
     edit.Apply(edited, rom);
-    Append(script, {ClickAt(tile), "wait 2", "key LCtrl", "wait 2", "shot kept", "key Esc", ClickAt(QUIT_YES_BUTTON)});
+    Append(script, {Click(tile), "wait 2", "key LCtrl", "wait 2", "shot kept", "key Esc", Click(QUIT_YES_BUTTON)});
     edited.editTile = DecodeShownTile(edited, rom, 2, 1);
     edited.selectedColumn = 2;
     edited.selectedRow = 1;

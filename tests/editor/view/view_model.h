@@ -20,9 +20,20 @@
 constexpr int FRAME_WIDTH = 320;
 constexpr int FRAME_HEIGHT = 200;
 
+// A format that is not built in (an extension's), for a view that shows
+// one: its name, the bytes of a tile of the view's height, its highest
+// colour and an independent reading of pixel (j, r) of a tile.
+struct FormatModel {
+    const char* name;
+    int tileBytes;
+    int maxColor;
+    int (*pixel)(const uint8_t* tile, int j, int r);
+};
+
 // The state of the view as the test expects it.
 struct ViewModel {
     int slot = 1;  // built-in format 1-5
+    const FormatModel* format = nullptr;  // instead of the built-in `slot`
     int offset = 0;
     int height = 8;
     int columns = 16;
@@ -37,7 +48,13 @@ struct ViewModel {
     bool editPressed = false;  // the frame that took a press on EDIT
 
     int Rows() const { return 160 / height; }
-    int TileBytes() const { return height * BUILTIN_BITS[slot]; }
+    int TileBytes() const { return format ? format->tileBytes : height * BUILTIN_BITS[slot]; }
+    int MaxColor() const { return format ? format->maxColor : BUILTIN_MAX_COLOR[slot]; }
+    const char* Name() const;
+    int Pixel(const uint8_t* tile, int j, int r) const
+    {
+        return format ? format->pixel(tile, j, r) : ReferencePixel(slot, tile, height, j, r);
+    }
     int PageBytes() const { return TileBytes() * columns * Rows(); }
 };
 
@@ -65,7 +82,7 @@ inline std::array<uint8_t, 256> DecodeShownTile(const ViewModel& view, const std
     const size_t start = size_t(view.offset) + size_t(row * view.columns + column) * size_t(view.TileBytes());
     for (int r = 0; r < view.height; ++r)
         for (int j = 0; j < 8; ++j)
-            tile[size_t(r * 16 + j)] = static_cast<uint8_t>(ReferencePixel(view.slot, &rom.at(start), view.height, j, r));
+            tile[size_t(r * 16 + j)] = static_cast<uint8_t>(view.Pixel(&rom.at(start), j, r));
     return tile;
 }
 
@@ -80,6 +97,11 @@ inline void StoreShownTile(const ViewModel& view, std::vector<uint8_t>& rom, int
 }
 
 constexpr const char* FORMAT_NAMES[6] = {"", "1BPP", "2BPP", "4BPP", "8BPP", "MODE7"};
+
+inline const char* ViewModel::Name() const
+{
+    return format ? format->name : FORMAT_NAMES[slot];
+}
 constexpr const char* MENU_LABELS[8] = {"Goto", "Save", "Load Pal", "Mod Pal",
                                         "Save Pal", "Copy", "Paste", "Help"};
 
@@ -193,8 +215,7 @@ public:
                     tile[size_t(b)] = start + b < long(rom.size()) ? rom[size_t(start + b)] : 0;
                 for (int r = 0; r < view.height; ++r)
                     for (int j = 0; j < 8; ++j)
-                        Put(column * 8 + j, row * view.height + r,
-                            ReferencePixel(view.slot, tile.data(), view.height, j, r));
+                        Put(column * 8 + j, row * view.height + r, view.Pixel(tile.data(), j, r));
             }
         }
     }
@@ -215,7 +236,7 @@ public:
         Text(FixedFont, line, 0, 160, white_);
         std::snprintf(line, sizeof line, "COL:%d PAL:%d", view.columns, view.rotation);
         Text(FixedFont, line, 0, 170, white_);
-        Text(FixedFont, FORMAT_NAMES[view.slot], 0, 180, white_);
+        Text(FixedFont, view.Name(), 0, 180, white_);
         // EDIT, raised.
         Fill(165, 0, 40, 14, grey_);
         Fill(165, 0, 40, 1, white_);
@@ -244,7 +265,7 @@ public:
             Outline(view.selectedColumn * 8 - 1, view.selectedRow * view.height - 1, 10, view.height + 2, white_);
         if (Inside(view.mouseX, view.mouseY, 160, 152, 160, 48)) {
             const int cx = (view.mouseX - 160) / 10, cy = (view.mouseY - 152) / 3;
-            if (16 * cy + cx <= BUILTIN_MAX_COLOR[view.slot])
+            if (16 * cy + cx <= view.MaxColor())
                 Outline(10 * cx + 159, 3 * cy + 151, 12, 5, white_);
         }
         if (view.editPressed) {

@@ -62,7 +62,7 @@ protected:
         return name;
     }
 
-    void Click(const std::string& window, ScreenPoint at)
+    void Click(const std::string& window, Point at)
     {
         xvfb_.Run("xdotool mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
                   " click 1");
@@ -70,7 +70,7 @@ protected:
     }
 
     // The left button held long enough for the polled view to paint.
-    void Paint(const std::string& window, ScreenPoint at)
+    void Paint(const std::string& window, Point at)
     {
         xvfb_.Run("xdotool mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
                   " mousedown 1");
@@ -104,10 +104,10 @@ protected:
         ViewModel view;
         std::array<uint8_t, 256> tile = DecodeShownTile(view, rom, 0, 0);
         tile[0] ^= 1;
-        Click(window, TilePoint(0, 0));
-        Click(window, PalettePoint(tile[0]));
-        Paint(window, GridPoint(0, 0));
-        Click(window, EDIT_POINT);
+        Click(window, TileCell(0, 0));
+        Click(window, PaletteCell(tile[0]));
+        Paint(window, GridCell(0, 0));
+        Click(window, EDIT_BUTTON);
         StoreShownTile(view, rom, 0, 0, tile);
     }
 
@@ -125,7 +125,7 @@ TEST_F(WindowTitleTest, TheTitleNamesTheRomAndMarksUnsavedChanges)
     EditFirstTile(window, edited);
     EXPECT_EQ(TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
 
-    Click(window, MenuCellPoint(1));
+    Click(window, MenuCell(1));
     Click(window, YES_BUTTON);
     EXPECT_EQ(TitleOnceItIs(window, "Kelp - demo.smc"), "Kelp - demo.smc");
     EXPECT_TRUE(ReadBytes(rom) == edited) << "Save did not write the edited tile";

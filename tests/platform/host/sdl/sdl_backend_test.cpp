@@ -67,7 +67,7 @@ TEST(SdlBackendTest, AClosedWindowEndsKelpCleanly)
                            log));
     bool shown = false;
     for (int i = 0; i < 400 && !shown; ++i) {
-        shown = !xvfb.Run("xdotool search --onlyvisible --name '^Kelp - demo\.smc$'").empty();
+        shown = !xvfb.Run("xdotool search --onlyvisible --name '^Kelp - demo\\.smc$'").empty();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(shown) << "no window";

@@ -1,0 +1,377 @@
+// Extensions in the built kelp, through the headless back end: the five
+// shipped formats beside the program, each drawn, picked, painted and
+// stored as an independent reading of its layout says; a format's own key;
+// its help; and extensions that fault or misuse the services, which end
+// while kelp goes on (and, in the sanitizer build, with nothing for the
+// sanitizers to say).
+#include <string>
+#include <vector>
+
+#include "editor/dialogs/dialog_model.h"
+#include "editor/extensions/extension_build.h"
+#include "editor/view/view_script.h"
+
+namespace {
+
+// Independent readings of the shipped formats: pixel (j, r) of a tile, and
+// the same pixel set to a value.
+int Bit(uint8_t byte, int j) { return byte >> (7 - j) & 1; }
+void SetBit(uint8_t& byte, int j, int value)
+{
+    byte = static_cast<uint8_t>(value ? byte | 0x80 >> j : byte & ~(0x80 >> j));
+}
+
+int NesPixel(const uint8_t* t, int j, int r) { return Bit(t[r], j) | Bit(t[8 + r], j) << 1; }
+void SetNesPixel(uint8_t* t, int j, int r, int v)
+{
+    SetBit(t[r], j, v & 1);
+    SetBit(t[8 + r], j, v >> 1 & 1);
+}
+
+int Snes3Pixel(const uint8_t* t, int j, int r)
+{
+    return Bit(t[2 * r], j) | Bit(t[2 * r + 1], j) << 1 | Bit(t[16 + r], j) << 2;
+}
+void SetSnes3Pixel(uint8_t* t, int j, int r, int v)
+{
+    SetBit(t[2 * r], j, v & 1);
+    SetBit(t[2 * r + 1], j, v >> 1 & 1);
+    SetBit(t[16 + r], j, v >> 2 & 1);
+}
+
+// Two pixels a byte; `lowFirst`: the left pixel in the low nibble.
+template <bool LOW_FIRST>
+int NibblePixel(const uint8_t* t, int j, int r)
+{
+    const uint8_t byte = t[4 * r + j / 2];
+    return (j % 2 == 0) == LOW_FIRST ? byte & 15 : byte >> 4;
+}
+template <bool LOW_FIRST>
+void SetNibblePixel(uint8_t* t, int j, int r, int v)
+{
+    uint8_t& byte = t[4 * r + j / 2];
+    if ((j % 2 == 0) == LOW_FIRST)
+        byte = static_cast<uint8_t>((byte & 0xF0) | (v & 15));
+    else
+        byte = static_cast<uint8_t>((byte & 0x0F) | (v & 15) << 4);
+}
+
+int SmsPixel(const uint8_t* t, int j, int r)
+{
+    int value = 0;
+    for (int k = 0; k < 4; ++k)
+        value |= Bit(t[4 * r + k], j) << k;
+    return value;
+}
+void SetSmsPixel(uint8_t* t, int j, int r, int v)
+{
+    for (int k = 0; k < 4; ++k)
+        SetBit(t[4 * r + k], j, v >> k & 1);
+}
+
+struct Shipped {
+    const char* key;
+    FormatModel model;
+    void (*setPixel)(uint8_t* tile, int j, int r, int value);
+};
+
+const Shipped SHIPPED[] = {
+    {"6", {"NES 2BPP", 16, 3, NesPixel}, SetNesPixel},
+    {"7", {"SNES 3BPP", 24, 7, Snes3Pixel}, SetSnes3Pixel},
+    {"8", {"GBA 4BPP", 32, 15, NibblePixel<true>}, SetNibblePixel<true>},
+    {"9", {"GEN 4BPP", 32, 15, NibblePixel<false>}, SetNibblePixel<false>},
+    {"0", {"SMS 4BPP", 32, 15, SmsPixel}, SetSmsPixel},
+};
+
+// The built-in 4BPP layout, as the test's 4BPP extension holds it.
+int Snes4Pixel(const uint8_t* t, int j, int r) { return ReferencePixel(3, t, 8, j, r); }
+const FormatModel SNES4 = {"SNES 4BPP", 32, 15, Snes4Pixel};
+
+class ShippedFormatTest : public ::testing::TestWithParam<int> {
+protected:
+    const Shipped& Format() const { return SHIPPED[GetParam()]; }
+};
+
+// Each shipped format on its key decodes the ROM as its layout says; its
+// own column count goes from 16 down with , (and no higher with .), and a
+// line down moves by its columns times its tile size.
+TEST_P(ShippedFormatTest, DrawsTheRomAsItsLayoutSays)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x20000, 71 + GetParam());
+    ScriptedRun run = RunScript(rom, {std::string("key ") + Format().key, "wait 2", "shot page", "key .", "key ,",
+                                      "key ,", "key Down", "wait 2", "shot moved", "key Esc"});
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    EXPECT_EQ(run.run.err, "");
+    ViewModel view;
+    view.format = &Format().model;
+    EXPECT_TRUE(ShotIs(run, "page", view, rom));
+    view.columns = 14;
+    view.offset = 14 * view.TileBytes();
+    EXPECT_TRUE(ShotIs(run, "moved", view, rom));
+}
+
+// A click picks a tile (the format frames it itself), the left button paints
+// the highest colour into three cells, and EDIT stores the grid: the tile
+// area shows the tile re-read from the bytes it wrote, and Save writes them.
+TEST_P(ShippedFormatTest, PickPaintAndEditStoreTheRightBytes)
+{
+    const std::vector<uint8_t> original = RandomRom(0x20000, 83 + GetParam());
+    const int colour = Format().model.maxColor;
+    ScratchFolder folder;
+    const std::string path = folder / "game.smc";
+    WriteBytes(path, original);
+    ScriptedRun run = RunScriptOn(path, {std::string("key ") + Format().key, Click(TileCell(5, 3)), "wait 2",
+                                         "shot picked", Click(PaletteCell(colour)), Move(GridCell(0, 0)),
+                                         "down left", Move(GridCell(7, 7)), Move(GridCell(3, 5)), "up left",
+                                         Click(EDIT_BUTTON), "wait 2", "shot stored", Click(MenuCell(1)),
+                                         Click(YES_BUTTON), "wait 3", "key Esc"});
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    std::vector<uint8_t> rom = original;
+    ViewModel view;
+    view.format = &Format().model;
+    Pick(view, rom, 5, 3);
+    EXPECT_TRUE(ShotIs(run, "picked", view, rom));
+    view.leftColor = colour;
+    for (auto [c, r] : {std::pair{0, 0}, {7, 7}, {3, 5}})
+        view.editTile[size_t(r * 16 + c)] = static_cast<uint8_t>(colour);
+    uint8_t* tile = &rom[size_t(3 * 16 + 5) * size_t(view.TileBytes())];
+    for (int r = 0; r < 8; ++r)
+        for (int j = 0; j < 8; ++j)
+            Format().setPixel(tile, j, r, view.editTile[size_t(r * 16 + j)]);
+    PointAt(view, EDIT_BUTTON);
+    EXPECT_TRUE(ShotIs(run, "stored", view, rom));
+    EXPECT_NE(rom, original);
+    EXPECT_TRUE(ReadBytes(path) == rom) << "Save wrote other bytes than the stored tile's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFormatTest, ::testing::Range(0, 5),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             std::string name = SHIPPED[info.param].model.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+// In a ROM smaller than one page a shipped format reads zeros past the
+// ROM's end, and a tile stored across the end writes only what lies inside.
+TEST(ExtensionViewTest, PastTheEndOfASmallRomTilesReadAsZeroAndTakeNoWrites)
+{
+    const std::vector<uint8_t> original = RandomRom(1000, 113);
+    const Shipped& gba = SHIPPED[2];
+    // Tile 31 (column 15, row 1) holds bytes 992-1023: its first two rows are in the ROM.
+    ScriptedRun run = RunScript(original, {"key 8", Click(TileCell(15, 1)), Click(PaletteCell(15)),
+                                           Move(GridCell(1, 1)), "down left", Move(GridCell(7, 7)), "up left",
+                                           Click(EDIT_BUTTON), "wait 2", "shot stored", "key Esc",
+                                           Click(QUIT_YES_BUTTON)});
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    std::vector<uint8_t> padded = original;
+    padded.resize(1024 + 16 * 20 * 32, 0);
+    ViewModel view;
+    view.format = &gba.model;
+    Pick(view, padded, 15, 1);
+    view.leftColor = 15;
+    view.editTile[1 * 16 + 1] = view.editTile[7 * 16 + 7] = 15;
+    for (int r = 0; r < 8; ++r)
+        for (int j = 0; j < 8; ++j)
+            gba.setPixel(&padded[992], j, r, view.editTile[size_t(r * 16 + j)]);
+    std::vector<uint8_t> rom(padded.begin(), padded.begin() + 1000);
+    EXPECT_NE(rom, original) << "the rows inside the ROM take the store";
+    PointAt(view, EDIT_BUTTON);
+    EXPECT_TRUE(ShotIs(run, "stored", view, rom));
+}
+
+// The picture the help pager shows of `page`, in the palette of `shot`.
+std::vector<uint8_t> HelpPage(const PngFile& shot, const std::string& page, const std::string& number)
+{
+    FramePainter painter(PaletteOfShot(shot));
+    int y = 0;
+    size_t start = 0;
+    for (size_t end; (end = page.find('\n', start)) != std::string::npos; start = end + 1, y += FixedFont.lineHeight)
+        painter.Text(FixedFont, page.substr(start, end - start), 0, y, painter.White());
+    painter.Text(FixedFont, page.substr(start), 0, y, painter.White());
+    painter.Text(FixedFont, number, 250, 0, painter.White());
+    return painter.Pixels();
+}
+
+// A shipped format's help is its own page, then the editor's quick help.
+TEST(ExtensionViewTest, AShippedFormatShowsItsHelpAndTheQuickHelp)
+{
+    ScriptedRun run = RunScript(RandomRom(0x8000, 89), {"key 6", Click(MenuCell(7)), "wait 2", "shot own",
+                                                        "key Right", "wait 2", "shot quick", "key Esc", "key Esc"});
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    const std::string own = "NES 2BPP\n\n16 bytes a tile. Bytes 0-7 hold\nplane 0 of rows 0-7, bytes 8-15\n"
+                            "plane 1: colours 0-3.\n\n, . - Fewer/more columns (1-16)\nRight - Quick help";
+    EXPECT_TRUE(SameFrame(run.Shot("own"), HelpPage(run.Shot("own"), own, "P 1/2"), "own"));
+    EXPECT_TRUE(SameFrame(run.Shot("quick"), HelpPage(run.Shot("quick"), BuiltinHelpPages[0], "P 2/2"), "quick"));
+}
+
+// The status line's third row as it stands in `shot`, against `name` (the
+// second row, "COL:16 PAL:0" here, reaches into it).
+::testing::AssertionResult NameShown(const PngFile& shot, const std::string& name)
+{
+    FramePainter painter(PaletteOfShot(shot));
+    painter.Text(FixedFont, "COL:16 PAL:0", 0, 170, painter.White());
+    painter.Text(FixedFont, name, 0, 180, painter.White());
+    for (int y = 180; y < 190; ++y)
+        for (int x = 0; x < 128; ++x)
+            if (shot.bytes[size_t(y * 320 + x)] != painter.Pixels()[size_t(y * 320 + x)])
+                return ::testing::AssertionFailure() << "the name is not " << name << " at (" << x << ", " << y << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// The format's own key runs its handler once the key is let go; the name it
+// changes shows from the next frame on, and so does its new help page.
+TEST(ExtensionViewTest, AFormatsKeyRunsItsHandlerWhenLetGo)
+{
+    KelpFolder kelp;
+    WriteBytes(kelp / "lifecycle.ext", ReadBytes(BuildGuest("lifecycle")));
+    kelp.WriteList({"lifecycle.ext"});
+    ScriptedRun run = RunScript(RandomRom(0x8000, 97),
+                                {"key 6", "wait 2", "press R", "wait 3", "shot held", "release R", "wait 3",
+                                 "shot released", Click(MenuCell(7)), "wait 2", "shot help", "key Esc", "key Esc",
+                                 Click(QUIT_YES_BUTTON)},
+                                {}, kelp.Program());
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    EXPECT_TRUE(NameShown(run.Shot("held"), "LIFECYCLE"));
+    EXPECT_TRUE(NameShown(run.Shot("released"), "RENAMED"));
+    EXPECT_TRUE(SameFrame(run.Shot("help"), HelpPage(run.Shot("help"), "Second help page", "P 1/1"), "help"));
+}
+
+// The box that tells the user an extension ended: its file in the title,
+// the fault below, over the view as it stood, the pointer where it was.
+::testing::AssertionResult FaultBoxShown(const ScriptedRun& run, const std::string& name, const std::string& file,
+                                         const std::string& kind, const ViewModel& behind,
+                                         const std::vector<uint8_t>& rom)
+{
+    const PngFile& shot = run.Shot(name);
+    return SameFrame(shot,
+                     ExpectedDialogFrame(behind, rom, shot, behind.mouseX, behind.mouseY,
+                                         [&](DialogPainter& d) { d.MessageBox(file, "Stopped: " + kind + "."); }),
+                     name);
+}
+
+// The script lines that take a shot of the fault's box and close it.
+std::vector<std::string> AnswerFaultBox(const std::string& kind)
+{
+    return {"wait 2", "shot box", Click(MessageOk("Stopped: " + kind + ".")), "wait 2"};
+}
+
+// Extensions that fault in draw: kelp goes back to 1BPP at once, says which
+// extension ended and why (in a box on the next frame, and on standard
+// error), keeps its other extension and ends with status 0.
+TEST(ExtensionViewTest, KelpSurvivesExtensionsThatFault)
+{
+    struct Case {
+        int fault;  // the faults extension's case, as faults.c numbers them
+        const char* kind;
+    };
+    const Case cases[] = {
+        {1, "access outside its memory"},
+        {2, "access outside its memory"},
+        {3, "ran longer than 2 seconds"},
+        {4, "invalid instruction"},
+    };
+    KelpFolder kelp;
+    WriteBytes(kelp / "faults.ext", ReadBytes(BuildGuest("faults")));
+    WriteBytes(kelp / "snes4bpp.ext", ReadBytes(BuildGuest("snes4bpp")));
+    kelp.WriteList({"faults.ext", "snes4bpp.ext"});
+    for (const Case& c : cases) {
+        std::vector<uint8_t> rom = RandomRom(0x8000, 101);
+        rom[0] = static_cast<uint8_t>(c.fault);
+        std::vector<std::string> script = {"key 6"};
+        Append(script, AnswerFaultBox(c.kind));
+        Append(script, {"shot fault", "key 7", "wait 2", "shot second", "key 6", "wait 2", "shot still", "key Esc"});
+        ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
+        EXPECT_EQ(run.run.status, 0) << c.kind;
+        EXPECT_EQ(run.run.err, std::string("Extension Error: faults.ext: ") + c.kind + ".\n");
+        ViewModel view;
+        EXPECT_TRUE(FaultBoxShown(run, "box", "faults.ext", c.kind, view, rom)) << c.kind;
+        PointAt(view, MessageOk(std::string("Stopped: ") + c.kind + "."));
+        EXPECT_TRUE(ShotIs(run, "fault", view, rom)) << c.kind;
+        view.format = &SNES4;
+        EXPECT_TRUE(ShotIs(run, "second", view, rom)) << c.kind;
+        EXPECT_TRUE(ShotIs(run, "still", view, rom)) << c.kind;
+    }
+}
+
+// An extension whose init faults is not loaded; kelp starts all the same and
+// shows why on its first frame.
+TEST(ExtensionViewTest, KelpStartsDespiteAFaultInInit)
+{
+    KelpFolder kelp;
+    WriteBytes(kelp / "faults.ext", ReadBytes(BuildGuest("faults", {"-DFAULT_IN_INIT"})));
+    kelp.WriteList({"faults.ext"});
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 103);
+    const std::string kind = "access outside its memory";
+    std::vector<std::string> script = AnswerFaultBox(kind);
+    Append(script, {"key 6", "wait 2", "shot after", "key Esc"});
+    ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
+    EXPECT_EQ(run.run.status, 0);
+    EXPECT_EQ(run.run.err, "Extension Error: faults.ext: access outside its memory.\n");
+    ViewModel view;
+    EXPECT_TRUE(FaultBoxShown(run, "box", "faults.ext", kind, view, rom));
+    PointAt(view, MessageOk("Stopped: " + kind + "."));
+    EXPECT_TRUE(ShotIs(run, "after", view, rom));
+}
+
+// An extension that hands the services memory outside its own is stopped
+// like any fault; kelp goes on. In the sanitizer build the sanitizers would
+// add their report to standard error.
+TEST(ExtensionViewTest, KelpStopsExtensionsThatMisuseTheServices)
+{
+    KelpFolder kelp;
+    WriteBytes(kelp / "hostile.ext", ReadBytes(BuildGuest("hostile")));
+    kelp.WriteList({"hostile.ext"});
+    const std::string kind = "bad memory given to a service";
+    // The misuses as hostile.c numbers them, 1 to 11.
+    for (int misuse = 1; misuse <= 11; ++misuse) {
+        std::vector<uint8_t> rom = RandomRom(0x8000, 107);
+        rom[0] = static_cast<uint8_t>(misuse);
+        std::vector<std::string> script = {"key 6"};
+        Append(script, AnswerFaultBox(kind));
+        Append(script, {"shot after", "key Esc"});
+        ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
+        EXPECT_EQ(run.run.status, 0) << "misuse " << misuse;
+        EXPECT_EQ(run.run.err, "Extension Error: hostile.ext: bad memory given to a service.\n") << "misuse " << misuse;
+        ViewModel view;
+        EXPECT_TRUE(FaultBoxShown(run, "box", "hostile.ext", kind, view, rom)) << "misuse " << misuse;
+        PointAt(view, MessageOk("Stopped: " + kind + "."));
+        EXPECT_TRUE(ShotIs(run, "after", view, rom)) << "misuse " << misuse;
+    }
+}
+
+// Where the process may not map what the emulator needs, kelp starts
+// without its extensions rather than not at all.
+TEST(ExtensionViewTest, WithoutRoomForTheGuestKelpStartsWithoutExtensions)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves far more than the limit";
+#endif
+    ScratchFolder folder;
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 127);
+    WriteBytes(folder / "rom.smc", rom);
+    const std::string script = "wait 1\nkey 6\nwait 2\nshot " + folder / "after.png" + "\nkey Esc\n";
+    WriteBytes(folder / "input.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    KelpRun run = RunKelp({folder / "rom.smc"}, rlim_t{300} << 20,
+                          {{"KELP_VIDEO", "headless"}, {"KELP_INPUT", folder / "input.txt"}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    PngFile shot;
+    ASSERT_TRUE(ReadPngFile((folder / "after.png").c_str(), &shot));
+    EXPECT_TRUE(SameFrame(shot, ExpectedFrame(ViewModel{}, rom, shot), "after"));
+}
+
+// An allocation kelp cannot give ends it: "Out of memory." and status 1.
+TEST(ExtensionViewTest, AnAllocationTooLargeEndsKelp)
+{
+    KelpFolder kelp;
+    WriteBytes(kelp / "hostile.ext", ReadBytes(BuildGuest("hostile")));
+    kelp.WriteList({"hostile.ext"});
+    std::vector<uint8_t> rom = RandomRom(0x8000, 109);
+    rom[0] = 12;  // ALLOC_TOO_MUCH
+    ScriptedRun run = RunScript(rom, {"key 6", "wait 2", "key Esc"}, {}, kelp.Program());
+    EXPECT_EQ(run.run.status, 1);
+    EXPECT_EQ(run.run.err, "Out of memory.\n");
+    EXPECT_EQ(run.run.out, "");
+}
+
+}  // namespace
