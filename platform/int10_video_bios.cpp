@@ -5,6 +5,7 @@
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/ports.h"
+#include "platform/text_screen.h"
 #include "platform/vga.h"
 #include "platform/vga_dac.h"
 #include "platform/vga_default_palette.h"
@@ -22,6 +23,7 @@ void SetMode(uint8_t mode)
         break;
     case VIDEO_MODE_TEXT:
         SetVideoMode(mode);
+        BlankTextScreen();
         break;
     default:
         break;
@@ -34,6 +36,20 @@ void VideoBios(Registers& regs)
     case VIDEO_BIOS_SET_MODE:
         SetMode(regs.al);
         break;
+    case VIDEO_BIOS_SET_CURSOR_SHAPE:
+        SetTextCursorShape(regs.cx);
+        break;
+    case VIDEO_BIOS_SET_CURSOR:
+        if (regs.bh == 0)
+            SetTextCursorPosition(regs.dl, regs.dh);
+        break;
+    case VIDEO_BIOS_GET_CURSOR: {
+        const TextCursor cursor = TextScreenCursor();
+        regs.cx = TextCursorShape();
+        regs.dh = static_cast<uint8_t>(cursor.row);
+        regs.dl = static_cast<uint8_t>(cursor.column);
+        break;
+    }
     default:
         // VBE (4Fh) included: a card without the extension leaves AX as it
         // was, which callers read as "not supported".
@@ -46,4 +62,5 @@ void VideoBios(Registers& regs)
 void ResetVideoBios()
 {
     ClaimRealModeInterrupt(VIDEO_BIOS_INTERRUPT, VideoBios);
+    BlankTextScreen();
 }

@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/dpmi.h"
 #include "platform/host/host.h"
 #include "platform/interrupts.h"
@@ -14,7 +15,7 @@ using DeviceReset = void (*)();
 // Bus and host first, then the devices that claim ports and services on it.
 constexpr DeviceReset DeviceResets[] = {
     ResetSystemControlPort, ResetInterruptController, ResetVgaDac, ResetVga,
-    ResetVideoBios,         ResetKeyboardController,  ResetMouseDriver,
+    ResetVideoBios,         ResetKeyboardController,  ResetMouseDriver,       ResetKeyboardBios,
 };
 
 void PowerOn()
@@ -30,6 +31,7 @@ extern const bool MachinePoweredOn = (PowerOn(), true);
 
 void ResetMachine()
 {
+    StopConsoleHost();
     StopHost();
     ClearHostCloseRequest();
     ResetPortBus();
@@ -37,5 +39,6 @@ void ResetMachine()
     ResetDpmiHost();
     ResetMachineClock();
     ResetAllocator();
+    ResetConsole();
     PowerOn();
 }

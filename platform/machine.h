@@ -15,3 +15,4 @@ void ResetVga();                 // vga.cpp
 void ResetVideoBios();           // int10_video_bios.cpp
 void ResetKeyboardController();  // keyboard_controller.cpp
 void ResetMouseDriver();         // int33_mouse.cpp
+void ResetKeyboardBios();        // int16_keyboard_bios.cpp

@@ -12,6 +12,7 @@ namespace {
 const HostBackend* const Backends[] = {&SdlHost, &HeadlessHost};
 
 const HostBackend* Current = nullptr;
+const HostBackend* CurrentConsole = nullptr;
 char Chosen[16] = "";  // empty: from the environment
 bool CloseRequested = false;
 bool ExitHandlerRegistered = false;
@@ -29,8 +30,23 @@ std::string WantedName()
 
 void CloseAtExit()
 {
+    StopConsoleHost();
     StopHost();
     ClosedForExit = true;
+}
+
+void RegisterExitHandler()
+{
+    if (!ExitHandlerRegistered) {
+        std::atexit(CloseAtExit);
+        ExitHandlerRegistered = true;
+    }
+}
+
+// The clock the open back ends want: the real one when either of them does.
+void ChooseClock()
+{
+    UseRealClock((Current && Current->realClock) || (CurrentConsole && CurrentConsole->realClock));
 }
 
 }  // namespace
@@ -60,11 +76,8 @@ const HostBackend* StartHost()
         std::exit(1);
     }
     Current = wanted;
-    UseRealClock(wanted->realClock);
-    if (!ExitHandlerRegistered) {
-        std::atexit(CloseAtExit);
-        ExitHandlerRegistered = true;
-    }
+    ChooseClock();
+    RegisterExitHandler();
     return Current;
 }
 
@@ -75,7 +88,38 @@ void StopHost()
     const HostBackend* closing = Current;
     Current = nullptr;
     closing->close();
-    UseRealClock(false);
+    ChooseClock();
+}
+
+int StartConsoleHost(char* why, int whySize)
+{
+    if (CurrentConsole)
+        return 0;
+    if (ClosedForExit) {
+        std::snprintf(why, static_cast<size_t>(whySize), "the program is ending");
+        return -1;
+    }
+    if (TerminalHost.open(why, whySize) != 0)
+        return -1;
+    CurrentConsole = &TerminalHost;
+    ChooseClock();
+    RegisterExitHandler();
+    return 0;
+}
+
+void StopConsoleHost()
+{
+    if (!CurrentConsole)
+        return;
+    const HostBackend* closing = CurrentConsole;
+    CurrentConsole = nullptr;
+    closing->close();
+    ChooseClock();
+}
+
+const HostBackend* ConsoleHost()
+{
+    return CurrentConsole;
 }
 
 void ChooseHost(const char* name)
