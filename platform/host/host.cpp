@@ -13,6 +13,7 @@ const HostBackend* const Backends[] = {&SdlHost, &HeadlessHost};
 
 const HostBackend* Current = nullptr;
 const HostBackend* CurrentConsole = nullptr;
+const HostBackend* ChosenConsole = &TerminalHost;
 char Chosen[16] = "";  // empty: from the environment
 bool CloseRequested = false;
 bool ExitHandlerRegistered = false;
@@ -99,9 +100,13 @@ int StartConsoleHost(char* why, int whySize)
         std::snprintf(why, static_cast<size_t>(whySize), "the program is ending");
         return -1;
     }
-    if (TerminalHost.open(why, whySize) != 0)
+    if (!ChosenConsole) {
+        std::snprintf(why, static_cast<size_t>(whySize), "the console has no back end");
         return -1;
-    CurrentConsole = &TerminalHost;
+    }
+    if (ChosenConsole->open(why, whySize) != 0)
+        return -1;
+    CurrentConsole = ChosenConsole;
     ChooseClock();
     RegisterExitHandler();
     return 0;
@@ -120,6 +125,12 @@ void StopConsoleHost()
 const HostBackend* ConsoleHost()
 {
     return CurrentConsole;
+}
+
+void UseConsoleHost(const HostBackend* backend)
+{
+    StopConsoleHost();
+    ChosenConsole = backend;
 }
 
 void ChooseHost(const char* name)

@@ -48,5 +48,9 @@ int StartConsoleHost(char* why, int whySize);
 void StopConsoleHost();
 // The console's back end while it is open, else null.
 const HostBackend* ConsoleHost();
+// The console's back end from the next start on: TerminalHost unless a
+// test gives its own (null: none, so StartConsoleHost fails). Closes the
+// one that is open.
+void UseConsoleHost(const HostBackend* backend);
 
 extern const HostBackend TerminalHost;

@@ -184,15 +184,19 @@ bool TerminalHungUp()
     return poll(&watched, 1, 0) > 0 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
-void StoreKeystroke(uint16_t keystroke)
+// False when the keyboard BIOS's buffer is full.
+bool StoreKeystroke(uint16_t keystroke)
 {
     Registers regs{};
     regs.ah = KEYBOARD_BIOS_STORE;
     regs.cx = keystroke;
     RealModeInterrupt(KEYBOARD_BIOS_INTERRUPT, regs);
+    return regs.al == 0;
 }
 
-// Every key the terminal has sent since the last pump; true when the
+// The keys the terminal has sent since the last pump, as many as the
+// keyboard BIOS has room for: the rest wait in the terminal for the next
+// pump, so keys typed ahead (or pasted) are not lost. True when the
 // terminal was resized.
 bool TakeKeys()
 {
@@ -213,8 +217,13 @@ bool TakeKeys()
                 ungetch(next);
             }
         }
-        if (const uint16_t keystroke = KeystrokeOfTerminalKey(key, alt))
-            StoreKeystroke(keystroke);
+        const uint16_t keystroke = KeystrokeOfTerminalKey(key, alt);
+        if (keystroke && !StoreKeystroke(keystroke)) {
+            if (alt)
+                ungetch(key);
+            ungetch(alt ? CHARACTER_ESC : key);
+            break;
+        }
     }
     return resized;
 }
