@@ -43,6 +43,7 @@ constexpr uint8_t CURSOR_HIDDEN_BIT = 0x20;
 struct TextCell {
     uint8_t character;
     uint8_t attribute;
+    bool operator==(const TextCell&) const = default;
 };
 static_assert(sizeof(TextCell) == 2);
 

@@ -13,21 +13,12 @@
 #include <string>
 
 #include "platform/dos_drives.h"
+#include "support/in_directory.h"
 #include "support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs a test in `directory` and comes back to where it was.
-class InDirectory {
-public:
-    explicit InDirectory(const fs::path& directory) : back_(fs::current_path()) { fs::current_path(directory); }
-    ~InDirectory() { fs::current_path(back_); }
-
-private:
-    fs::path back_;
-};
 
 // Every entry a search finds, by name, with its attributes.
 std::map<std::string, uint8_t> Search(const char* pattern, uint8_t attributes)
