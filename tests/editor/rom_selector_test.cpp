@@ -340,6 +340,29 @@ TEST(RomSelectorTest, ALongNameIsShownCutAndOpensWhole)
     ExpectFreshView(folder, rom);
 }
 
+// The terminal is the shell's again before kelp goes on: a ROM it cannot
+// open is named there, where the user can read it.
+TEST(RomSelectorTest, AFailureAfterTheChoiceShowsOnTheShellsScreen)
+{
+    SelectorFolder folder;
+    const std::string secret = folder / "secret.smc";
+    Touch(secret, {1, 2, 3});
+    fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string program = folder / "kelp";
+    fs::copy_file(KELP, program);
+    TerminalOptions options = In(folder.Path());
+    options.unprivileged = true;
+    TerminalSession kelp({program}, options);
+    ASSERT_TRUE(kelp.WaitForRow(FIRST_ROW + 2, ListRow("secret.smc"))) << Diagnose(kelp);
+    kelp.Send(DOWN + DOWN);
+    ASSERT_TRUE(kelp.WaitFor([](const TerminalScreen& s) { return SelectedRow(s) == 2; })) << Diagnose(kelp);
+    kelp.Send(ENTER);
+    EXPECT_EQ(kelp.Finish(), 1);
+    EXPECT_FALSE(kelp.Screen().OnAlternateScreen());
+    EXPECT_NE(kelp.Screen().Text().find(fs::canonical(secret).string() + ": File was not found."), std::string::npos)
+        << Diagnose(kelp);
+}
+
 TEST(RomSelectorTest, WithoutATerminalKelpSaysSoAndStops)
 {
     ScratchFolder folder;
