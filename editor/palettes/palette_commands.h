@@ -35,7 +35,7 @@ void LoadPaletteCommand();
 
 // Asks "Overwrite?" when the chosen file exists (No keeps it), then the type
 // (ChooseSaveType), and writes EditorPalette, rotation and all; neither the
-// palette nor the screen changes.
+// palette nor the screen changes. OK without a name saves nothing.
 void SavePaletteCommand();
 
 // The "Save as type.." dialog: the four types in a list, the first

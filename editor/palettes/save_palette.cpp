@@ -1,6 +1,8 @@
 // Save Pal and its "Save as type.." dialog.
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "editor/dialogs/dialog_parts.h"
 #include "editor/dialogs/message_box.h"
 #include "editor/dialogs/question_box.h"
@@ -74,7 +76,10 @@ void SavePaletteCommand()
     if (!ChoosePaletteFile(SAVE_PALETTE_TITLE, SAVE_PALETTE_FILTER, path, sizeof path))
         return;
     // The dialog's loop has put the plain main view back for the next one.
-    if (path[0] == '\0')
+    // OK with an empty name field names the folder itself: nothing to save
+    // into, and nothing to ask.
+    const size_t length = std::strlen(path);
+    if (length == 0 || path[length - 1] == '/')
         return;
     if (FileExists(path) && !AskYesNo("Overwrite?"))
         return;

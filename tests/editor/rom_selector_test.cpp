@@ -372,14 +372,24 @@ TEST(RomSelectorTest, WithoutATerminalKelpSaysSoAndStops)
     EXPECT_EQ(run.err, "Cannot show the ROM selector: there is no terminal.\nName the ROM instead: kelp rom.smc\n");
 }
 
-TEST(RomSelectorTest, AnUnknownTerminalTypeIsNamed)
+TEST(RomSelectorTest, ATerminalKelpCannotDriveIsNamed)
 {
-    SelectorFolder folder;
-    TerminalSession kelp({KELP}, In(folder.Path(), {{"TERM", "no-such-terminal"}}));
-    EXPECT_EQ(kelp.Finish(), 1);
-    EXPECT_NE(kelp.Screen().Text().find("Cannot show the ROM selector: the terminal type \"no-such-terminal\" is not known."),
-              std::string::npos)
-        << Diagnose(kelp);
+    struct Case {
+        const char* term;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no-such-terminal", "the terminal type \"no-such-terminal\" is not known"},
+        {"", "TERM does not name the terminal's type"},
+    };
+    for (const Case& c : cases) {
+        SelectorFolder folder;
+        TerminalSession kelp({KELP}, In(folder.Path(), {{"TERM", c.term}}));
+        EXPECT_EQ(kelp.Finish(), 1);
+        EXPECT_NE(kelp.Screen().Text().find(std::string("Cannot show the ROM selector: ") + c.why + "."),
+                  std::string::npos)
+            << Diagnose(kelp);
+    }
 }
 
 }  // namespace

@@ -139,14 +139,17 @@ int OpenTerminal(char* why, int whySize)
         return say("the terminal cannot be driven");
     }
     const char* type = std::getenv("TERM");
+    if (!type || !*type) {
+        CloseDescriptor();
+        return say("TERM does not name the terminal's type");
+    }
     ResetLength = 0;
     InstallSignalHandlers();
     Curses = newterm(nullptr, TerminalFile, TerminalFile);
     if (!Curses) {
         RemoveSignalHandlers();
         CloseDescriptor();
-        std::snprintf(why, static_cast<size_t>(whySize), "the terminal type \"%s\" is not known",
-                      type ? type : "");
+        std::snprintf(why, static_cast<size_t>(whySize), "the terminal type \"%s\" is not known", type);
         return -1;
     }
     set_term(Curses);
@@ -156,8 +159,7 @@ int OpenTerminal(char* why, int whySize)
         Curses = nullptr;
         RemoveSignalHandlers();
         CloseDescriptor();
-        std::snprintf(why, static_cast<size_t>(whySize), "the terminal \"%s\" cannot place its cursor",
-                      type ? type : "");
+        std::snprintf(why, static_cast<size_t>(whySize), "the terminal \"%s\" cannot place its cursor", type);
         return -1;
     }
     PrepareResetSequence();

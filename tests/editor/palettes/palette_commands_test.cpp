@@ -278,6 +278,24 @@ TEST_F(PaletteCommandsTest, AnotherNameReappliesThePaletteAndResetsTheRotation)
     EXPECT_TRUE(SamePalette(rotated, reapplied));
 }
 
+// OK with an empty name field gives the folder's path, ending in "/": Load
+// Pal reads nothing and puts the palette back unrotated; Save Pal saves
+// nothing and asks nothing.
+TEST_F(PaletteCommandsTest, OkWithoutANameLoadsNothingAndSavesNothing)
+{
+    ScriptedRun run = Run({"key '", SETTLE, "shot rotated", ClickAt(MenuCellPoint(LOAD_PAL)), "wait 2",
+                           ClickAt(FILE_OK), SETTLE, "shot loaded", ClickAt(MenuCellPoint(SAVE_PAL)), "wait 2",
+                           ClickAt(FILE_OK), SETTLE, "shot saved"});
+    const PngFile &rotated = run.Shot("rotated"), &loaded = run.Shot("loaded"), &saved = run.Shot("saved");
+    ViewModel view;
+    view.mouseX = FILE_OK.x;
+    view.mouseY = FILE_OK.y;
+    EXPECT_TRUE(SameFrame(loaded, ExpectedFrame(view, rom, loaded), "loaded"));
+    EXPECT_TRUE(SamePalette(rotated, loaded));
+    EXPECT_TRUE(SameFrame(saved, loaded.bytes, "saved")) << "no question, no type, no message";
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+}
+
 // Cancel in the file dialog changes nothing: the same frame as before it
 // opened, the same palette.
 TEST_F(PaletteCommandsTest, CancelInTheFileDialogChangesNothing)
