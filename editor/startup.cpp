@@ -59,7 +59,7 @@ int ChooseRom()
         std::fprintf(stderr, "Cannot show the ROM selector: %s.\nName the ROM instead: kelp rom.smc\n", why);
         return 1;
     }
-    static char chosen[CHOSEN_PATH_SIZE];
+    char chosen[CHOSEN_PATH_SIZE] = "";
     if (SelectFileText(ROM_PATTERNS, "Select ROM to load...", chosen, sizeof chosen, nullptr, 0) != 0)
         return 1;
     return SetRomPath(chosen);

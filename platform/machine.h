@@ -3,7 +3,7 @@
 
 // Brings every device model, the DPMI host, the interrupt state, the clock and
 // the allocator's test controls back to power-on state, so each test starts on
-// a fresh machine. Stops the host back end.
+// a fresh machine. Stops the host's back ends (the picture's and the console's).
 void ResetMachine();
 
 // Power-on routines of the device models, one per model file, run in this

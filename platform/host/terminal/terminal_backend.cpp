@@ -35,6 +35,10 @@ namespace {
 constexpr int ESC_DELAY_MS = 25;
 constexpr int RESTORED_SIGNALS[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 constexpr int SIGNAL_COUNT = sizeof RESTORED_SIGNALS / sizeof RESTORED_SIGNALS[0];
+// Curses handles these itself while it runs (a stop from the terminal, a
+// change of its size); once it is gone they are as they were before.
+constexpr int CURSES_SIGNALS[] = {SIGTSTP, SIGWINCH};
+constexpr int CURSES_SIGNAL_COUNT = sizeof CURSES_SIGNALS / sizeof CURSES_SIGNALS[0];
 constexpr int CHARACTER_ESC = 27;
 
 // Read by the signal handler: set up before the handlers are installed and
@@ -47,6 +51,7 @@ size_t ResetLength = 0;
 std::FILE* TerminalFile = nullptr;
 SCREEN* Curses = nullptr;
 struct sigaction PreviousActions[SIGNAL_COUNT];
+struct sigaction ActionsBeforeCurses[CURSES_SIGNAL_COUNT];
 
 void RestoreOnSignal(int signal)
 {
@@ -67,12 +72,16 @@ void InstallSignalHandlers()
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < SIGNAL_COUNT; ++i)
         sigaction(RESTORED_SIGNALS[i], &action, &PreviousActions[i]);
+    for (int i = 0; i < CURSES_SIGNAL_COUNT; ++i)
+        sigaction(CURSES_SIGNALS[i], nullptr, &ActionsBeforeCurses[i]);
 }
 
 void RemoveSignalHandlers()
 {
     for (int i = 0; i < SIGNAL_COUNT; ++i)
         sigaction(RESTORED_SIGNALS[i], &PreviousActions[i], nullptr);
+    for (int i = 0; i < CURSES_SIGNAL_COUNT; ++i)
+        sigaction(CURSES_SIGNALS[i], &ActionsBeforeCurses[i], nullptr);
 }
 
 void AppendCapability(const char* name)
