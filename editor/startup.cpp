@@ -10,6 +10,9 @@
 #include "editor/rom_file.h"
 #include "editor/view/edit_history.h"
 #include "gfx/display/error.h"
+#include "gfx/gui/file_list.h"
+#include "gfx/gui/file_selector.h"
+#include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/memory.h"
 
@@ -50,11 +53,29 @@ int SetRomPath(const char* path)
     return 0;
 }
 
-// Takes the ROM path from the command line. Without an argument the
-// text-mode ROM selector chooses it; until the selector is part of the
-// program, the usage text says what to give instead. Asked for with --help
-// or -h, the usage is an answer, not a failure: the program ends there with
-// status 0. 0, or the exit status.
+// ".sfc", the ending most images carry today, beside the copiers' three.
+constexpr char ROM_PATTERNS[] = "*.smc;*.sfc;*.fig;*.swc";
+
+// The text-mode ROM selector chooses the ROM, on the terminal. 0, or the
+// exit status: 1 when it was left with Esc (nothing is printed), or when
+// there is no terminal to show it on (which is said).
+int ChooseRom()
+{
+    char why[128] = "";
+    if (OpenConsole(why, sizeof why) != 0) {
+        std::fprintf(stderr, "Cannot show the ROM selector: %s.\nName the ROM instead: kelp rom.smc\n", why);
+        return 1;
+    }
+    char chosen[CHOSEN_PATH_SIZE] = "";
+    if (SelectFileText(ROM_PATTERNS, "Select ROM to load...", chosen, sizeof chosen, nullptr, 0) != 0)
+        return 1;
+    return SetRomPath(chosen);
+}
+
+// Takes the ROM path from the command line, or from the ROM selector when
+// there is no argument. Asked for with --help or -h, the usage is an
+// answer, not a failure: the program ends there with status 0. 0, or the
+// exit status.
 int ReadCommandLine(int argc, char** argv)
 {
     if (argc == 2 && AsksForHelp(argv[1])) {
@@ -63,6 +84,8 @@ int ReadCommandLine(int argc, char** argv)
     }
     if (argc == 2)
         return SetRomPath(argv[1]);
+    if (argc == 1)
+        return ChooseRom();
     return PrintUsage();
 }
 

@@ -40,6 +40,19 @@ void NoticeNewPicture()
 // nothing to do.
 void Pump(bool looked)
 {
+    // The console's back end shows the text screen while the program holds
+    // it; a program that left text mode without giving it back has no more
+    // use for it.
+    if (const HostBackend* console = ConsoleHost()) {
+        if (VideoMode() == VIDEO_MODE_TEXT) {
+            if (looked)
+                ++Polls;
+            console->pump();
+            return;
+        }
+        StopConsoleHost();
+    }
+    // The back end starts first: a script it opens counts the looks from then.
     const HostBackend* host = StartHost();
     NoticeNewPicture();
     if (looked)

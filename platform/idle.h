@@ -10,7 +10,8 @@ constexpr uint64_t TICK_MICROS = 1000000 / 70;
 
 // At every wait point: lets the host take input (which reaches the device
 // models and raises their interrupts, held while interrupts are disabled) and
-// show the picture. Starts the host back end on first use.
+// show the picture. Starts the host back end on first use; while the console
+// holds its own back end (platform/host/host.h), pumps that one instead.
 void PumpHost();
 
 // A wait with nothing to do (a key wait, a wait for a key's release): sleeps to

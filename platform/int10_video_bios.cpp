@@ -6,6 +6,7 @@
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/ports.h"
+#include "platform/text_screen.h"
 #include "platform/vga.h"
 #include "platform/vga_dac.h"
 #include "platform/vga_default_palette.h"
@@ -23,6 +24,20 @@ void VideoBios(Registers& regs)
     case VIDEO_BIOS_VBE:
         AnswerVbeFunction(regs);
         break;
+    case VIDEO_BIOS_SET_CURSOR_SHAPE:
+        SetTextCursorShape(regs.cx);
+        break;
+    case VIDEO_BIOS_SET_CURSOR:
+        if (regs.bh == 0)
+            SetTextCursorPosition(regs.dl, regs.dh);
+        break;
+    case VIDEO_BIOS_GET_CURSOR: {
+        const TextCursor cursor = TextScreenCursor();
+        regs.cx = TextCursorShape();
+        regs.dh = static_cast<uint8_t>(cursor.row);
+        regs.dl = static_cast<uint8_t>(cursor.column);
+        break;
+    }
     default:
         break;
     }
@@ -39,6 +54,7 @@ bool SetBiosVideoMode(uint8_t mode)
         break;
     case VIDEO_MODE_TEXT:
         SetVideoMode(mode);
+        BlankTextScreen();
         break;
     default:
         return false;
@@ -58,4 +74,5 @@ void ResetVideoBios()
 {
     InstallVideoCard(StandardVideoCard());
     ClaimRealModeInterrupt(VIDEO_BIOS_INTERRUPT, VideoBios);
+    BlankTextScreen();
 }

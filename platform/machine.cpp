@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/dpmi.h"
 #include "platform/host/host.h"
 #include "platform/idle.h"
@@ -15,7 +16,7 @@ using DeviceReset = void (*)();
 // Bus and host first, then the devices that claim ports and services on it.
 constexpr DeviceReset DeviceResets[] = {
     ResetSystemControlPort, ResetInterruptController, ResetVgaDac, ResetVga,
-    ResetVideoBios,         ResetKeyboardController,  ResetMouseDriver,
+    ResetVideoBios,         ResetKeyboardController,  ResetMouseDriver,       ResetKeyboardBios,
 };
 
 void PowerOn()
@@ -31,6 +32,7 @@ extern const bool MachinePoweredOn = (PowerOn(), true);
 
 void ResetMachine()
 {
+    StopConsoleHost();
     StopHost();
     ClearHostCloseRequest();
     ResetPortBus();
@@ -39,5 +41,6 @@ void ResetMachine()
     ResetMachineClock();
     ResetWaitPoints();
     ResetAllocator();
+    ResetConsole();
     PowerOn();
 }

@@ -26,7 +26,7 @@ struct Registers {
     KELP_INDEX_REGISTER(esi, si);
     KELP_INDEX_REGISTER(edi, di);
     KELP_INDEX_REGISTER(ebp, bp);
-    uint16_t flags;  // bit 0: carry
+    uint16_t flags;  // bit 0: carry; bit 6: zero
     uint16_t es, ds, fs, gs;
     uint16_t ip, cs, sp, ss;
 };
@@ -35,3 +35,4 @@ struct Registers {
 #undef KELP_INDEX_REGISTER
 
 constexpr uint16_t FLAG_CARRY = 0x0001;
+constexpr uint16_t FLAG_ZERO = 0x0040;

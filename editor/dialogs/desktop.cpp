@@ -5,6 +5,7 @@
 
 #include "editor/gui_colors.h"
 #include "gfx/display/error.h"
+#include "gfx/gui/file_selector.h"
 #include "platform/memory.h"
 
 constinit DesktopPointerState DesktopState = {};
@@ -62,6 +63,8 @@ Desktop* CreateDesktop(int32_t x, int32_t y, int32_t width, int32_t height)
     desktop->width = width;
     desktop->height = height;
     GuiColorsValid = 0;
+    // The library's file dialog ends its modal loop through the desktop.
+    DesktopValueSetter = SetDesktopValue;
     return desktop;
 }
 

@@ -42,8 +42,9 @@ constexpr int32_t DESKTOP_RESULT = 0;
 constexpr int32_t DESKTOP_CLOSE_REQUEST = 1;
 
 // A zeroed desktop at (x, y) of the given size; clears GuiColorsValid so the
-// next step computes the colours. Without memory: "Not enough memory for
-// GUI." (ERROR_MEMORY) and null.
+// next step computes the colours, and gives the library's file dialog
+// SetDesktopValue (gfx/gui/file_selector.h). Without memory: "Not enough
+// memory for GUI." (ERROR_MEMORY) and null.
 Desktop* CreateDesktop(int32_t x, int32_t y, int32_t width, int32_t height);
 // Frees every window of the stack from the head down (FreeWindow), then the
 // desktop; nothing when it is null.

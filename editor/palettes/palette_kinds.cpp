@@ -37,19 +37,6 @@ bool EndsWith(const char* path, const char* ending)
     return true;
 }
 
-// Opens `path` for reading; null also for a folder, which opens here (unlike
-// on DOS) but holds no palette.
-std::FILE* OpenPaletteFile(const char* path)
-{
-    std::FILE* file = std::fopen(path, "rb");
-    struct stat status;
-    if (file && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
-}
-
 bool IsJascFile(const char* path)
 {
     std::FILE* file = OpenPaletteFile(path);
@@ -61,6 +48,17 @@ bool IsJascFile(const char* path)
 }
 
 }  // namespace
+
+std::FILE* OpenPaletteFile(const char* path)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    struct stat status;
+    if (file && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
 
 PaletteKind ClassifyPaletteFile(const char* path)
 {

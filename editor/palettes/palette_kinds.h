@@ -45,6 +45,10 @@ constexpr char PALETTE_KINDS_FILTER[] =
     "*.000;*.001;*.002;*.003;*.004;*.005;*.006;*.007;*.008;*.009;*.frz;"
     "*.mc0;*.mc1;*.mc2;*.mc3;*.mc4;*.mc5;*.mc6;*.mc7;*.mc8;*.mc9;*.mca;*.gpl";
 
+// Opens `path` for binary reading; null when it cannot, and for a folder,
+// which opens here (unlike on DOS) but holds no palette.
+std::FILE* OpenPaletteFile(const char* path);
+
 // Which of these kinds `path` names, by its ending without regard to case.
 // A name whose last three characters are "pal" is PALETTE_KIND_JASC only
 // when the file opens and its first line is "JASC-PAL"; otherwise it is

@@ -4,6 +4,9 @@
 
 #include "editor/dialogs/goto_dialog.h"
 #include "editor/dialogs/save_rom.h"
+#include "editor/editor_state.h"
+#include "editor/palettes/color_dialog.h"
+#include "editor/palettes/palette_commands.h"
 #include "editor/view/help_pager.h"
 #include "editor/view/screen_layout.h"
 #include "editor/view/tile_editing.h"
@@ -50,7 +53,7 @@ constexpr std::array<uint8_t, MENU_ICONS_WIDTH * MENU_ICONS_HEIGHT> ParseIcons()
 
 struct MenuCommand {
     const char* label;
-    void (*run)();  // null: the command is not part of the program yet
+    void (*run)();
 };
 
 // The menu does not need to know whether Save wrote the file.
@@ -59,12 +62,18 @@ void Save()
     SaveCommand();
 }
 
+// The palette editor edits the colour the left button paints with.
+void EditLeftColor()
+{
+    EditColorCommand(LeftColor);
+}
+
 constexpr MenuCommand MENU[MENU_COMMANDS] = {
     {"Goto", GotoCommand},
     {"Save", Save},
-    {"Load Pal", nullptr},
-    {"Mod Pal", nullptr},
-    {"Save Pal", nullptr},
+    {"Load Pal", LoadPaletteCommand},
+    {"Mod Pal", EditLeftColor},
+    {"Save Pal", SavePaletteCommand},
     {"Copy", CopyEditTile},
     {"Paste", PasteClipTile},
     {"Help", ShowHelp},
@@ -81,7 +90,7 @@ const char* MenuLabel(int k)
 
 void RunMenuCommand(int k)
 {
-    if (k >= 0 && k < MENU_COMMANDS && MENU[k].run)
+    if (k >= 0 && k < MENU_COMMANDS)
         MENU[k].run();
 }
 

@@ -20,9 +20,9 @@ extern const std::array<uint8_t, MENU_ICONS_WIDTH * MENU_ICONS_HEIGHT> MenuIcons
 // "Goto", "Save", "Load Pal", "Mod Pal", "Save Pal", "Copy", "Paste", "Help".
 const char* MenuLabel(int k);
 
-// Runs menu command k (0-7) for a click on its cell; Goto and Save run their
-// dialogs inside this frame (editor/dialogs/). The palette commands (Load
-// Pal, Mod Pal, Save Pal) do nothing until they are part of the program.
+// Runs menu command k (0-7) for a click on its cell; Goto, Save and the
+// palette commands (Load Pal, Mod Pal on LeftColor, Save Pal) run their
+// dialogs inside this frame (editor/dialogs/, editor/palettes/).
 void RunMenuCommand(int k);
 
 // Draws the bar: its grey fill, the hover highlight and label when the

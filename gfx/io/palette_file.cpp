@@ -1,10 +1,12 @@
 // Raw and RIFF palette files.
 #include "gfx/io/palette_file.h"
 
+#include <array>
 #include <cstring>
 
 #include "gfx/display/error.h"
 #include "gfx/io/stream.h"
+#include "platform/file_replace.h"
 
 namespace {
 
@@ -107,21 +109,30 @@ int ReadPaletteFile(const char* path, Palette palette)
     return 1;
 }
 
+// The file is made whole in memory, through a stream, and replaces the old
+// one only once all of it is on disk (platform/file_replace.h): a failure
+// leaves any file of that name as it was.
 int WritePaletteFile(const char* path, const Palette palette, int kind)
 {
-    STREAM* stream = stream_open(path, "wb");
-    if (!stream) {
-        RaiseError(ERROR_FILE, "Can not open file `%s' for writing.\n", Shown(path));
+    std::array<uint8_t, RIFF_PALETTE_FILE_SIZE> contents{};
+    STREAM* stream = stream_from_memory(contents.data(), "wb", static_cast<uint32_t>(contents.size()));
+    if (!stream)
         return -1;
-    }
     if (kind == PALETTE_FILE_RAW) {
         WriteEntries(stream, palette, false);
     } else if (kind == PALETTE_FILE_RIFF) {
         WriteRiffHeader(stream);
         WriteEntries(stream, palette, true);
     }
-    // A full disk shows only when the last bytes go out.
-    if (stream_close(stream) != 0) {
+    const auto size = static_cast<size_t>(stream_tell(stream));
+    stream_close(stream);
+    FileReplacement replacement;
+    if (BeginFileReplacement(path, 0, &replacement) != 0) {
+        RaiseError(ERROR_FILE, "Can not open file `%s' for writing.\n", Shown(path));
+        return -1;
+    }
+    WriteReplacementBytes(&replacement, contents.data(), size);
+    if (FinishFileReplacement(&replacement) != 0) {
         RaiseError(ERROR_FILE, "Can not write palette file `%s'.", Shown(path));
         return -1;
     }

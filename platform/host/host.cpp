@@ -16,6 +16,8 @@ namespace {
 const HostBackend* const Backends[] = {&SdlHost, &HeadlessHost};
 
 const HostBackend* Current = nullptr;
+const HostBackend* CurrentConsole = nullptr;
+const HostBackend* ChosenConsole = &TerminalHost;
 char Chosen[16] = "";  // empty: from the environment
 bool CloseRequested = false;
 bool ExitHandlerRegistered = false;
@@ -33,8 +35,23 @@ std::string WantedName()
 
 void CloseAtExit()
 {
+    StopConsoleHost();
     StopHost();
     ClosedForExit = true;
+}
+
+void RegisterExitHandler()
+{
+    if (!ExitHandlerRegistered) {
+        std::atexit(CloseAtExit);
+        ExitHandlerRegistered = true;
+    }
+}
+
+// The clock the open back ends want: the real one when either of them does.
+void ChooseClock()
+{
+    UseRealClock((Current && Current->realClock) || (CurrentConsole && CurrentConsole->realClock));
 }
 
 }  // namespace
@@ -64,11 +81,8 @@ const HostBackend* StartHost()
         std::exit(1);
     }
     Current = wanted;
-    UseRealClock(wanted->realClock);
-    if (!ExitHandlerRegistered) {
-        std::atexit(CloseAtExit);
-        ExitHandlerRegistered = true;
-    }
+    ChooseClock();
+    RegisterExitHandler();
     return Current;
 }
 
@@ -80,7 +94,48 @@ void StopHost()
     Current = nullptr;
     closing->close();
     ForgetHeldHostKeys();
-    UseRealClock(false);
+    ChooseClock();
+}
+
+int StartConsoleHost(char* why, int whySize)
+{
+    if (CurrentConsole)
+        return 0;
+    if (ClosedForExit) {
+        std::snprintf(why, static_cast<size_t>(whySize), "the program is ending");
+        return -1;
+    }
+    if (!ChosenConsole) {
+        std::snprintf(why, static_cast<size_t>(whySize), "the console has no back end");
+        return -1;
+    }
+    if (ChosenConsole->open(why, whySize) != 0)
+        return -1;
+    CurrentConsole = ChosenConsole;
+    ChooseClock();
+    RegisterExitHandler();
+    return 0;
+}
+
+void StopConsoleHost()
+{
+    if (!CurrentConsole)
+        return;
+    const HostBackend* closing = CurrentConsole;
+    CurrentConsole = nullptr;
+    closing->close();
+    ChooseClock();
+}
+
+const HostBackend* ConsoleHost()
+{
+    return CurrentConsole;
+}
+
+void UseConsoleHost(const HostBackend* backend)
+{
+    StopConsoleHost();
+    ChosenConsole = backend;
 }
 
 void ChooseHost(const char* name)

@@ -1,6 +1,11 @@
 // Host back ends: what shows the substitute PC and feeds it input. One is
 // chosen by name from an ordered list; KELP_VIDEO=sdl|headless picks it, sdl
 // by default, and headless only when asked for.
+//
+// The console (platform/console.h) has a back end of its own, the
+// controlling terminal: while the program holds it, the wait points pump it
+// instead, and the picture's back end starts only once the console has been
+// given back (or the program has left text mode).
 #pragma once
 
 struct HostBackend {
@@ -45,3 +50,19 @@ void ClearHostCloseRequest();
 
 extern const HostBackend SdlHost;
 extern const HostBackend HeadlessHost;
+
+// The console's back end: shows the text screen (platform/text_screen.h) and
+// types into the keyboard BIOS (platform/int16_keyboard_bios.h).
+// StartConsoleHost opens it unless it is open: 0, or -1 with the reason in
+// `why` (nothing is opened). It is closed again by StopConsoleHost and at
+// exit.
+int StartConsoleHost(char* why, int whySize);
+void StopConsoleHost();
+// The console's back end while it is open, else null.
+const HostBackend* ConsoleHost();
+// The console's back end from the next start on: TerminalHost unless a
+// test gives its own (null: none, so StartConsoleHost fails). Closes the
+// one that is open.
+void UseConsoleHost(const HostBackend* backend);
+
+extern const HostBackend TerminalHost;

@@ -87,6 +87,9 @@ struct ScriptOptions {
     // the first line of the script: the place to change the ROM's file
     // behind kelp's back.
     std::function<void()> onceRomIsRead;
+    // kelp's working directory, where its file dialogs open; the test's
+    // when empty.
+    std::string directory;
 };
 
 // Writes `text` into the FIFO `path` once kelp opens it for reading, after
@@ -148,7 +151,9 @@ inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std
         std::filesystem::copy_file(options.program, program, failed);
         EXPECT_FALSE(failed) << "cannot copy " << options.program << ": " << failed.message();
     }
-    const auto runKelp = [&] { return RunProgram({program, romPath}, 0, variables, options.unprivileged); };
+    const auto runKelp = [&] {
+        return RunProgram({program, romPath}, 0, variables, options.unprivileged, options.directory);
+    };
     ScriptedRun result;
     if (options.onceRomIsRead) {
         EXPECT_EQ(mkfifo(input.c_str(), 0666), 0) << input;

@@ -6,9 +6,11 @@
 
 #include <cstring>
 
+#include "platform/dpmi.h"
 #include "platform/interrupts.h"
 #include "platform/ports.h"
 #include "platform/registers.h"
+#include "platform/text_screen.h"
 #include "platform/vga.h"
 #include "platform/vga_dac.h"
 #include "platform/video_card.h"
@@ -18,11 +20,13 @@ namespace {
 
 class VideoBiosTest : public FreshMachine {};
 
-Registers Call(uint16_t ax, uint16_t bx = 0)
+Registers Call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0)
 {
     Registers regs{};
     regs.ax = ax;
     regs.bx = bx;
+    regs.cx = cx;
+    regs.dx = dx;
     RealModeInterrupt(VIDEO_BIOS_INTERRUPT, regs);
     return regs;
 }
@@ -92,6 +96,56 @@ TEST_F(VideoBiosTest, ACardWithoutTheExtensionLeavesVbeCallsAsTheyCame)
         EXPECT_EQ(regs.bx, 0x4105);
     }
     EXPECT_EQ(VideoMode(), VIDEO_MODE_TEXT);
+}
+
+// The text screen at B8000h and the BIOS data area's cursor: blank in
+// light grey at power-on and after every set of mode 03h.
+TEST_F(VideoBiosTest, TextModeBlanksTheTextScreenAndHomesTheCursor)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        const uint8_t* cells = ConventionalMemory() + 0xB8000;
+        for (int i = 0; i < 80 * 25; ++i) {
+            ASSERT_EQ(cells[2 * i], ' ') << "cell " << i;
+            ASSERT_EQ(cells[2 * i + 1], 0x07) << "cell " << i;
+        }
+        EXPECT_EQ(ConventionalMemory()[0x449], 0x03);
+        EXPECT_EQ(ConventionalMemory()[0x44A], 80);
+        EXPECT_EQ(ConventionalMemory()[0x484], 24);
+        const Registers cursor = Call(0x0300);
+        EXPECT_EQ(cursor.dx, 0x0000);
+        EXPECT_EQ(cursor.cx, 0x0607);
+        TextScreenCells()[85] = {'x', 0x47};
+        Call(0x0200, 0, 0, 0x0A05);
+        Call(0x0013);
+        Call(0x0003);
+    }
+}
+
+TEST_F(VideoBiosTest, TheCursorIsPlacedShapedAndReadBack)
+{
+    Call(0x0200, 0, 0, 0x1804);  // row 24, column 4
+    Registers cursor = Call(0x0300);
+    EXPECT_EQ(cursor.dh, 24);
+    EXPECT_EQ(cursor.dl, 4);
+    EXPECT_EQ(ConventionalMemory()[0x450], 4);
+    EXPECT_EQ(ConventionalMemory()[0x451], 24);
+    EXPECT_EQ(TextScreenCursor().row, 24);
+    EXPECT_EQ(TextScreenCursor().column, 4);
+    // Off the screen: kept at its edge. Another page than the shown one is
+    // not the cursor a user sees.
+    Call(0x0200, 0, 0, 0x3090);
+    EXPECT_EQ(Call(0x0300).dx, 0x184F);
+    Call(0x0200, 0x0100, 0, 0x0101);
+    EXPECT_EQ(Call(0x0300).dx, 0x184F);
+
+    EXPECT_TRUE(TextScreenCursor().visible);
+    Call(0x0100, 0, 0x2000);
+    EXPECT_FALSE(TextScreenCursor().visible);
+    EXPECT_EQ(Call(0x0300).cx, 0x2000);
+    EXPECT_EQ(ConventionalMemory()[0x460], 0x00) << "the end line first";
+    EXPECT_EQ(ConventionalMemory()[0x461], 0x20);
+    Call(0x0100, 0, 0x0607);
+    EXPECT_TRUE(TextScreenCursor().visible);
 }
 
 }  // namespace

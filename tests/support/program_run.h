@@ -84,9 +84,12 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // standard output and error caught in files. `addressSpace`, when not 0,
 // limits the memory the child may map; `environment` adds variables for this
 // run only; `unprivileged` runs it as an ordinary user (BecomeUnprivileged),
-// for checks of what the system refuses one.
+// for checks of what the system refuses one; `directory`, when not empty, is
+// its working directory. It runs in a session of its own, without the
+// terminal the tests were started from, so it can never take that over.
 inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t addressSpace = 0,
-                             const Environment& environment = {}, bool unprivileged = false)
+                             const Environment& environment = {}, bool unprivileged = false,
+                             const std::string& directory = "")
 {
     ScratchFolder streams;
     const std::string outPath = streams / "out", errPath = streams / "err";
@@ -96,6 +99,9 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t a
     argv.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
+        setsid();
+        if (!directory.empty() && chdir(directory.c_str()) != 0)
+            _exit(126);
         dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
         dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
         if (addressSpace) {

@@ -1,0 +1,63 @@
+// The palette files of Load Pal and Save Pal, read and written without any
+// dialog, so that every program reads a chosen file as Load Pal does and
+// writes it as Save Pal does.
+//
+// Read (by the name's ending, without regard to case):
+//   "pal" (the last three characters)  exactly 48 bytes: 16 entries of red,
+//        green and blue, six bits each (entries 0-15 only); any other
+//        length: a raw or RIFF palette file, read by the library
+//        (gfx/io/palette_file.h)
+//   ".cg"  512 bytes: 256 SNES colour words (snes_color.h)
+//   "zs?"  (the last three characters begin with "zs": ".zst", ".zs1" to
+//        ".zs9", an emulator's save state) the same 512 bytes at offset
+//        1560
+// A file shorter than its 512 bytes changes only the entries it covers. A
+// six-bit component c loads as c << 2, kept to eight bits.
+//
+// Written (Save Pal's four types):
+//   1 "SNES 15-Bit BGR Palette"  512 bytes, a colour word an entry (bit 15
+//                                clear), low byte first
+//   2 "24-Bit RGB Raw Palette"   the library's raw file (768 bytes)
+//   3 "24-Bit RIFF Palette"      the library's RIFF file (1048 bytes)
+//   4 "16 Color TLayer Palette"  48 bytes: entries 0-15, each component >> 2
+// Every file replaces the old one only once all of it is on disk
+// (platform/file_replace.h); a failure leaves the old one as it was.
+//
+// Implemented in editor/palettes/chosen_palette.cpp (reading) and
+// editor/palettes/palette_writers.cpp (writing).
+#pragma once
+#include <cstddef>
+
+#include "gfx/io/palette.h"
+
+enum ChosenPaletteRead {
+    CHOSEN_PALETTE_READ,     // the palette holds the file's colours
+    CHOSEN_PALETTE_NO_KIND,  // the name has none of the endings: nothing read
+    CHOSEN_PALETTE_FAILED,   // nothing changed; the message says why
+};
+
+// Reads the file at `path` into `palette` as Load Pal does. On failure
+// `message` (of `messageSize` bytes) holds what to show: "File not found."
+// for a ".cg" or save state that cannot be opened, the library's text for a
+// "pal" file it cannot read.
+ChosenPaletteRead ReadChosenPalette(const char* path, Palette palette, char* message, size_t messageSize);
+
+enum SavePaletteType {
+    SAVE_TYPE_SNES = 1,
+    SAVE_TYPE_RAW = 2,
+    SAVE_TYPE_RIFF = 3,
+    SAVE_TYPE_TLAYER = 4,
+};
+
+constexpr size_t SNES_PALETTE_FILE_SIZE = 512;
+constexpr size_t TLAYER_PALETTE_FILE_SIZE = 48;
+constexpr int TLAYER_PALETTE_ENTRIES = 16;
+
+// Writes `palette` as a file of Save Pal's `type`. 0, or -1 with `message`
+// holding what to show: "Can't open file for writing." for types 1 and 4,
+// the library's text for types 2 and 3.
+int WritePaletteOfType(int type, const char* path, const Palette palette, char* message, size_t messageSize);
+
+// Types 1 and 4 alone: 0, or -1 when the file could not be written.
+int WriteSnesPalette(const char* path, const Palette palette);
+int WriteTLayerPalette(const char* path, const Palette palette);

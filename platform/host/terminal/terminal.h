@@ -1,0 +1,22 @@
+// The terminal back end's parts, shared by its files: the console's text
+// screen shown through ncurses on the controlling terminal, and the keys
+// typed there handed to the keyboard BIOS as PC keystrokes.
+//
+// Implemented in terminal_backend.cpp (opening, closing, the pump and the
+// restoring of the terminal on a signal), terminal_screen.cpp (drawing the
+// cells) and terminal_keys.cpp (keystrokes).
+#pragma once
+#include <cstdint>
+
+// The keystroke (scan code << 8 | character, platform/int16_keyboard_bios.h)
+// of a key ncurses read with keypad mode on; `alt` when it came right after
+// an Esc, as terminals send Alt with a key. 0 for a key the PC keyboard has
+// no keystroke for.
+uint16_t KeystrokeOfTerminalKey(int key, bool alt);
+
+// Sets the colours up for the attributes (once the terminal is open).
+void StartTerminalColors();
+// Draws the text screen's cells and cursor into the curses screen and
+// refreshes the terminal when they changed since the last call, or always
+// with `force` (a resized or newly opened terminal).
+void PresentTextScreen(bool force);

@@ -1,0 +1,508 @@
+// Load Pal, Save Pal and Mod Pal on the built kelp, headless, driven through
+// their dialogs as a user drives them, in a folder of real palette files:
+// the colours the display holds afterwards (read from the pictures'
+// palettes), the files written, what the frames show, and every failure's
+// message box.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/dialogs/dialog_model.h"
+#include "editor/kelp_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using Colors = std::array<std::array<int, 3>, 256>;  // red, green, blue, 8 bits each
+
+// The file dialog at (20, 20), 200 x 150: its name field and OK, Cancel, and
+// the rows of its file list (14 pixels a row).
+constexpr Point NAME_FIELD = {100, 48};
+constexpr Point FILE_OK = {190, 157};
+constexpr Point FILE_CANCEL = {190, 136};
+Point FileRow(int row) { return {60, 60 + 14 * row + 6}; }
+constexpr Point LIST_DOWN = {157, 161};  // the list's scroll bar, its down arrow
+// The "Save as type.." dialog at (0, 30): its list's rows and Ok.
+Point TypeRow(int type) { return {100, 51 + 14 * (type - 1) + 6}; }
+constexpr Point TYPE_OK = {302, 119};
+// The palette grid's cell of an index, the palette editor's red bar and its
+// close box.
+Point PaletteCell(int index) { return {160 + 10 * (index % 16) + 5, 152 + 3 * (index / 16) + 1}; }
+constexpr Point RED_DOWN = {60, 120};
+constexpr Point COLOR_CLOSE = {146, 34};
+
+constexpr int LOAD_PAL = 2, MOD_PAL = 3, SAVE_PAL = 4;
+
+// After the click that closes a dialog: the palette loaded (a retrace), the
+// frame that ran the dialog shown with the frozen picture once more, and
+// the next one drawn anew and shown.
+const std::string SETTLE = "wait 5";
+
+// Opens the command's file dialog, types `name` into its field and clicks OK.
+std::vector<std::string> Choose(int command, const std::string& name)
+{
+    return {Click(MenuCell(command)), "wait 2", Click(NAME_FIELD), "type " + name, Click(FILE_OK),
+            SETTLE};
+}
+std::vector<std::string> Then(std::vector<std::string> script, const std::vector<std::string>& more)
+{
+    script.insert(script.end(), more.begin(), more.end());
+    return script;
+}
+
+// The colour the display shows for an 8-bit component: the DAC keeps its
+// top six bits, the picture widens them again.
+int Shown(int component)
+{
+    const int dac = component >> 2;
+    return dac << 2 | dac >> 4;
+}
+
+// Whether the picture's palette is what the DAC shows for `colors` from
+// entry `from` to `to`; names the first entry that differs.
+::testing::AssertionResult ShowsColors(const PngFile& shot, const Colors& colors, int from = 0, int to = 256)
+{
+    if (shot.palette.size() < 256)
+        return ::testing::AssertionFailure() << "the picture has no palette of 256 entries";
+    for (int i = from; i < to; ++i) {
+        const png_color& c = shot.palette[size_t(i)];
+        const auto& want = colors[size_t(i)];
+        if (c.red != Shown(want[0]) || c.green != Shown(want[1]) || c.blue != Shown(want[2]))
+            return ::testing::AssertionFailure()
+                   << "entry " << i << " shows (" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue)
+                   << "), expected the DAC's (" << Shown(want[0]) << ", " << Shown(want[1]) << ", "
+                   << Shown(want[2]) << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Two pictures show the same palette.
+bool SamePalette(const PngFile& a, const PngFile& b, int from = 0, int to = 256)
+{
+    for (int i = from; i < to; ++i) {
+        const png_color &x = a.palette.at(size_t(i)), &y = b.palette.at(size_t(i));
+        if (x.red != y.red || x.green != y.green || x.blue != y.blue)
+            return false;
+    }
+    return true;
+}
+
+Colors FromWords(const Bytes& words)
+{
+    Colors colors{};
+    for (size_t i = 0; i < 256; ++i) {
+        const unsigned w = words[2 * i] | words[2 * i + 1] << 8;
+        colors[i] = {int(w & 31) << 3, int(w >> 5 & 31) << 3, int(w >> 10 & 31) << 3};
+    }
+    return colors;
+}
+
+// 256 colour words: the design's three examples at entries 1-3 (entry 0,
+// the pointer's transparent index, stays dark), then a spread with bit 15
+// set in some.
+Bytes ColorWords(unsigned seed)
+{
+    Bytes bytes;
+    for (unsigned i = 0; i < 256; ++i) {
+        unsigned word = i == 0   ? 0x0000
+                        : i == 1 ? 0x7FFF
+                        : i == 2 ? 0x001F
+                        : i == 3 ? 0x7C00
+                                 : (i * 2654435761u + seed) >> 16;
+        bytes.push_back(uint8_t(word & 0xFF));
+        bytes.push_back(uint8_t(word >> 8 & 0xFF));
+    }
+    return bytes;
+}
+
+// A raw 24-bit palette file and the colours it holds.
+Bytes RawPalette(unsigned seed, Colors* colors)
+{
+    Bytes bytes;
+    for (int i = 0; i < 256; ++i) {
+        const std::array<int, 3> c = {int((i * 37 + seed) & 255), int((i * 11 + 2 * seed) & 255), int((255 - i) & 255)};
+        (*colors)[size_t(i)] = c;
+        bytes.insert(bytes.end(), {uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2])});
+    }
+    return bytes;
+}
+
+class PaletteCommandsTest : public ::testing::Test {
+protected:
+    ScriptedRun Run(const std::vector<std::string>& script, bool unprivileged = false, const std::string& in = "")
+    {
+        ScriptOptions options;
+        options.directory = in.empty() ? folder.Path().string() : in;
+        options.unprivileged = unprivileged;
+        ScriptedRun run = RunScriptOn(romPath, Then(script, {SETTLE, "key Esc"}), options);
+        EXPECT_EQ(run.run.status, 0) << run.run.err;
+        return run;
+    }
+    std::string Here() const { return fs::canonical(folder.Path()).string(); }
+
+    void SetUp() override
+    {
+        // An ordinary user's kelp reads the ROM and browses the folder too.
+        fs::permissions(folder.Path(), fs::perms::all);
+        fs::permissions(romFolder.Path(), fs::perms::all);
+        WriteBytes(romPath, rom);
+    }
+
+    ScratchFolder folder;
+    ScratchFolder romFolder;
+    const Bytes rom = RandomRom(0x10000, 17);
+    const std::string romPath = romFolder / "rom.smc";
+};
+
+// ".cg" from its start, a save state of any case from offset 1560; each
+// word's five-bit components times eight.
+TEST_F(PaletteCommandsTest, SnesColoursLoadFromCgFilesAndSaveStates)
+{
+    struct Case {
+        const char* name;
+        size_t offset;
+    };
+    for (const Case& c : {Case{"A.CG", 0}, Case{"A.ZS3", 1560}, Case{"a.zst", 1560}}) {
+        const Bytes words = ColorWords(unsigned(c.offset) + c.name[0]);
+        Bytes file(c.offset, 0x77);
+        file.insert(file.end(), words.begin(), words.end());
+        WriteBytes(folder / c.name, file);
+        ScriptedRun run = Run(Then(Choose(LOAD_PAL, c.name), {"shot loaded"}));
+        const PngFile& loaded = run.Shot("loaded");
+        EXPECT_TRUE(ShowsColors(loaded, FromWords(words))) << c.name;
+        EXPECT_EQ(loaded.palette[1].red, Shown(248));
+        EXPECT_EQ(loaded.palette[1].blue, Shown(248));
+        EXPECT_EQ(loaded.palette[2].red, Shown(248));
+        EXPECT_EQ(loaded.palette[2].blue, 0);
+        EXPECT_EQ(loaded.palette[3].blue, Shown(248));
+        EXPECT_EQ(loaded.palette[3].red, 0);
+        // The view is drawn in the new colours, the pointer where OK was.
+        ViewModel view;
+        view.mouseX = FILE_OK.x;
+        view.mouseY = FILE_OK.y;
+        EXPECT_TRUE(SameFrame(loaded, ExpectedFrame(view, rom, loaded), std::string("loaded-") + c.name));
+    }
+}
+
+// Saved as type 1 (the list's first entry, selected from the start), a
+// loaded ".cg" gives back its 512 bytes, bit 15 of each word clear; the new
+// file is made without a question.
+TEST_F(PaletteCommandsTest, ACgFileSavedAsTypeOneComesBackWithBit15Clear)
+{
+    const Bytes words = ColorWords(5);
+    WriteBytes(folder / "a.cg", words);
+    Run(Then(Choose(LOAD_PAL, "a.cg"),
+             Then(Choose(SAVE_PAL, "out.cg"), {"shot types", Click(TYPE_OK), SETTLE, "shot saved"})));
+    Bytes expected = words;
+    for (size_t i = 1; i < expected.size(); i += 2)
+        expected[i] &= 0x7F;
+    EXPECT_EQ(ReadBytes(folder / "out.cg"), expected);
+}
+
+TEST_F(PaletteCommandsTest, A48BytePalChangesEntries0To15Only)
+{
+    Bytes file;
+    Colors colors{};
+    for (int i = 0; i < 16; ++i) {
+        file.insert(file.end(), {uint8_t(63 - i), uint8_t(i), uint8_t(4 * i)});
+        colors[size_t(i)] = {(63 - i) << 2, i << 2, (4 * i) << 2};
+    }
+    WriteBytes(folder / "sixteen.pal", file);
+    ScriptedRun run = Run(Then({"wait 2", "shot before"}, Then(Choose(LOAD_PAL, "sixteen.pal"), {"shot loaded"})));
+    EXPECT_TRUE(ShowsColors(run.Shot("loaded"), colors, 0, 16));
+    EXPECT_TRUE(SamePalette(run.Shot("loaded"), run.Shot("before"), 16, 256)) << "entries 16-255 keep their colours";
+}
+
+// A 768-byte raw file and a 1048-byte RIFF file change every entry; saved
+// as types 2 and 3 they come back byte for byte.
+TEST_F(PaletteCommandsTest, RawAndRiffPalFilesLoadAndSaveWhole)
+{
+    Colors colors{};
+    const Bytes raw = RawPalette(3, &colors);
+    WriteBytes(folder / "raw.pal", raw);
+    ScriptedRun run = Run(Then(Choose(LOAD_PAL, "raw.pal"),
+                               Then({"shot raw"}, Then(Choose(SAVE_PAL, "again.pal"),
+                                                       {Click(TypeRow(2)), Click(TYPE_OK), SETTLE}))));
+    EXPECT_TRUE(ShowsColors(run.Shot("raw"), colors));
+    EXPECT_EQ(ReadBytes(folder / "again.pal"), raw);
+
+    Bytes riff = {'R', 'I', 'F', 'F', 0x14, 0x04, 0, 0, 'P', 'A', 'L', ' ', 'd', 'a', 't', 'a', 0x08, 0x04, 0, 0,
+                  0x00, 0x03, 0x00, 0x01};
+    for (const auto& c : colors)
+        riff.insert(riff.end(), {uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), 0});
+    ASSERT_EQ(riff.size(), 1048u);
+    WriteBytes(folder / "riff.PAL", riff);
+    run = Run(Then(Choose(LOAD_PAL, "riff.PAL"),
+                   Then({"shot riff"}, Then(Choose(SAVE_PAL, "riff2.pal"),
+                                            {Click(TypeRow(3)), Click(TYPE_OK), SETTLE}))));
+    EXPECT_TRUE(ShowsColors(run.Shot("riff"), colors));
+    EXPECT_EQ(ReadBytes(folder / "riff2.pal"), riff);
+}
+
+// Type 4: entries 0-15, each component >> 2, a component of 255 as 63.
+TEST_F(PaletteCommandsTest, TypeFourWrites48BytesOfSixBits)
+{
+    Colors colors{};
+    Bytes raw = RawPalette(9, &colors);
+    raw[0] = raw[1] = raw[2] = 255;
+    colors[0] = {255, 255, 255};
+    WriteBytes(folder / "raw.pal", raw);
+    Run(Then(Choose(LOAD_PAL, "raw.pal"), Then(Choose(SAVE_PAL, "t.pal"), {Click(TypeRow(4)), Click(TYPE_OK), SETTLE})));
+    const Bytes written = ReadBytes(folder / "t.pal");
+    ASSERT_EQ(written.size(), 48u);
+    for (size_t i = 0; i < 16; ++i)
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(written[3 * i + k], colors[i][k] >> 2) << i;
+    EXPECT_EQ(written[0], 63);
+}
+
+// A name of no palette kind reads nothing, yet the palette is applied again:
+// the rotation count goes back to 0 while the colours stay rotated.
+TEST_F(PaletteCommandsTest, AnotherNameReappliesThePaletteAndResetsTheRotation)
+{
+    WriteBytes(folder / "x.bmp", Bytes(1000, 0x33));
+    ScriptedRun run = Run({"key '", SETTLE, "shot rotated", Click(MenuCell(LOAD_PAL)), "wait 2",
+                           Click(NAME_FIELD), "type x.bmp", Click(FILE_OK), SETTLE, "shot reapplied"});
+    const PngFile &rotated = run.Shot("rotated"), &reapplied = run.Shot("reapplied");
+    ViewModel view;
+    view.rotation = 16;
+    EXPECT_TRUE(SameFrame(rotated, ExpectedFrame(view, rom, rotated), "rotated"));
+    view.rotation = 0;
+    view.mouseX = FILE_OK.x;
+    view.mouseY = FILE_OK.y;
+    EXPECT_TRUE(SameFrame(reapplied, ExpectedFrame(view, rom, reapplied), "reapplied"));
+    EXPECT_TRUE(SamePalette(rotated, reapplied));
+}
+
+// OK with an empty name field gives the folder's path, ending in "/": Load
+// Pal reads nothing and puts the palette back unrotated; Save Pal saves
+// nothing and asks nothing.
+TEST_F(PaletteCommandsTest, OkWithoutANameLoadsNothingAndSavesNothing)
+{
+    ScriptedRun run = Run({"key '", SETTLE, "shot rotated", Click(MenuCell(LOAD_PAL)), "wait 2",
+                           Click(FILE_OK), SETTLE, "shot loaded", Click(MenuCell(SAVE_PAL)), "wait 2",
+                           Click(FILE_OK), SETTLE, "shot saved"});
+    const PngFile &rotated = run.Shot("rotated"), &loaded = run.Shot("loaded"), &saved = run.Shot("saved");
+    ViewModel view;
+    view.mouseX = FILE_OK.x;
+    view.mouseY = FILE_OK.y;
+    EXPECT_TRUE(SameFrame(loaded, ExpectedFrame(view, rom, loaded), "loaded"));
+    EXPECT_TRUE(SamePalette(rotated, loaded));
+    EXPECT_TRUE(SameFrame(saved, loaded.bytes, "saved")) << "no question, no type, no message";
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+}
+
+// Cancel in the file dialog changes nothing: the same frame as before it
+// opened, the same palette.
+TEST_F(PaletteCommandsTest, CancelInTheFileDialogChangesNothing)
+{
+    WriteBytes(folder / "a.cg", ColorWords(1));
+    ScriptedRun run = Run({"key '", SETTLE, Move(FILE_CANCEL), "wait 2", "shot before",
+                           Click(MenuCell(LOAD_PAL)), "wait 2", Click(FileRow(2)), Click(FILE_CANCEL),
+                           SETTLE, "shot after"});
+    const PngFile &before = run.Shot("before"), &after = run.Shot("after");
+    EXPECT_TRUE(SameFrame(after, before.bytes, "after"));
+    EXPECT_TRUE(SamePalette(before, after));
+}
+
+// A folder is entered at one click, its list shown from the top; a click on
+// a file there puts its name in the field, and OK loads it.
+TEST_F(PaletteCommandsTest, TheDialogBrowsesIntoAFolderAndLoadsTheFileClicked)
+{
+    fs::create_directory(folder.Path() / "SUB");
+    for (int i = 0; i < 12; ++i)
+        WriteBytes(folder / ("f" + std::to_string(10 + i) + ".cg"), ColorWords(100));
+    const Bytes words = ColorWords(7);
+    WriteBytes(folder / "SUB/inner.cg", words);
+    WriteBytes(folder / "SUB/other.cg", ColorWords(8));
+    // Scrolled down two rows by the bar's down arrow, SUB is on the first
+    // row; inside it the list starts at its top again, inner.cg on row 2.
+    ScriptedRun run = Run({Click(MenuCell(LOAD_PAL)), "wait 2", Click(LIST_DOWN), Click(LIST_DOWN),
+                           Click(FileRow(0)), Click(FileRow(2)), Click(FILE_OK), SETTLE, "shot loaded"});
+    EXPECT_TRUE(ShowsColors(run.Shot("loaded"), FromWords(words)));
+}
+
+// Saving over a file asks "Overwrite?" before the type is chosen; No keeps
+// the file as it was, Yes goes on to the types.
+TEST_F(PaletteCommandsTest, OverwriteIsAskedFirstAndNoKeepsTheFile)
+{
+    const Bytes old(48, 0x21);
+    WriteBytes(folder / "old.pal", old);
+    ScriptedRun run = Run(Then(Choose(SAVE_PAL, "old.pal"), {"shot question", Click(NO_BUTTON), SETTLE, "shot no"}));
+    EXPECT_EQ(ReadBytes(folder / "old.pal"), old);
+    const PngFile& question = run.Shot("question");
+    ViewModel behind;
+    behind.mouseX = MenuCell(SAVE_PAL).x;
+    behind.mouseY = MenuCell(SAVE_PAL).y;
+    EXPECT_TRUE(SameFrame(question,
+                          ExpectedDialogFrame(behind, rom, question, FILE_OK.x, FILE_OK.y,
+                                              [](DialogPainter& d) { d.QuestionBox("Overwrite?"); }),
+                          "question"));
+    ViewModel view;
+    view.mouseX = NO_BUTTON.x;
+    view.mouseY = NO_BUTTON.y;
+    EXPECT_TRUE(SameFrame(run.Shot("no"), ExpectedFrame(view, rom, run.Shot("no")), "no")) << "no type dialog";
+
+    Run(Then(Choose(SAVE_PAL, "old.pal"), {Click(YES_BUTTON), SETTLE, Click(TYPE_OK), SETTLE}));
+    EXPECT_EQ(ReadBytes(folder / "old.pal").size(), 512u);
+}
+
+// The message box of a failure, over the view as it was when the command
+// was chosen, the pointer where OK was clicked.
+std::vector<uint8_t> ExpectedMessage(const std::vector<uint8_t>& rom, const PngFile& shot, int command,
+                                     const std::string& message)
+{
+    ViewModel behind;
+    behind.mouseX = MenuCell(command).x;
+    behind.mouseY = MenuCell(command).y;
+    return ExpectedDialogFrame(behind, rom, shot, FILE_OK.x, FILE_OK.y, [&](DialogPainter& d) {
+        // The box is as wide as the whole message; a line feed ends its text.
+        const int w = 8 * int(message.size()) + 5, x = std::max((320 - w) / 2, 0);
+        const std::string shown = message.substr(0, message.find('\n'));
+        d.Window(x, 75, w, 60, "Error", false);
+        d.Label(x + 2, 95, w, shown);
+        d.Button(x + (w - 25) / 2, 110, 25, 20, "Ok");
+    });
+}
+Point MessageOk(const std::string& message)
+{
+    const int w = 8 * int(message.size()) + 5, x = std::max((320 - w) / 2, 0);
+    return {x + (w - 25) / 2 + 12, 120};
+}
+
+TEST_F(PaletteCommandsTest, EveryLoadFailureIsShownAndKeepsThePalette)
+{
+    Bytes wave(1048, 0);
+    for (size_t i = 0; i < 4; ++i) {
+        wave[i] = uint8_t("RIFF"[i]);
+        wave[8 + i] = uint8_t("WAVE"[i]);
+    }
+    WriteBytes(folder / "bad.pal", wave);
+    fs::create_directory(folder.Path() / "dir.cg");
+    struct Case {
+        const char* name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing.cg", "File not found."},
+        {"missing.zs2", "File not found."},
+        {"dir.cg", "File not found."},
+        {"missing.pal", "Palette `" + Here() + "/missing.pal' was not found."},
+        {"bad.pal", "Invalid palette file."},
+    };
+    for (const Case& c : cases) {
+        ScriptedRun run = Run(Then({"wait 2", "shot before"}, Then(Choose(LOAD_PAL, c.name),
+                                                         {"shot message", Click(MessageOk(c.message)), SETTLE,
+                                                          "shot after"})));
+        const PngFile& message = run.Shot("message");
+        EXPECT_TRUE(SameFrame(message, ExpectedMessage(rom, message, LOAD_PAL, c.message), c.name));
+        EXPECT_TRUE(SamePalette(run.Shot("before"), run.Shot("after"))) << c.name;
+    }
+}
+
+// In a folder the user may not write, every type fails with its message and
+// writes nothing.
+TEST_F(PaletteCommandsTest, EverySaveFailureIsShownAndWritesNothing)
+{
+    const std::string locked = folder / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const std::string here = fs::canonical(locked).string();
+    struct Case {
+        int type;
+        std::string message;
+    };
+    const Case cases[] = {
+        {1, "Can't open file for writing."},
+        {2, "Can not open file `" + here + "/new.pal' for writing.\n"},
+        {3, "Can not open file `" + here + "/new.pal' for writing.\n"},
+        {4, "Can't open file for writing."},
+    };
+    for (const Case& c : cases) {
+        ScriptedRun run = Run(Then(Choose(SAVE_PAL, "new.pal"), {Click(TypeRow(c.type)), Click(TYPE_OK), SETTLE,
+                                                                 "shot message", Click(MessageOk(c.message))}),
+                              true, locked);
+        const std::string shown = c.message.substr(0, 79);
+        const PngFile& message = run.Shot("message");
+        // The type dialog's Ok was the last click.
+        ViewModel behind;
+        behind.mouseX = MenuCell(SAVE_PAL).x;
+        behind.mouseY = MenuCell(SAVE_PAL).y;
+        const int w = 8 * int(shown.size()) + 5, x = std::max((320 - w) / 2, 0);
+        const std::vector<uint8_t> expected =
+            ExpectedDialogFrame(behind, rom, message, TYPE_OK.x, TYPE_OK.y, [&](DialogPainter& d) {
+                d.Window(x, 75, w, 60, "Error", false);
+                d.Label(x + 2, 95, w, shown.substr(0, shown.find('\n')));
+                d.Button(x + (w - 25) / 2, 110, 25, 20, "Ok");
+            });
+        EXPECT_TRUE(SameFrame(message, expected, "type" + std::to_string(c.type)));
+        EXPECT_TRUE(fs::is_empty(locked)) << "type " << c.type;
+    }
+}
+
+// The palette editor on the left button's colour: entry 200 loaded as
+// (200, 100, 50) shows levels 50, 25 and 12 and, closed unchanged, is saved
+// as (200, 100, 48); a step of its red bar shows on the display at once, in
+// the swatch and every pixel of that index; entry 255 is white on the
+// display afterwards.
+TEST_F(PaletteCommandsTest, ThePaletteEditorShowsEachStepAndStoresOnClose)
+{
+    Colors colors{};
+    Bytes raw = RawPalette(21, &colors);
+    raw[600] = 200;
+    raw[601] = 100;
+    raw[602] = 50;
+    colors[200] = {200, 100, 50};
+    WriteBytes(folder / "raw.pal", raw);
+    const std::vector<std::string> pick = Then(Choose(LOAD_PAL, "raw.pal"), {"key 4", Click(PaletteCell(200))});
+    ScriptedRun run = Run(Then(pick, {Click(MenuCell(MOD_PAL)), "wait 2", "shot open", Click(COLOR_CLOSE),
+                                      SETTLE, "shot closed"}));
+    Run(Then(pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(COLOR_CLOSE), SETTLE,
+                                        Click(MenuCell(SAVE_PAL)), "wait 2", Click(NAME_FIELD),
+                                        "type out.pal", Click(FILE_OK), SETTLE, Click(TypeRow(2)),
+                                        Click(TYPE_OK), SETTLE}));
+    const Bytes out = ReadBytes(folder / "out.pal");
+    ASSERT_EQ(out.size(), 768u);
+    EXPECT_EQ(out[600], 200);
+    EXPECT_EQ(out[601], 100);
+    EXPECT_EQ(out[602], 48);
+    EXPECT_EQ(out[765], raw[765]) << "entry 255 is saved as it was";
+
+    // The read-out beside the bars: the three levels in white on the
+    // window's grey face.
+    const PngFile& open = run.Shot("open");
+    const auto palette = PaletteOfShot(open);
+    FramePainter expected(palette);
+    const int grey = NearestEntry(palette, 168, 168, 168), white = NearestEntry(palette, 255, 255, 255);
+    expected.Fill(110, 45, 40, 40, grey);
+    expected.Text(FixedFont, "R: 50", 110, 45, white);
+    expected.Text(FixedFont, "G: 25", 110, 59, white);
+    expected.Text(FixedFont, "B: 12", 110, 73, white);
+    for (int y = 45; y < 85; ++y)
+        for (int x = 110; x < 150; ++x)
+            ASSERT_EQ(open.bytes[size_t(y * 320 + x)], expected.Pixels()[size_t(y * 320 + x)]) << x << ", " << y;
+    for (int y = 85; y < 117; ++y)
+        for (int x = 110; x < 142; ++x)
+            ASSERT_EQ(open.bytes[size_t(y * 320 + x)], 200) << "the swatch at " << x << ", " << y;
+    EXPECT_TRUE(ShowsColors(run.Shot("closed"), colors, 0, 255));
+    EXPECT_EQ(run.Shot("closed").palette[255].red, 255);
+    EXPECT_EQ(run.Shot("closed").palette[255].green, 255);
+    EXPECT_EQ(run.Shot("closed").palette[255].blue, 255);
+
+    // One step down on the red bar: entry 200 shows level 51 before the
+    // window closes.
+    ScriptedRun moved = Run(Then(pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(RED_DOWN), "wait 1",
+                                        "shot moved", Click(COLOR_CLOSE), SETTLE, "shot after"}));
+    const PngFile& step = moved.Shot("moved");
+    EXPECT_EQ(step.palette[200].red, (51 << 2) | (51 >> 4));
+    EXPECT_EQ(step.palette[200].green, Shown(100));
+    EXPECT_EQ(step.palette[200].blue, Shown(48));
+    EXPECT_EQ(step.bytes[size_t(100 * 320 + 120)], 200) << "the swatch shows it";
+    EXPECT_EQ(moved.Shot("after").palette[200].red, (51 << 2) | (51 >> 4));
+}
+
+}  // namespace
