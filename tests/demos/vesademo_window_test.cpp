@@ -27,18 +27,6 @@ protected:
         ASSERT_TRUE(xvfb_.Start("1400x1050x24", &why)) << why;
     }
 
-    std::string FindWindow(double seconds)
-    {
-        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < deadline) {
-            std::string found = xvfb_.Run("xdotool search --onlyvisible --name '^vesademo$'");
-            if (!found.empty())
-                return found.substr(0, found.find('\n'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return "";
-    }
-
     // The window's picture once it has the size and two shots in a row agree.
     bool SteadyShot(const std::string& window, int width, int height, Screenshot* shot)
     {
@@ -117,7 +105,7 @@ TEST_F(VesademoWindowTest, TheWindowShowsTheModeAtItsOwnSizeAsTheHeadlessPngDoes
             env.push_back("KELP_SCALE=");
         Child demo;
         ASSERT_TRUE(demo.Start(VESADEMO, {"vesademo", c.driver, c.mode}, env));
-        std::string window = FindWindow(20);
+        std::string window = xvfb_.FindVisibleWindow("^vesademo$", 20);
         ASSERT_FALSE(window.empty()) << name << ": no window";
         Screenshot shot;
         ASSERT_TRUE(SteadyShot(window, c.width * c.scale, c.height * c.scale, &shot))

@@ -37,19 +37,6 @@ protected:
         ASSERT_TRUE(xvfb_.Start("640x480x24", &why)) << why;
     }
 
-    // The X window of kelp once it is mapped, or "".
-    std::string FindWindow(double seconds)
-    {
-        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < deadline) {
-            std::string found = xvfb_.Run("xdotool search --onlyvisible --name '^Kelp - demo\\.smc$'");
-            if (!found.empty())
-                return found.substr(0, found.find('\n'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return "";
-    }
-
     bool Focus(const std::string& window)
     {
         xvfb_.Run("xdotool windowfocus " + window);
@@ -100,7 +87,7 @@ TEST_F(KelpWindowTest, WindowShowsWhatTheHeadlessBackEndShows)
     Child kelp;
     ASSERT_TRUE(kelp.Start(KELP, {"kelp", rom},
                            {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display()}));
-    const std::string window = FindWindow(20);
+    const std::string window = xvfb_.FindVisibleWindow("^Kelp - demo\\.smc$", 20);
     ASSERT_FALSE(window.empty()) << "no window";
     ASSERT_TRUE(Focus(window)) << "the window did not get the focus";
 

@@ -256,6 +256,34 @@ public:
         return output;
     }
 
+    // The first visible window whose title matches `name` (a regular
+    // expression), once there is one; "" when none shows within `seconds`.
+    std::string FindVisibleWindow(const std::string& name, double seconds) const
+    {
+        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline) {
+            std::string found = Run("xdotool search --onlyvisible --name '" + name + "'");
+            if (!found.empty())
+                return found.substr(0, found.find('\n'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return "";
+    }
+
+    // The window's title once it reads `title`, or the last one read after
+    // five seconds.
+    std::string TitleOnceItIs(const std::string& window, const std::string& title) const
+    {
+        std::string name;
+        for (int i = 0; i < 200 && name != title; ++i) {
+            name = Run("xdotool getwindowname " + window);
+            name = name.substr(0, name.find('\n'));
+            if (name != title)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return name;
+    }
+
 private:
     pid_t pid_ = -1;
     std::string display_;

@@ -36,32 +36,6 @@ protected:
         ASSERT_TRUE(xvfb_.Start("640x480x24", &why)) << why;
     }
 
-    // The visible window whose title matches `pattern`, or "".
-    std::string FindWindow(const std::string& pattern, double seconds)
-    {
-        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < deadline) {
-            std::string found = xvfb_.Run("xdotool search --onlyvisible --name '" + pattern + "'");
-            if (!found.empty())
-                return found.substr(0, found.find('\n'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return "";
-    }
-
-    // The window's title once it is `title`, or the last one read.
-    std::string TitleOnceItIs(const std::string& window, const std::string& title)
-    {
-        std::string name;
-        for (int i = 0; i < 200 && name != title; ++i) {
-            name = xvfb_.Run("xdotool getwindowname " + window);
-            name = name.substr(0, name.find('\n'));
-            if (name != title)
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return name;
-    }
-
     void Click(const std::string& window, Point at)
     {
         xvfb_.Run("xdotool mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
@@ -93,7 +67,7 @@ protected:
                          {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display(),
                           "LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0"}))
             return false;
-        *window = FindWindow("^Kelp - demo\\.smc$", 20);
+        *window = xvfb_.FindVisibleWindow("^Kelp - demo\\.smc$", 20);
         return !window->empty();
     }
 
@@ -123,11 +97,11 @@ TEST_F(WindowTitleTest, TheTitleNamesTheRomAndMarksUnsavedChanges)
     const std::string rom = folder / "demo.smc";
     std::vector<uint8_t> edited = ReadBytes(rom);
     EditFirstTile(window, edited);
-    EXPECT_EQ(TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
+    EXPECT_EQ(xvfb_.TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
 
     Click(window, MenuCell(1));
     Click(window, YES_BUTTON);
-    EXPECT_EQ(TitleOnceItIs(window, "Kelp - demo.smc"), "Kelp - demo.smc");
+    EXPECT_EQ(xvfb_.TitleOnceItIs(window, "Kelp - demo.smc"), "Kelp - demo.smc");
     EXPECT_TRUE(ReadBytes(rom) == edited) << "Save did not write the edited tile";
 
     // Saved: Esc ends at once.
@@ -150,10 +124,10 @@ TEST_F(WindowTitleTest, WithAnEditUnsavedTheSecondCloseRequestEndsKelp)
     const std::vector<uint8_t> original = ReadBytes(folder / "demo.smc");
     std::vector<uint8_t> edited = original;
     EditFirstTile(window, edited);
-    ASSERT_EQ(TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
+    ASSERT_EQ(xvfb_.TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
     kelp.Signal(SIGTERM);
     EXPECT_EQ(kelp.ReadLine(1.5), "") << "the first close request ended kelp";
-    EXPECT_FALSE(FindWindow("^Kelp - demo\\.smc \\*$", 1).empty()) << "the window is gone";
+    EXPECT_FALSE(xvfb_.FindVisibleWindow("^Kelp - demo\\.smc \\*$", 1).empty()) << "the window is gone";
     kelp.Signal(SIGTERM);
     EXPECT_EQ(kelp.ReadLine(10), "Kelp v1.00b3 - SNES Graphics Editor");
     EXPECT_EQ(kelp.Wait(10), 0);

@@ -65,12 +65,7 @@ TEST(SdlBackendTest, AClosedWindowEndsKelpCleanly)
     Child kelp;
     ASSERT_TRUE(kelp.Start(KELP, {"kelp", DEMO_ROM}, {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb.Display()},
                            log));
-    bool shown = false;
-    for (int i = 0; i < 400 && !shown; ++i) {
-        shown = !xvfb.Run("xdotool search --onlyvisible --name '^Kelp - demo\\.smc$'").empty();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(shown) << "no window";
+    ASSERT_NE(xvfb.FindVisibleWindow("^Kelp - demo\\.smc$", 20), "") << "no window";
     kelp.Signal(SIGTERM);
     EXPECT_EQ(kelp.ReadLine(20), "Kelp v1.00b3 - SNES Graphics Editor");
     EXPECT_EQ(kelp.Wait(20), 0);

@@ -152,33 +152,6 @@ protected:
                                                   "DISPLAY=" + xvfb_.Display(), "KELP_WINDOW_PNG=" + PngPath()}));
     }
 
-    // The program's window id, once it is mapped with the title `name` (a
-    // regular expression).
-    std::string FindWindow(double seconds, const std::string& name = std::string("^") + PROGRAM_NAME + "$")
-    {
-        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < deadline) {
-            std::string found = xvfb_.Run("xdotool search --onlyvisible --name '" + name + "'");
-            if (!found.empty())
-                return found.substr(0, found.find('\n'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return "";
-    }
-
-    // The window's title once it is `title`, or the last one read.
-    std::string TitleOnceItIs(const std::string& window, const std::string& title)
-    {
-        std::string name;
-        for (int i = 0; i < 200 && name != title; ++i) {
-            name = xvfb_.Run("xdotool getwindowname " + window);
-            name = name.substr(0, name.find('\n'));
-            if (name != title)
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return name;
-    }
-
     bool Shoot(const std::string& window, Screenshot* shot)
     {
         return ParseXwd(xvfb_.Run("xwd -silent -id " + window), shot);
@@ -226,7 +199,7 @@ TEST_F(SdlWindowTest, TheWindowShowsTheFrameTheHeadlessPngShows)
     PngFile png;
     ASSERT_TRUE(ReadPngFile(PngPath().c_str(), &png));
     ASSERT_EQ(png.width, 320u);
-    std::string window = FindWindow(10);
+    std::string window = xvfb_.FindVisibleWindow(std::string("^") + PROGRAM_NAME + "$", 10);
     ASSERT_NE(window, "") << "no visible window named " << PROGRAM_NAME;
 
     // At its own size: the picture scaled by KELP_SCALE, every pixel crisp.
@@ -295,7 +268,7 @@ TEST_F(SdlWindowTest, TheWindowShowsTheProgramsTitle)
                                                                    "KELP_WINDOW_PNG=" + PngPath(),
                                                                    "KELP_WINDOW_TITLE=Kelp - first.smc"})));
     ASSERT_EQ(program_.ReadLine(30), "ready");
-    const std::string window = FindWindow(10, "^Kelp - first\\.smc$");
+    const std::string window = xvfb_.FindVisibleWindow("^Kelp - first\\.smc$", 10);
     ASSERT_NE(window, "") << "the window did not show with its title";
     const struct {
         const char* command;
@@ -308,7 +281,7 @@ TEST_F(SdlWindowTest, TheWindowShowsTheProgramsTitle)
     for (const auto& t : titles) {
         program_.Send(std::string(t.command) + "\n");
         ASSERT_EQ(program_.ReadLine(10), "titled");
-        EXPECT_EQ(TitleOnceItIs(window, t.shown), t.shown);
+        EXPECT_EQ(xvfb_.TitleOnceItIs(window, t.shown), t.shown);
     }
     program_.Signal(SIGTERM);
     EXPECT_EQ(program_.Wait(10), 0);
@@ -325,7 +298,7 @@ TEST_F(SdlWindowTest, LosingTheDisplayEndsTheProgramWithAWord)
                                                    "KELP_WINDOW_PNG=" + PngPath()}),
                                log));
     ASSERT_EQ(program_.ReadLine(20), "ready");
-    ASSERT_FALSE(FindWindow(10).empty());
+    ASSERT_FALSE(xvfb_.FindVisibleWindow(std::string("^") + PROGRAM_NAME + "$", 10).empty());
     xvfb_.Stop();
     EXPECT_EQ(program_.Wait(20), 1);
     std::string said = ReadText(log);
