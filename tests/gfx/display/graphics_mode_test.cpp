@@ -22,6 +22,8 @@
 #include "platform/vga_dac.h"
 #include "support/fresh_machine.h"
 
+#include "gfx/display/display_fixture.h"
+
 namespace {
 
 // The slots as the library starts: the do-nothing routines.
@@ -29,28 +31,7 @@ void (*const INITIAL_UPDATE_SCREEN)() = UpdateScreen;
 void (*const INITIAL_UPDATE_SCREEN_RECT)(int32_t, int32_t, int32_t, int32_t) = UpdateScreenRect;
 void (*const INITIAL_CLEAR_SCREEN)() = ClearScreen;
 
-class GraphicsModeTest : public FreshLibrary {
-protected:
-    void SetUp() override
-    {
-        ChooseHost("headless");
-        FreshLibrary::SetUp();
-        ErrorMode = 0;
-        ErrorFlags = 0;
-        RetraceSync = 1;
-        savedMmx_ = CpuHasMmx;
-    }
-    void TearDown() override
-    {
-        CloseGraphicsMode();
-        CpuHasMmx = savedMmx_;
-        RetraceSync = 1;
-        FreshLibrary::TearDown();
-    }
-
-private:
-    uint8_t savedMmx_ = 0;
-};
+class GraphicsModeTest : public DisplayFixture<1> {};
 
 // Fills Screen with a pattern that differs at every byte of a row and
 // between rows.

@@ -16,7 +16,7 @@
 #include "platform/vbe_blocks.h"
 #include "platform/vga.h"
 #include "platform/video_card.h"
-#include "vesa_fixture.h"
+#include "gfx/display/vesa_fixture.h"
 
 namespace {
 

@@ -8,35 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "gfx/display/cpu.h"
-#include "gfx/display/error.h"
-#include "gfx/display/graphics_mode.h"
-#include "platform/host/host.h"
+#include "gfx/display/display_fixture.h"
 #include "platform/video_card.h"
-#include "support/fresh_machine.h"
 
-class VesaTest : public FreshLibrary {
-protected:
-    void SetUp() override
-    {
-        ChooseHost("headless");
-        FreshLibrary::SetUp();
-        ErrorMode = 0;
-        ErrorFlags = 0;
-        RetraceSync = 0;
-        savedMmx_ = CpuHasMmx;
-    }
-    void TearDown() override
-    {
-        CloseGraphicsMode();
-        CpuHasMmx = savedMmx_;
-        RetraceSync = 1;
-        FreshLibrary::TearDown();
-    }
-
-private:
-    uint8_t savedMmx_ = 0;
-};
+// Without the retrace wait, so frames go as fast as the copies.
+class VesaTest : public DisplayFixture<0> {};
 
 // The standard card with another extension version, window granularity or
 // memory.

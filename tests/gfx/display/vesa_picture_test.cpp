@@ -15,7 +15,7 @@
 #include "gfx/io/palette.h"
 #include "platform/vga.h"
 #include "platform/video_card.h"
-#include "vesa_fixture.h"
+#include "gfx/display/vesa_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/memory.h"
 #include "platform/vbe_blocks.h"
 #include "platform/video_card.h"
-#include "vesa_fixture.h"
+#include "gfx/display/vesa_fixture.h"
 
 namespace {
 
