@@ -6,13 +6,13 @@
 // key, undo, redo, Save, quitting), never per frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "editor/editor_state.h"
 #include "editor/view/edit_history.h"
+#include "seconds_per_call.h"
 
 namespace {
 
@@ -38,21 +38,6 @@ struct LoadedRom {
         RomSize = 0;
     }
 };
-
-template <typename Work>
-double SecondsPerCall(Work work)
-{
-    using Clock = std::chrono::steady_clock;
-    long calls = 0;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point now;
-    do {
-        work();
-        ++calls;
-        now = Clock::now();
-    } while (now - start < std::chrono::milliseconds(300));
-    return std::chrono::duration<double>(now - start).count() / static_cast<double>(calls);
-}
 
 // The plain comparison the checks are measured against: the ROM with a copy.
 struct RomCompare {

@@ -7,7 +7,6 @@
 // empty call under 5 microseconds.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "editor/formats/tile_format.h"
 #include "gfx/display/image.h"
 #include "platform/memory.h"
+#include "seconds_per_call.h"
 
 namespace {
 
@@ -93,23 +93,6 @@ Loaded& Extension()
     return loaded;
 }
 
-// Seconds per call of `work`, from a tight loop long enough to time.
-template <typename Work>
-double SecondsPerCall(Work work)
-{
-    using Clock = std::chrono::steady_clock;
-    long calls = 0;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point now;
-    do {
-        for (int i = 0; i < 100; ++i)
-            work();
-        calls += 100;
-        now = Clock::now();
-    } while (now - start < std::chrono::milliseconds(300));
-    return std::chrono::duration<double>(now - start).count() / static_cast<double>(calls);
-}
-
 void DrawWith(int slot)
 {
     CurrentFormat = slot;
@@ -135,7 +118,7 @@ void BM_GuestDraw4bpp(benchmark::State& state)
     for (auto _ : state)
         DrawWith(EXTENSION_SLOT);
     state.counters["x_builtin"] =
-        SecondsPerCall([] { DrawWith(EXTENSION_SLOT); }) / SecondsPerCall([] { DrawWith(BUILTIN_4BPP); });
+        SecondsPerCall([] { DrawWith(EXTENSION_SLOT); }, 100) / SecondsPerCall([] { DrawWith(BUILTIN_4BPP); }, 100);
 }
 BENCHMARK(BM_GuestDraw4bpp);
 
@@ -150,7 +133,7 @@ void BM_EmptyHandlerCall(benchmark::State& state)
     void (*handler)() = FormatTable[EXTENSION_SLOT].keyHandlers[0];
     for (auto _ : state)
         handler();
-    state.counters["us_per_call"] = SecondsPerCall(handler) * 1e6;
+    state.counters["us_per_call"] = SecondsPerCall(handler, 100) * 1e6;
 }
 BENCHMARK(BM_EmptyHandlerCall);
 

@@ -12,6 +12,7 @@
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
 #include "gfx/display/image.h"
+#include "seconds_per_call.h"
 
 namespace {
 
@@ -50,23 +51,6 @@ struct Page {
         RomSize = 0;
     }
 };
-
-// Seconds per call of `work`, from a tight loop long enough to time.
-template <typename Work>
-double SecondsPerCall(Work work)
-{
-    using Clock = std::chrono::steady_clock;
-    long calls = 0;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point now;
-    do {
-        for (int i = 0; i < 1000; ++i)
-            work();
-        calls += 1000;
-        now = Clock::now();
-    } while (now - start < std::chrono::milliseconds(200));
-    return std::chrono::duration<double>(now - start).count() / static_cast<double>(calls);
-}
 
 // The copy the draws are measured against: from and to are 64-byte aligned
 // and a whole number of pages apart. (Some processors' string copy slows
@@ -108,7 +92,8 @@ void BM_DrawPage(benchmark::State& state)
         draw();
     state.SetLabel(format.name);
     PageCopy copy;
-    state.counters["x_memcpy"] = SecondsPerCall(draw) / SecondsPerCall(copy);
+    const std::chrono::milliseconds least(200);
+    state.counters["x_memcpy"] = SecondsPerCall(draw, 1000, least) / SecondsPerCall(copy, 1000, least);
 }
 BENCHMARK(BM_DrawPage)->DenseRange(1, 5);
 
