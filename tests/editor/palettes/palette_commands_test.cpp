@@ -55,12 +55,6 @@ std::vector<std::string> Choose(int command, const std::string& name)
     return {Click(MenuCell(command)), "wait 2", Click(NAME_FIELD), "type " + name, Click(FILE_OK),
             SETTLE};
 }
-std::vector<std::string> Then(std::vector<std::string> script, const std::vector<std::string>& more)
-{
-    script.insert(script.end(), more.begin(), more.end());
-    return script;
-}
-
 // The parts of a script, one after another.
 std::vector<std::string> Steps(std::initializer_list<std::vector<std::string>> parts)
 {
@@ -84,7 +78,7 @@ std::vector<std::string> PickType(int type)
 // Saves under `name` as `type`: the file dialog, the type, Ok.
 std::vector<std::string> SaveAs(const std::string& name, int type)
 {
-    return Then(Choose(SAVE_PAL, name), Then(PickType(type), {Click(TYPE_OK), SETTLE}));
+    return Steps({Choose(SAVE_PAL, name), PickType(type), {Click(TYPE_OK), SETTLE}});
 }
 
 // The colour the display shows for an 8-bit component: the DAC keeps its
@@ -182,7 +176,7 @@ protected:
     {
         if (options.directory.empty())
             options.directory = folder.Path().string();
-        return RunScriptOn(romPath, Then(script, {SETTLE, "key Esc"}), options);
+        return RunScriptOn(romPath, Steps({script, {SETTLE, "key Esc"}}), options);
     }
     ScriptedRun Run(const std::vector<std::string>& script, bool unprivileged = false, const std::string& in = "")
     {
@@ -222,7 +216,7 @@ TEST_F(PaletteCommandsTest, SnesColoursLoadFromCgFilesAndSaveStates)
         Bytes file(c.offset, 0x77);
         file.insert(file.end(), words.begin(), words.end());
         WriteBytes(folder / c.name, file);
-        ScriptedRun run = Run(Then(Choose(LOAD_PAL, c.name), {"shot loaded"}));
+        ScriptedRun run = Run(Steps({Choose(LOAD_PAL, c.name), {"shot loaded"}}));
         const PngFile& loaded = run.Shot("loaded");
         EXPECT_TRUE(ShowsColors(loaded, FromWords(words))) << c.name;
         EXPECT_EQ(loaded.palette[1].red, Shown(248));
@@ -299,8 +293,8 @@ TEST_F(PaletteCommandsTest, ACgFileSavedAsTypeOneComesBackWithBit15Clear)
 {
     const Bytes words = ColorWords(5);
     WriteBytes(folder / "a.cg", words);
-    Run(Then(Choose(LOAD_PAL, "a.cg"),
-             Then(Choose(SAVE_PAL, "out.cg"), {"shot types", Click(TYPE_OK), SETTLE, "shot saved"})));
+    Run(Steps({Choose(LOAD_PAL, "a.cg"), Choose(SAVE_PAL, "out.cg"),
+               {"shot types", Click(TYPE_OK), SETTLE, "shot saved"}}));
     Bytes expected = words;
     for (size_t i = 1; i < expected.size(); i += 2)
         expected[i] &= 0x7F;
@@ -316,7 +310,7 @@ TEST_F(PaletteCommandsTest, A48BytePalChangesEntries0To15Only)
         colors[size_t(i)] = {(63 - i) << 2, i << 2, (4 * i) << 2};
     }
     WriteBytes(folder / "sixteen.pal", file);
-    ScriptedRun run = Run(Then({"wait 2", "shot before"}, Then(Choose(LOAD_PAL, "sixteen.pal"), {"shot loaded"})));
+    ScriptedRun run = Run(Steps({{"wait 2", "shot before"}, Choose(LOAD_PAL, "sixteen.pal"), {"shot loaded"}}));
     EXPECT_TRUE(ShowsColors(run.Shot("loaded"), colors, 0, 16));
     EXPECT_TRUE(SamePalette(run.Shot("loaded"), run.Shot("before"), 16, 256)) << "entries 16-255 keep their colours";
 }
@@ -523,7 +517,7 @@ TEST_F(PaletteCommandsTest, OverwriteIsAskedFirstAndNoKeepsTheFile)
 {
     const Bytes old(48, 0x21);
     WriteBytes(folder / "old.pal", old);
-    ScriptedRun run = Run(Then(Choose(SAVE_PAL, "old.pal"), {"shot question", Click(NO_BUTTON), SETTLE, "shot no"}));
+    ScriptedRun run = Run(Steps({Choose(SAVE_PAL, "old.pal"), {"shot question", Click(NO_BUTTON), SETTLE, "shot no"}}));
     EXPECT_EQ(ReadBytes(folder / "old.pal"), old);
     const PngFile& question = run.Shot("question");
     ViewModel behind;
@@ -538,7 +532,7 @@ TEST_F(PaletteCommandsTest, OverwriteIsAskedFirstAndNoKeepsTheFile)
     view.mouseY = NO_BUTTON.y;
     EXPECT_TRUE(SameFrame(run.Shot("no"), ExpectedFrame(view, rom, run.Shot("no")), "no")) << "no type dialog";
 
-    Run(Then(Choose(SAVE_PAL, "old.pal"), {Click(YES_BUTTON), SETTLE, Click(TYPE_OK), SETTLE}));
+    Run(Steps({Choose(SAVE_PAL, "old.pal"), {Click(YES_BUTTON), SETTLE, Click(TYPE_OK), SETTLE}}));
     EXPECT_EQ(ReadBytes(folder / "old.pal").size(), 512u);
 }
 
@@ -612,9 +606,8 @@ TEST_F(PaletteCommandsTest, EveryLoadFailureIsShownAndKeepsThePalette)
         {"few.pal", "Invalid palette file."},
     };
     for (const Case& c : cases) {
-        ScriptedRun run = Run(Then({"wait 2", "shot before"}, Then(Choose(LOAD_PAL, c.name),
-                                                         {"shot message", Click(MessageOk(c.message)), SETTLE,
-                                                          "shot after"})));
+        ScriptedRun run = Run(Steps({{"wait 2", "shot before"}, Choose(LOAD_PAL, c.name),
+                                     {"shot message", Click(MessageOk(c.message)), SETTLE, "shot after"}}));
         const PngFile& message = run.Shot("message");
         EXPECT_TRUE(SameFrame(message, ExpectedMessage(rom, message, LOAD_PAL, c.message), c.name));
         EXPECT_TRUE(SamePalette(run.Shot("before"), run.Shot("after"))) << c.name;
@@ -719,13 +712,11 @@ TEST_F(PaletteCommandsTest, ThePaletteEditorShowsEachStepAndStoresOnClose)
     raw[602] = 50;
     colors[200] = {200, 100, 50};
     WriteBytes(folder / "raw.pal", raw);
-    const std::vector<std::string> pick = Then(Choose(LOAD_PAL, "raw.pal"), {"key 4", Click(PaletteCell(200))});
-    ScriptedRun run = Run(Then(pick, {Click(MenuCell(MOD_PAL)), "wait 2", "shot open", Click(COLOR_CLOSE),
-                                      SETTLE, "shot closed"}));
-    Run(Then(pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(COLOR_CLOSE), SETTLE,
-                                        Click(MenuCell(SAVE_PAL)), "wait 2", Click(NAME_FIELD),
-                                        "type out.pal", Click(FILE_OK), SETTLE, Click(TypeRow(2)),
-                                        Click(TYPE_OK), SETTLE}));
+    const std::vector<std::string> pick = Steps({Choose(LOAD_PAL, "raw.pal"), {"key 4", Click(PaletteCell(200))}});
+    ScriptedRun run = Run(Steps({pick, {Click(MenuCell(MOD_PAL)), "wait 2", "shot open", Click(COLOR_CLOSE),
+                                        SETTLE, "shot closed"}}));
+    Run(Steps({pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(COLOR_CLOSE), SETTLE},
+               SaveAs("out.pal", SAVE_TYPE_RAW)}));
     const Bytes out = ReadBytes(folder / "out.pal");
     ASSERT_EQ(out.size(), 768u);
     EXPECT_EQ(out[600], 200);
@@ -756,8 +747,8 @@ TEST_F(PaletteCommandsTest, ThePaletteEditorShowsEachStepAndStoresOnClose)
 
     // One step down on the red bar: entry 200 shows level 51 before the
     // window closes.
-    ScriptedRun moved = Run(Then(pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(RED_DOWN), "wait 1",
-                                        "shot moved", Click(COLOR_CLOSE), SETTLE, "shot after"}));
+    ScriptedRun moved = Run(Steps({pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(RED_DOWN), "wait 1",
+                                          "shot moved", Click(COLOR_CLOSE), SETTLE, "shot after"}}));
     const PngFile& step = moved.Shot("moved");
     EXPECT_EQ(step.palette[200].red, (51 << 2) | (51 >> 4));
     EXPECT_EQ(step.palette[200].green, Shown(100));
