@@ -1,5 +1,5 @@
 // Reading a palette file chosen for Load Pal: its kind by the name's
-// ending, then the file into the palette.
+// ending (and a "pal" file's first line), then the file into the palette.
 #include <sys/stat.h>
 
 #include <cctype>
@@ -105,10 +105,30 @@ ChosenPaletteRead ReadSnesWords(const char* path, long offset, Palette palette, 
     return CHOSEN_PALETTE_READ;
 }
 
+// A save state of today's emulators, a JASC or a GIMP palette.
+ChosenPaletteRead ReadStateOrTextPalette(PaletteKind kind, const char* path, Palette palette, char* message,
+                                         size_t messageSize)
+{
+    switch (ReadPaletteOfKind(kind, path, palette)) {
+    case PALETTE_READ_OK:
+        return CHOSEN_PALETTE_READ;
+    case PALETTE_READ_NOT_FOUND:
+        return Fail("File not found.", message, messageSize);
+    case PALETTE_READ_INVALID:
+        break;
+    }
+    return Fail("Invalid palette file.", message, messageSize);
+}
+
 }  // namespace
 
 ChosenPaletteRead ReadChosenPalette(const char* path, Palette palette, char* message, size_t messageSize)
 {
+    // These kinds first: a JASC palette ends in "pal" too, and the 16-colour
+    // and raw rules would read its text as colours.
+    const PaletteKind kind = ClassifyPaletteFile(path);
+    if (kind != PALETTE_KIND_OTHER)
+        return ReadStateOrTextPalette(kind, path, palette, message, messageSize);
     switch (ClassifyChosenName(path)) {
     case CHOSEN_PAL:
         return ReadPal(path, palette, message, messageSize);

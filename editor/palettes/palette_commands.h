@@ -1,5 +1,5 @@
 // The menu's palette commands: Load Pal reads a palette file into
-// EditorPalette and shows it; Save Pal writes EditorPalette in one of four
+// EditorPalette and shows it; Save Pal writes EditorPalette in one of six
 // types. Both choose the file in the library's file dialog; a failure shows
 // a message box and leaves the palette and the files as they were. The
 // reading and writing themselves are editor/palettes/palette_files.h.
@@ -7,13 +7,32 @@
 // Implemented in editor/palettes/load_palette.cpp and
 // editor/palettes/save_palette.cpp.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "editor/palettes/palette_kinds.h"
 #include "gfx/gui/window.h"
 
+// Two lists of file dialog patterns as one: `first`, ";", `second`.
+template <size_t FIRST, size_t SECOND>
+constexpr std::array<char, FIRST + SECOND> JoinPatterns(const char (&first)[FIRST], const char (&second)[SECOND])
+{
+    std::array<char, FIRST + SECOND> joined{};
+    for (size_t i = 0; i + 1 < FIRST; ++i)
+        joined[i] = first[i];
+    joined[FIRST - 1] = ';';
+    for (size_t i = 0; i < SECOND; ++i)
+        joined[FIRST + i] = second[i];
+    return joined;
+}
+
 constexpr char LOAD_PALETTE_TITLE[] = "Load Palette";
-constexpr char LOAD_PALETTE_FILTER[] = "*.pal;*.cg;*.zst;*.zs1;*.zs2;*.zs3;*.zs4;*.zs5;*.zs6;*.zs7;*.zs8;*.zs9";
+// The ".pal", ".cg" and ZSNES save-state patterns first, then the save
+// states and palettes of today's emulators and paint programs.
+constexpr auto LOAD_PALETTE_PATTERNS = JoinPatterns(
+    "*.pal;*.cg;*.zst;*.zs1;*.zs2;*.zs3;*.zs4;*.zs5;*.zs6;*.zs7;*.zs8;*.zs9", PALETTE_KINDS_FILTER);
+constexpr const char* LOAD_PALETTE_FILTER = LOAD_PALETTE_PATTERNS.data();
 constexpr char SAVE_PALETTE_TITLE[] = "Save Palette";
 constexpr char SAVE_PALETTE_FILTER[] = "*.pal;*.cg";
 
@@ -38,9 +57,9 @@ void LoadPaletteCommand();
 // palette nor the screen changes. OK without a name saves nothing.
 void SavePaletteCommand();
 
-// The "Save as type.." dialog: the four types in a list, the first
-// selected, "Ok" and "Cancel". 1-4 for the type chosen; -1 for Cancel, 0
-// when the program was asked to end.
+// The "Save as type.." dialog: the six types in a list (four rows shown,
+// its scroll bar for the rest), the first selected, "Ok" and "Cancel". 1-6
+// for the type chosen; -1 for Cancel, 0 when the program was asked to end.
 int32_t ChooseSaveType();
 constexpr int32_t SAVE_TYPE_LIST_ID = 200;
 constexpr int32_t SAVE_TYPE_CANCELLED = -1;

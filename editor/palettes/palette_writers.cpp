@@ -1,8 +1,9 @@
-// Writing the editor's palette as the four types of Save Pal.
+// Writing the editor's palette as the six types of Save Pal.
 #include <cstdio>
 
 #include "editor/palettes/library_errors.h"
 #include "editor/palettes/palette_files.h"
+#include "editor/palettes/palette_kinds.h"
 #include "gfx/io/palette_file.h"
 #include "platform/file_replace.h"
 
@@ -61,6 +62,10 @@ int WritePaletteOfType(int type, const char* path, const Palette palette, char* 
     }
     case SAVE_TYPE_TLAYER:
         return Say(WriteTLayerPalette(path, palette), CANNOT_WRITE, message, messageSize);
+    case SAVE_TYPE_GIMP:
+        return Say(WriteGimpPalette(path, palette), CANNOT_WRITE, message, messageSize);
+    case SAVE_TYPE_JASC:
+        return Say(WriteJascPalette(path, palette), CANNOT_WRITE, message, messageSize);
     default:
         return Say(-1, "No such palette type.", message, messageSize);
     }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "editor/dialogs/dialog_parts.h"
 #include "editor/dialogs/message_box.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-// The list box with its scroll bar.
+// The list box with its scroll bar: four rows show, the bar brings up the
+// last two types.
 constexpr uint32_t LIST_FLAGS = WF_VISIBLE | WF_BORDER | WF_EXTRA;
 
 constexpr WindowDescriptor SAVE_TYPE_DIALOG[] = {
@@ -36,7 +38,10 @@ constexpr const char* SAVE_TYPE_NAMES[] = {
     "24-Bit RGB Raw Palette",
     "24-Bit RIFF Palette",
     "16 Color TLayer Palette",
+    "GIMP Palette",
+    "JASC Palette",
 };
+static_assert(std::size(SAVE_TYPE_NAMES) == SAVE_TYPE_JASC);
 
 // A file (not a folder) of that name is there to be overwritten.
 bool FileExists(const char* path)
@@ -84,7 +89,7 @@ void SavePaletteCommand()
     if (FileExists(path) && !AskYesNo("Overwrite?"))
         return;
     const int32_t type = ChooseSaveType();
-    if (type < SAVE_TYPE_SNES || type > SAVE_TYPE_TLAYER)
+    if (type < SAVE_TYPE_SNES || type > SAVE_TYPE_JASC)
         return;
     char message[ERROR_TEXT_SIZE] = "";
     if (WritePaletteOfType(type, path, EditorPalette, message, sizeof message) != 0)

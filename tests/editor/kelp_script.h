@@ -90,6 +90,8 @@ struct ScriptOptions {
     // kelp's working directory, where its file dialogs open; the test's
     // when empty.
     std::string directory;
+    // When not 0, the most memory kelp may map (RunProgram).
+    rlim_t addressSpace = 0;
 };
 
 // Writes `text` into the FIFO `path` once kelp opens it for reading, after
@@ -152,7 +154,8 @@ inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std
         EXPECT_FALSE(failed) << "cannot copy " << options.program << ": " << failed.message();
     }
     const auto runKelp = [&] {
-        return RunProgram({program, romPath}, 0, variables, options.unprivileged, options.directory);
+        return RunProgram({program, romPath}, options.addressSpace, variables, options.unprivileged,
+                          options.directory);
     };
     ScriptedRun result;
     if (options.onceRomIsRead) {

@@ -186,6 +186,33 @@ TEST_F(ChosenPaletteTest, ANameOfNoKindReadsNothing)
     }
 }
 
+// Save states of today's emulators and text palettes are asked for first: a
+// JASC palette ending in "pal" is read as one, not as raw colours; a file of
+// these kinds that is not one is invalid, one that cannot be opened not found.
+TEST_F(ChosenPaletteTest, StatesAndTextPalettesComeBeforeTheOtherRules)
+{
+    const std::string jasc = "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 5 6\r\n";
+    WriteBytes(folder / "two.pal", Bytes(jasc.begin(), jasc.end()));
+    ASSERT_EQ(Read("two.pal"), CHOSEN_PALETTE_READ) << message;
+    EXPECT_TRUE(Same(palette[0], {.blue = 3, .green = 2, .red = 1, .reserved = 0}));
+    EXPECT_TRUE(Same(palette[1], {.blue = 6, .green = 5, .red = 4, .reserved = 0}));
+    EXPECT_TRUE(Unchanged(2));
+
+    std::memcpy(palette, before, sizeof palette);
+    WriteBytes(folder / "words.000", ColourWords(0));
+    WriteBytes(folder / "words.gpl", ColourWords(0));
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    for (const Case& c : {Case{"words.000", "Invalid palette file."}, Case{"words.gpl", "Invalid palette file."},
+                          Case{"missing.mca", "File not found."}}) {
+        EXPECT_EQ(Read(c.name), CHOSEN_PALETTE_FAILED) << c.name;
+        EXPECT_STREQ(message, c.message) << c.name;
+        EXPECT_TRUE(Unchanged()) << c.name;
+    }
+}
+
 // Every failure leaves the palette as it was and says why.
 TEST_F(ChosenPaletteTest, FailuresKeepThePaletteAndSayWhy)
 {

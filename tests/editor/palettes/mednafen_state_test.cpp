@@ -19,13 +19,6 @@ void SetLittle32(Bytes& bytes, size_t at, uint32_t value)
         bytes[at + i] = uint8_t(value >> 8 * i);
 }
 
-// Where the snes_faust module's CGRAM variable has its name (other
-// variables' names begin the same).
-size_t CgramName(const Bytes& state)
-{
-    return Find(state, "\x05" "CGRAM") + 1;
-}
-
 Bytes Genuine(const char* name)
 {
     return Gunzip(ReadBytes(PaletteFixture(name)));

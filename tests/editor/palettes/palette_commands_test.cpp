@@ -1,10 +1,11 @@
 // Load Pal, Save Pal and Mod Pal on the built kelp, headless, driven through
-// their dialogs as a user drives them, in a folder of real palette files:
-// the colours the display holds afterwards (read from the pictures'
-// palettes), the files written, what the frames show, and every failure's
-// message box.
+// their dialogs as a user drives them, in a folder of real palette files
+// (the genuine emulator save states among them): the colours the display
+// holds afterwards (read from the pictures' palettes), the files written,
+// what the frames show, and every failure's message box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -12,11 +13,13 @@
 
 #include "editor/dialogs/dialog_model.h"
 #include "editor/kelp_script.h"
+#include "editor/palettes/palette_files.h"
+#include "gfx/display/error.h"
+#include "palette_fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
 using Colors = std::array<std::array<int, 3>, 256>;  // red, green, blue, 8 bits each
 
 // The file dialog at (20, 20), 200 x 150: its name field and OK, Cancel, and
@@ -26,9 +29,13 @@ constexpr Point FILE_OK = {190, 157};
 constexpr Point FILE_CANCEL = {190, 136};
 Point FileRow(int row) { return {60, 60 + 14 * row + 6}; }
 constexpr Point LIST_DOWN = {157, 161};  // the list's scroll bar, its down arrow
-// The "Save as type.." dialog at (0, 30): its list's rows and Ok.
-Point TypeRow(int type) { return {100, 51 + 14 * (type - 1) + 6}; }
+// The "Save as type.." dialog at (0, 30): its list's rows (four of them
+// shown, from the type at the top), the down arrow of the list's scroll bar,
+// and Ok.
+Point TypeRow(int type, int top = 1) { return {100, 51 + 14 * (type - top) + 6}; }
+constexpr Point TYPE_LIST_DOWN = {309, 105};
 constexpr Point TYPE_OK = {302, 119};
+constexpr int TYPE_ROWS = 4;
 // The palette grid's cell of an index, the palette editor's red bar and its
 // close box.
 Point PaletteCell(int index) { return {160 + 10 * (index % 16) + 5, 152 + 3 * (index / 16) + 1}; }
@@ -48,10 +55,30 @@ std::vector<std::string> Choose(int command, const std::string& name)
     return {Click(MenuCell(command)), "wait 2", Click(NAME_FIELD), "type " + name, Click(FILE_OK),
             SETTLE};
 }
-std::vector<std::string> Then(std::vector<std::string> script, const std::vector<std::string>& more)
+// The parts of a script, one after another.
+std::vector<std::string> Steps(std::initializer_list<std::vector<std::string>> parts)
 {
-    script.insert(script.end(), more.begin(), more.end());
+    std::vector<std::string> script;
+    for (const std::vector<std::string>& part : parts)
+        script.insert(script.end(), part.begin(), part.end());
     return script;
+}
+
+// Clicks `type` in the type list, scrolled down first as far as it must be
+// for the type to show.
+std::vector<std::string> PickType(int type)
+{
+    std::vector<std::string> clicks;
+    const int top = std::max(1, type - TYPE_ROWS + 1);
+    for (int scrolled = 1; scrolled < top; ++scrolled)
+        clicks.push_back(Click(TYPE_LIST_DOWN));
+    clicks.push_back(Click(TypeRow(type, top)));
+    return clicks;
+}
+// Saves under `name` as `type`: the file dialog, the type, Ok.
+std::vector<std::string> SaveAs(const std::string& name, int type)
+{
+    return Steps({Choose(SAVE_PAL, name), PickType(type), {Click(TYPE_OK), SETTLE}});
 }
 
 // The colour the display shows for an 8-bit component: the DAC keeps its
@@ -83,12 +110,22 @@ int Shown(int component)
 // Two pictures show the same palette.
 bool SamePalette(const PngFile& a, const PngFile& b, int from = 0, int to = 256)
 {
+    if (a.palette.size() < size_t(to) || b.palette.size() < size_t(to))
+        return false;
     for (int i = from; i < to; ++i) {
         const png_color &x = a.palette.at(size_t(i)), &y = b.palette.at(size_t(i));
         if (x.red != y.red || x.green != y.green || x.blue != y.blue)
             return false;
     }
     return true;
+}
+
+Colors FromEntries(const std::vector<PaletteEntry>& entries)
+{
+    Colors colors{};
+    for (size_t i = 0; i < entries.size() && i < colors.size(); ++i)
+        colors[i] = {entries[i].red, entries[i].green, entries[i].blue};
+    return colors;
 }
 
 Colors FromWords(const Bytes& words)
@@ -133,12 +170,20 @@ Bytes RawPalette(unsigned seed, Colors* colors)
 
 class PaletteCommandsTest : public ::testing::Test {
 protected:
+    // kelp in the test's folder (unless `options` names another), the script
+    // followed by Esc.
+    ScriptedRun Launch(const std::vector<std::string>& script, ScriptOptions options = {})
+    {
+        if (options.directory.empty())
+            options.directory = folder.Path().string();
+        return RunScriptOn(romPath, Steps({script, {SETTLE, "key Esc"}}), options);
+    }
     ScriptedRun Run(const std::vector<std::string>& script, bool unprivileged = false, const std::string& in = "")
     {
         ScriptOptions options;
-        options.directory = in.empty() ? folder.Path().string() : in;
+        options.directory = in;
         options.unprivileged = unprivileged;
-        ScriptedRun run = RunScriptOn(romPath, Then(script, {SETTLE, "key Esc"}), options);
+        ScriptedRun run = Launch(script, options);
         EXPECT_EQ(run.run.status, 0) << run.run.err;
         return run;
     }
@@ -171,7 +216,7 @@ TEST_F(PaletteCommandsTest, SnesColoursLoadFromCgFilesAndSaveStates)
         Bytes file(c.offset, 0x77);
         file.insert(file.end(), words.begin(), words.end());
         WriteBytes(folder / c.name, file);
-        ScriptedRun run = Run(Then(Choose(LOAD_PAL, c.name), {"shot loaded"}));
+        ScriptedRun run = Run(Steps({Choose(LOAD_PAL, c.name), {"shot loaded"}}));
         const PngFile& loaded = run.Shot("loaded");
         EXPECT_TRUE(ShowsColors(loaded, FromWords(words))) << c.name;
         EXPECT_EQ(loaded.palette[1].red, Shown(248));
@@ -188,6 +233,59 @@ TEST_F(PaletteCommandsTest, SnesColoursLoadFromCgFilesAndSaveStates)
     }
 }
 
+// Each genuine save state, gzip'd as its emulator wrote it and unpacked, and
+// a version 10 snapshot made from the version 12 one: the colour memory the
+// state holds, applied as every palette is (the rotation back to 0, the
+// view, the GUI and the pointer in the new colours).
+TEST_F(PaletteCommandsTest, GenuineSaveStatesLoadTheirColoursGzippedOrPlain)
+{
+    const Bytes snes9x = ReadBytes(PaletteFixture("snes9x_cgramtest.000"));
+    const Bytes omni = ReadBytes(PaletteFixture("mednafen_snes_autosave.mca"));
+    const Bytes faust = ReadBytes(PaletteFixture("mednafen_snesfaust_autosave.mca"));
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"s9x.000", snes9x},       {"s9x.frz", Gunzip(snes9x)}, {"v10.009", Gzip(Snes9xVersion10(Gunzip(snes9x)))},
+        {"omni.mca", omni},        {"omni.mc1", Gunzip(omni)},  {"faust.MCA", faust},
+        {"faust.mc9", Gunzip(faust)},
+    };
+    const Colors known = FromEntries(KnownColors());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(folder / c.name, c.file);
+        ScriptedRun run = Run(Steps({{"key '", SETTLE}, Choose(LOAD_PAL, c.name), {"shot loaded"}}));
+        const PngFile& loaded = run.Shot("loaded");
+        EXPECT_TRUE(ShowsColors(loaded, known));
+        ViewModel view;
+        view.mouseX = FILE_OK.x;
+        view.mouseY = FILE_OK.y;
+        EXPECT_TRUE(SameFrame(loaded, ExpectedFrame(view, rom, loaded), std::string("loaded-") + c.name));
+    }
+}
+
+// The dialog lists the save states and text palettes beside the older
+// kinds; each one clicked in the list loads.
+TEST_F(PaletteCommandsTest, TheDialogListsTheNewKindsAndLoadsTheOneClicked)
+{
+    WriteBytes(folder / "a.000", ReadBytes(PaletteFixture("snes9x_cgramtest.000")));
+    WriteBytes(folder / "b.gpl", Text(Gimp(Spread())));
+    WriteBytes(folder / "c.mca", ReadBytes(PaletteFixture("mednafen_snes_autosave.mca")));
+    WriteBytes(folder / "d.txt", Text(Gimp(Spread())));
+    // "./" and "../" first, then the files in order.
+    const auto pick = [](int row, const std::string& shot) {
+        return std::vector<std::string>{Click(MenuCell(LOAD_PAL)), "wait 2", Click(FileRow(row)), Click(FILE_OK),
+                                        SETTLE, "shot " + shot};
+    };
+    ScriptedRun run = Run(Steps({pick(3, "gpl"), pick(2, "s9x"), pick(3, "gpl again"), pick(4, "mca")}));
+    const Colors known = FromEntries(KnownColors()), spread = FromEntries(Spread());
+    EXPECT_TRUE(ShowsColors(run.Shot("gpl"), spread));
+    EXPECT_TRUE(ShowsColors(run.Shot("s9x"), known));
+    EXPECT_TRUE(ShowsColors(run.Shot("gpl again"), spread));
+    EXPECT_TRUE(ShowsColors(run.Shot("mca"), known));
+}
+
 // Saved as type 1 (the list's first entry, selected from the start), a
 // loaded ".cg" gives back its 512 bytes, bit 15 of each word clear; the new
 // file is made without a question.
@@ -195,8 +293,8 @@ TEST_F(PaletteCommandsTest, ACgFileSavedAsTypeOneComesBackWithBit15Clear)
 {
     const Bytes words = ColorWords(5);
     WriteBytes(folder / "a.cg", words);
-    Run(Then(Choose(LOAD_PAL, "a.cg"),
-             Then(Choose(SAVE_PAL, "out.cg"), {"shot types", Click(TYPE_OK), SETTLE, "shot saved"})));
+    Run(Steps({Choose(LOAD_PAL, "a.cg"), Choose(SAVE_PAL, "out.cg"),
+               {"shot types", Click(TYPE_OK), SETTLE, "shot saved"}}));
     Bytes expected = words;
     for (size_t i = 1; i < expected.size(); i += 2)
         expected[i] &= 0x7F;
@@ -212,7 +310,7 @@ TEST_F(PaletteCommandsTest, A48BytePalChangesEntries0To15Only)
         colors[size_t(i)] = {(63 - i) << 2, i << 2, (4 * i) << 2};
     }
     WriteBytes(folder / "sixteen.pal", file);
-    ScriptedRun run = Run(Then({"wait 2", "shot before"}, Then(Choose(LOAD_PAL, "sixteen.pal"), {"shot loaded"})));
+    ScriptedRun run = Run(Steps({{"wait 2", "shot before"}, Choose(LOAD_PAL, "sixteen.pal"), {"shot loaded"}}));
     EXPECT_TRUE(ShowsColors(run.Shot("loaded"), colors, 0, 16));
     EXPECT_TRUE(SamePalette(run.Shot("loaded"), run.Shot("before"), 16, 256)) << "entries 16-255 keep their colours";
 }
@@ -224,9 +322,7 @@ TEST_F(PaletteCommandsTest, RawAndRiffPalFilesLoadAndSaveWhole)
     Colors colors{};
     const Bytes raw = RawPalette(3, &colors);
     WriteBytes(folder / "raw.pal", raw);
-    ScriptedRun run = Run(Then(Choose(LOAD_PAL, "raw.pal"),
-                               Then({"shot raw"}, Then(Choose(SAVE_PAL, "again.pal"),
-                                                       {Click(TypeRow(2)), Click(TYPE_OK), SETTLE}))));
+    ScriptedRun run = Run(Steps({Choose(LOAD_PAL, "raw.pal"), {"shot raw"}, SaveAs("again.pal", SAVE_TYPE_RAW)}));
     EXPECT_TRUE(ShowsColors(run.Shot("raw"), colors));
     EXPECT_EQ(ReadBytes(folder / "again.pal"), raw);
 
@@ -236,9 +332,7 @@ TEST_F(PaletteCommandsTest, RawAndRiffPalFilesLoadAndSaveWhole)
         riff.insert(riff.end(), {uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), 0});
     ASSERT_EQ(riff.size(), 1048u);
     WriteBytes(folder / "riff.PAL", riff);
-    run = Run(Then(Choose(LOAD_PAL, "riff.PAL"),
-                   Then({"shot riff"}, Then(Choose(SAVE_PAL, "riff2.pal"),
-                                            {Click(TypeRow(3)), Click(TYPE_OK), SETTLE}))));
+    run = Run(Steps({Choose(LOAD_PAL, "riff.PAL"), {"shot riff"}, SaveAs("riff2.pal", SAVE_TYPE_RIFF)}));
     EXPECT_TRUE(ShowsColors(run.Shot("riff"), colors));
     EXPECT_EQ(ReadBytes(folder / "riff2.pal"), riff);
 }
@@ -251,13 +345,104 @@ TEST_F(PaletteCommandsTest, TypeFourWrites48BytesOfSixBits)
     raw[0] = raw[1] = raw[2] = 255;
     colors[0] = {255, 255, 255};
     WriteBytes(folder / "raw.pal", raw);
-    Run(Then(Choose(LOAD_PAL, "raw.pal"), Then(Choose(SAVE_PAL, "t.pal"), {Click(TypeRow(4)), Click(TYPE_OK), SETTLE})));
+    Run(Steps({Choose(LOAD_PAL, "raw.pal"), SaveAs("t.pal", SAVE_TYPE_TLAYER)}));
     const Bytes written = ReadBytes(folder / "t.pal");
     ASSERT_EQ(written.size(), 48u);
     for (size_t i = 0; i < 16; ++i)
         for (size_t k = 0; k < 3; ++k)
             EXPECT_EQ(written[3 * i + k], colors[i][k] >> 2) << i;
     EXPECT_EQ(written[0], 63);
+}
+
+// JASC and GIMP palettes of 256 colours written here load exactly: saved as
+// types 5 and 6 they give back the very colours (the JASC file byte for
+// byte), and the saved files load as the palette again.
+TEST_F(PaletteCommandsTest, JascAndGimpPalettesLoadExactlyAndSaveAsTypesFiveAndSix)
+{
+    const std::vector<PaletteEntry> jasc = Spread();
+    std::vector<PaletteEntry> gimp = Spread();
+    std::reverse(gimp.begin(), gimp.end());
+    WriteBytes(folder / "in.pal", Text(Jasc(jasc)));
+    WriteBytes(folder / "in.gpl", Text(Gimp(gimp)));
+    ScriptedRun run = Run(Steps({Choose(LOAD_PAL, "in.pal"), {"shot jasc"}, SaveAs("out.gpl", SAVE_TYPE_GIMP),
+                                 Choose(LOAD_PAL, "in.gpl"), {"shot gimp"}, SaveAs("out.pal", SAVE_TYPE_JASC)}));
+    EXPECT_TRUE(ShowsColors(run.Shot("jasc"), FromEntries(jasc)));
+    EXPECT_TRUE(ShowsColors(run.Shot("gimp"), FromEntries(gimp)));
+
+    // Every component as it was, all eight bits of it.
+    EXPECT_EQ(ReadText(folder / "out.pal"), Jasc(gimp));
+    Palette saved{};
+    char message[ERROR_TEXT_SIZE] = "";
+    ASSERT_EQ(ReadChosenPalette((folder / "out.gpl").c_str(), saved, message, sizeof message), CHOSEN_PALETTE_READ)
+        << message;
+    for (size_t i = 0; i < 256; ++i)
+        ASSERT_TRUE(saved[i].red == jasc[i].red && saved[i].green == jasc[i].green && saved[i].blue == jasc[i].blue)
+            << "entry " << i;
+
+    run = Run(Steps({Choose(LOAD_PAL, "out.gpl"), {"shot gpl"}, Choose(LOAD_PAL, "out.pal"), {"shot pal"}}));
+    EXPECT_TRUE(ShowsColors(run.Shot("gpl"), FromEntries(jasc)));
+    EXPECT_TRUE(ShowsColors(run.Shot("pal"), FromEntries(gimp)));
+}
+
+// A JASC palette of fewer colours changes those entries only. One of 48
+// bytes is a JASC palette all the same, not 16 colours of six bits.
+TEST_F(PaletteCommandsTest, AJascPaletteOfFewColoursChangesThoseEntriesOnly)
+{
+    const std::vector<PaletteEntry> three = {{.blue = 10, .green = 0, .red = 255, .reserved = 0},
+                                             {.blue = 10, .green = 255, .red = 0, .reserved = 0},
+                                             {.blue = 255, .green = 0, .red = 0, .reserved = 0}};
+    ASSERT_EQ(Jasc(three).size(), 48u);
+    struct Case {
+        const char* name;
+        std::vector<PaletteEntry> colors;
+    };
+    for (const Case& c : {Case{"sixteen.pal", Spread(16)}, Case{"three.PAL", three}}) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(folder / c.name, Text(Jasc(c.colors)));
+        ScriptedRun run = Run(Steps({{"wait 2", "shot before"}, Choose(LOAD_PAL, c.name), {"shot loaded"}}));
+        const int count = int(c.colors.size());
+        EXPECT_TRUE(ShowsColors(run.Shot("loaded"), FromEntries(c.colors), 0, count));
+        EXPECT_TRUE(SamePalette(run.Shot("loaded"), run.Shot("before"), count, 256)) << "the other entries keep theirs";
+    }
+}
+
+// Whether the type list shows the types from `top` on, as the list box draws
+// them: white rows, the selected type's khaki, each name in black.
+::testing::AssertionResult ShowsTypes(const PngFile& shot, int top, int selected)
+{
+    constexpr const char* NAMES[] = {"SNES 15-Bit BGR Palette", "24-Bit RGB Raw Palette", "24-Bit RIFF Palette",
+                                     "16 Color TLayer Palette", "GIMP Palette",           "JASC Palette"};
+    const auto palette = PaletteOfShot(shot);
+    FramePainter expected(palette);
+    // Inside the list's border, left of its scroll bar.
+    constexpr int LEFT = 6, TOP = 51, RIGHT = 304, BOTTOM = TOP + 14 * TYPE_ROWS;
+    expected.Fill(LEFT, TOP, RIGHT - LEFT, BOTTOM - TOP, NearestEntry(palette, 255, 255, 255));
+    for (int row = 0; row < TYPE_ROWS; ++row) {
+        const int type = top + row;
+        if (type == selected)
+            expected.Fill(LEFT, TOP + 14 * row, RIGHT - LEFT, 14, NearestEntry(palette, 168, 168, 84));
+        expected.Text(FixedFont, NAMES[type - 1], LEFT, TOP + 14 * row, NearestEntry(palette, 0, 0, 0));
+    }
+    for (int y = TOP; y < BOTTOM; ++y)
+        for (int x = LEFT; x < RIGHT; ++x)
+            if (shot.bytes.at(size_t(y * 320 + x)) != expected.Pixels()[size_t(y * 320 + x)])
+                return ::testing::AssertionFailure() << "the list differs at (" << x << ", " << y << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// The type list shows the first four types, the first selected; its scroll
+// bar brings up the GIMP and JASC types below them.
+TEST_F(PaletteCommandsTest, TheTypeListScrollsToTheGimpAndJascTypes)
+{
+    ScriptedRun run = Run(Steps({Choose(SAVE_PAL, "x.gpl"),
+                                 {"shot types", Click(TYPE_LIST_DOWN), "wait 1", "shot one down",
+                                  Click(TYPE_LIST_DOWN), "wait 1", "shot two down", Click(TypeRow(SAVE_TYPE_GIMP, 3)),
+                                  Move(TYPE_OK), "wait 1", "shot picked", Click(TYPE_OK), SETTLE}}));
+    EXPECT_TRUE(ShowsTypes(run.Shot("types"), 1, 1));
+    EXPECT_TRUE(ShowsTypes(run.Shot("one down"), 2, 1));
+    EXPECT_TRUE(ShowsTypes(run.Shot("two down"), 3, 1));
+    EXPECT_TRUE(ShowsTypes(run.Shot("picked"), 3, SAVE_TYPE_GIMP));
+    EXPECT_EQ(ReadText(folder / "x.gpl").rfind("GIMP Palette\n", 0), 0u);
 }
 
 // A name of no palette kind reads nothing, yet the palette is applied again:
@@ -332,7 +517,7 @@ TEST_F(PaletteCommandsTest, OverwriteIsAskedFirstAndNoKeepsTheFile)
 {
     const Bytes old(48, 0x21);
     WriteBytes(folder / "old.pal", old);
-    ScriptedRun run = Run(Then(Choose(SAVE_PAL, "old.pal"), {"shot question", Click(NO_BUTTON), SETTLE, "shot no"}));
+    ScriptedRun run = Run(Steps({Choose(SAVE_PAL, "old.pal"), {"shot question", Click(NO_BUTTON), SETTLE, "shot no"}}));
     EXPECT_EQ(ReadBytes(folder / "old.pal"), old);
     const PngFile& question = run.Shot("question");
     ViewModel behind;
@@ -347,7 +532,7 @@ TEST_F(PaletteCommandsTest, OverwriteIsAskedFirstAndNoKeepsTheFile)
     view.mouseY = NO_BUTTON.y;
     EXPECT_TRUE(SameFrame(run.Shot("no"), ExpectedFrame(view, rom, run.Shot("no")), "no")) << "no type dialog";
 
-    Run(Then(Choose(SAVE_PAL, "old.pal"), {Click(YES_BUTTON), SETTLE, Click(TYPE_OK), SETTLE}));
+    Run(Steps({Choose(SAVE_PAL, "old.pal"), {Click(YES_BUTTON), SETTLE, Click(TYPE_OK), SETTLE}}));
     EXPECT_EQ(ReadBytes(folder / "old.pal").size(), 512u);
 }
 
@@ -368,11 +553,6 @@ std::vector<uint8_t> ExpectedMessage(const std::vector<uint8_t>& rom, const PngF
         d.Button(x + (w - 25) / 2, 110, 25, 20, "Ok");
     });
 }
-Point MessageOk(const std::string& message)
-{
-    const int w = 8 * int(message.size()) + 5, x = std::max((320 - w) / 2, 0);
-    return {x + (w - 25) / 2 + 12, 120};
-}
 
 TEST_F(PaletteCommandsTest, EveryLoadFailureIsShownAndKeepsThePalette)
 {
@@ -383,6 +563,27 @@ TEST_F(PaletteCommandsTest, EveryLoadFailureIsShownAndKeepsThePalette)
     }
     WriteBytes(folder / "bad.pal", wave);
     fs::create_directory(folder.Path() / "dir.cg");
+    fs::create_directory(folder.Path() / "dir.mc0");
+    // States and text palettes that are not what their names say: the
+    // genuine snapshot without its PPU block or with the block short, the
+    // genuine snes_faust state without its CGRAM variable, a gzip stream
+    // damaged in its first block, a GIMP palette of another magic, a JASC
+    // palette with fewer colours than it counts.
+    const Bytes snapshot = Gunzip(ReadBytes(PaletteFixture("snes9x_cgramtest.000")));
+    const size_t ppu = Find(snapshot, "PPU:002652:");
+    Bytes noPpu = snapshot, shortPpu = snapshot;
+    noPpu[ppu + 2] = 'X';
+    Overwrite(shortPpu, ppu + 4, "002651");
+    WriteBytes(folder / "noppu.000", Gzip(noPpu));
+    WriteBytes(folder / "short.frz", Gzip(shortPpu));
+    Bytes noCgram = Gunzip(ReadBytes(PaletteFixture("mednafen_snesfaust_autosave.mca")));
+    noCgram[CgramName(noCgram) + 4] = 'X';
+    WriteBytes(folder / "nocgram.mca", Gzip(noCgram));
+    Bytes damaged = ReadBytes(PaletteFixture("snes9x_cgramtest.000"));
+    damaged[36] |= 0x06;  // past the header and the file name it keeps: a block of the reserved type
+    WriteBytes(folder / "damaged.001", damaged);
+    WriteBytes(folder / "other.gpl", Text("GIMP palette\n1 2 3\n"));
+    WriteBytes(folder / "few.pal", Text("JASC-PAL\r\n0100\r\n4\r\n1 2 3\r\n4 5 6\r\n"));
     struct Case {
         const char* name;
         std::string message;
@@ -393,15 +594,66 @@ TEST_F(PaletteCommandsTest, EveryLoadFailureIsShownAndKeepsThePalette)
         {"dir.cg", "File not found."},
         {"missing.pal", "Palette `" + Here() + "/missing.pal' was not found."},
         {"bad.pal", "Invalid palette file."},
+        {"missing.000", "File not found."},
+        {"missing.mca", "File not found."},
+        {"missing.gpl", "File not found."},
+        {"dir.mc0", "File not found."},
+        {"noppu.000", "Invalid palette file."},
+        {"short.frz", "Invalid palette file."},
+        {"nocgram.mca", "Invalid palette file."},
+        {"damaged.001", "Invalid palette file."},
+        {"other.gpl", "Invalid palette file."},
+        {"few.pal", "Invalid palette file."},
     };
     for (const Case& c : cases) {
-        ScriptedRun run = Run(Then({"wait 2", "shot before"}, Then(Choose(LOAD_PAL, c.name),
-                                                         {"shot message", Click(MessageOk(c.message)), SETTLE,
-                                                          "shot after"})));
+        ScriptedRun run = Run(Steps({{"wait 2", "shot before"}, Choose(LOAD_PAL, c.name),
+                                     {"shot message", Click(MessageOk(c.message)), SETTLE, "shot after"}}));
         const PngFile& message = run.Shot("message");
         EXPECT_TRUE(SameFrame(message, ExpectedMessage(rom, message, LOAD_PAL, c.message), c.name));
         EXPECT_TRUE(SamePalette(run.Shot("before"), run.Shot("after"))) << c.name;
     }
+}
+
+// A gzip bomb (2 MiB that would unpack to 2 GiB) named as a Snes9x snapshot
+// is refused in an address space only 16 MiB larger than kelp needs to load
+// the genuine snapshot: a quarter of the 64 MiB a reader may unpack, so kelp
+// could not hold what it unpacked, nor could it go on unpacking to the end.
+TEST_F(PaletteCommandsTest, AGzipBombIsRefusedWithinASmallMemoryCeiling)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves far more than any such ceiling";
+#endif
+    WriteBytes(folder / "genuine.000", ReadBytes(PaletteFixture("snes9x_cgramtest.000")));
+    const Bytes bomb = Snes9xBomb();
+    ASSERT_LT(bomb.size(), 4u << 20);
+    WriteBytes(folder / "bomb.000", bomb);
+    const Colors known = FromEntries(KnownColors());
+    const auto loadsWithin = [&](rlim_t ceiling) {
+        ScriptOptions options;
+        options.addressSpace = ceiling;
+        ScriptedRun run = Launch(Steps({Choose(LOAD_PAL, "genuine.000"), {"shot loaded"}}), options);
+        return run.run.status == 0 && run.shots.count("loaded") && ShowsColors(run.shots.at("loaded"), known);
+    };
+    // The least ceiling, to 8 MiB, in which kelp starts and loads the
+    // genuine snapshot.
+    constexpr rlim_t STEP = rlim_t{8} << 20;
+    rlim_t fails = 0, loads = rlim_t{4} << 30;
+    ASSERT_TRUE(loadsWithin(loads));
+    while (loads - fails > STEP) {
+        const rlim_t middle = fails + (loads - fails) / 2;
+        (loadsWithin(middle) ? loads : fails) = middle;
+    }
+
+    ScriptOptions options;
+    options.addressSpace = loads + (rlim_t{16} << 20);
+    const std::string refusal = "Invalid palette file.";
+    ScriptedRun run = Launch(Steps({{"wait 2", "shot before"}, Choose(LOAD_PAL, "bomb.000"),
+                                    {"shot message", Click(MessageOk(refusal)), SETTLE, "shot after"}}),
+                             options);
+    EXPECT_EQ(run.run.status, 0) << run.run.err;
+    const PngFile& message = run.Shot("message");
+    EXPECT_TRUE(SameFrame(message, ExpectedMessage(rom, message, LOAD_PAL, refusal), "bomb"));
+    EXPECT_TRUE(SamePalette(run.Shot("before"), run.Shot("after")));
 }
 
 // In a folder the user may not write, every type fails with its message and
@@ -421,10 +673,12 @@ TEST_F(PaletteCommandsTest, EverySaveFailureIsShownAndWritesNothing)
         {2, "Can not open file `" + here + "/new.pal' for writing.\n"},
         {3, "Can not open file `" + here + "/new.pal' for writing.\n"},
         {4, "Can't open file for writing."},
+        {5, "Can't open file for writing."},
+        {6, "Can't open file for writing."},
     };
     for (const Case& c : cases) {
-        ScriptedRun run = Run(Then(Choose(SAVE_PAL, "new.pal"), {Click(TypeRow(c.type)), Click(TYPE_OK), SETTLE,
-                                                                 "shot message", Click(MessageOk(c.message))}),
+        ScriptedRun run = Run(Steps({Choose(SAVE_PAL, "new.pal"), PickType(c.type), {Click(TYPE_OK), SETTLE},
+                                     {"shot message", Click(MessageOk(c.message))}}),
                               true, locked);
         const std::string shown = c.message.substr(0, 79);
         const PngFile& message = run.Shot("message");
@@ -458,13 +712,11 @@ TEST_F(PaletteCommandsTest, ThePaletteEditorShowsEachStepAndStoresOnClose)
     raw[602] = 50;
     colors[200] = {200, 100, 50};
     WriteBytes(folder / "raw.pal", raw);
-    const std::vector<std::string> pick = Then(Choose(LOAD_PAL, "raw.pal"), {"key 4", Click(PaletteCell(200))});
-    ScriptedRun run = Run(Then(pick, {Click(MenuCell(MOD_PAL)), "wait 2", "shot open", Click(COLOR_CLOSE),
-                                      SETTLE, "shot closed"}));
-    Run(Then(pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(COLOR_CLOSE), SETTLE,
-                                        Click(MenuCell(SAVE_PAL)), "wait 2", Click(NAME_FIELD),
-                                        "type out.pal", Click(FILE_OK), SETTLE, Click(TypeRow(2)),
-                                        Click(TYPE_OK), SETTLE}));
+    const std::vector<std::string> pick = Steps({Choose(LOAD_PAL, "raw.pal"), {"key 4", Click(PaletteCell(200))}});
+    ScriptedRun run = Run(Steps({pick, {Click(MenuCell(MOD_PAL)), "wait 2", "shot open", Click(COLOR_CLOSE),
+                                        SETTLE, "shot closed"}}));
+    Run(Steps({pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(COLOR_CLOSE), SETTLE},
+               SaveAs("out.pal", SAVE_TYPE_RAW)}));
     const Bytes out = ReadBytes(folder / "out.pal");
     ASSERT_EQ(out.size(), 768u);
     EXPECT_EQ(out[600], 200);
@@ -495,8 +747,8 @@ TEST_F(PaletteCommandsTest, ThePaletteEditorShowsEachStepAndStoresOnClose)
 
     // One step down on the red bar: entry 200 shows level 51 before the
     // window closes.
-    ScriptedRun moved = Run(Then(pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(RED_DOWN), "wait 1",
-                                        "shot moved", Click(COLOR_CLOSE), SETTLE, "shot after"}));
+    ScriptedRun moved = Run(Steps({pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(RED_DOWN), "wait 1",
+                                          "shot moved", Click(COLOR_CLOSE), SETTLE, "shot after"}}));
     const PngFile& step = moved.Shot("moved");
     EXPECT_EQ(step.palette[200].red, (51 << 2) | (51 >> 4));
     EXPECT_EQ(step.palette[200].green, Shown(100));

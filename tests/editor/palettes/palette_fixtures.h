@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -98,6 +99,106 @@ inline size_t Find(const Bytes& haystack, const std::string& needle)
     auto at = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end());
     EXPECT_NE(at, haystack.end()) << needle;
     return static_cast<size_t>(at - haystack.begin());
+}
+
+// The genuine version 12 snapshot (unpacked) as version 10 writes it: the
+// version digits changed, the PPU block without its byte 63 and 2649 bytes
+// long (the three bytes that version 11 added are gone).
+inline Bytes Snes9xVersion10(const Bytes& version12)
+{
+    Bytes older = version12;
+    Overwrite(older, 9, "0010");
+    const size_t header = Find(older, "PPU:002652:"), block = header + 11;
+    older.erase(older.begin() + static_cast<std::ptrdiff_t>(block + 63));
+    older.erase(older.begin() + static_cast<std::ptrdiff_t>(block + 2649),
+                older.begin() + static_cast<std::ptrdiff_t>(block + 2651));
+    Overwrite(older, header + 4, "002649");
+    return older;
+}
+
+// Where the snes_faust module's CGRAM variable has its name in a Mednafen
+// state (other variables' names begin the same).
+inline size_t CgramName(const Bytes& state)
+{
+    return Find(state, "\x05" "CGRAM") + 1;
+}
+
+// A gzip stream of `prefix` and then `unit` again and again, `units` times,
+// made without packing more than one unit: after a full flush the packer
+// starts afresh, so every unit packs to the same bytes. The stream is never
+// finished (a reader must give up long before its end).
+inline Bytes GzipBomb(const Bytes& prefix, const Bytes& unit, int units)
+{
+    z_stream zlib{};
+    EXPECT_EQ(deflateInit2(&zlib, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    auto pack = [&](const Bytes& plain) {
+        Bytes packed(deflateBound(&zlib, plain.size()) + 64);
+        zlib.next_in = const_cast<uint8_t*>(plain.data());
+        zlib.avail_in = static_cast<uInt>(plain.size());
+        zlib.next_out = packed.data();
+        zlib.avail_out = static_cast<uInt>(packed.size());
+        EXPECT_EQ(deflate(&zlib, Z_FULL_FLUSH), Z_OK);
+        EXPECT_EQ(zlib.avail_in, 0u);
+        packed.resize(packed.size() - zlib.avail_out);
+        return packed;
+    };
+    Bytes bomb = pack(prefix);
+    const Bytes packedUnit = pack(unit);
+    deflateEnd(&zlib);
+    bomb.reserve(bomb.size() + packedUnit.size() * static_cast<size_t>(units));
+    for (int i = 0; i < units; ++i)
+        bomb.insert(bomb.end(), packedUnit.begin(), packedUnit.end());
+    return bomb;
+}
+
+// A Snes9x snapshot's header, then blocks of a million zero bytes, 2 GiB of
+// them, in about 2 MiB.
+inline Bytes Snes9xBomb()
+{
+    Bytes unit = Text("ZER:999989:");
+    unit.resize(1000000, 0);
+    return GzipBomb(Text("#!s9xsnp:0012\n"), unit, 2048);
+}
+
+// 256 colours (or `count`) no two alike in any component, with 0 and 255
+// among them.
+inline std::vector<PaletteEntry> Spread(int count = PALETTE_ENTRIES)
+{
+    std::vector<PaletteEntry> colors(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        colors[static_cast<size_t>(i)] = {.blue = uint8_t(255 - i), .green = uint8_t(i * 5 + 3), .red = uint8_t(i),
+                                          .reserved = 0};
+    return colors;
+}
+
+// One "R G B" line a colour, each ended by `end`.
+inline std::string ColorLines(const std::vector<PaletteEntry>& colors, const char* end)
+{
+    std::string lines;
+    for (const PaletteEntry& c : colors)
+        lines += std::to_string(c.red) + ' ' + std::to_string(c.green) + ' ' + std::to_string(c.blue) + end;
+    return lines;
+}
+
+// A JASC palette of `colors`, as paint programs write it.
+inline std::string Jasc(const std::vector<PaletteEntry>& colors, const char* end = "\r\n")
+{
+    return std::string("JASC-PAL") + end + "0100" + end + std::to_string(colors.size()) + end +
+           ColorLines(colors, end);
+}
+
+// A GIMP palette of `colors` as GIMP writes one: a name, the columns, a
+// comment, then each colour right-aligned with a name of its own.
+inline std::string Gimp(const std::vector<PaletteEntry>& colors)
+{
+    std::string text = "GIMP Palette\nName: Test\nColumns: 16\n#\n";
+    for (size_t i = 0; i < colors.size(); ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%3d %3d %3d\tColour %zu\n", colors[i].red, colors[i].green,
+                      colors[i].blue, i);
+        text += line;
+    }
+    return text;
 }
 
 // A palette of a pattern no file here holds, so any entry a reader touched

@@ -32,12 +32,7 @@ TEST_F(Snes9xSnapshotTest, GenuineSnapshotGivesTheKnownColoursGzippedOrPlain)
 // shorter; the first blocks before it may be of any length.
 TEST_F(Snes9xSnapshotTest, VersionTenSnapshotGivesTheSameColours)
 {
-    Bytes older = genuine;
-    Overwrite(older, 9, "0010");
-    const size_t block = ppu + 11;
-    older.erase(older.begin() + block + 63);
-    older.erase(older.begin() + block + 2649, older.begin() + block + 2651);
-    SetBlockLength(older, ppu, "002649");
+    Bytes older = Snes9xVersion10(genuine);
     // A longer name block moves the PPU block along.
     const Bytes name = Text("NAM:000003:abc");
     older.insert(older.begin() + 14, name.begin(), name.end());

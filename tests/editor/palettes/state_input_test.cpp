@@ -72,34 +72,6 @@ TEST_F(StateInputTest, StateGoesOnInTheNextGzipMember)
     ExpectUnchanged();
 }
 
-// A gzip stream of `prefix` and then `unit` again and again, `units` times,
-// made without packing more than one unit: after a full flush the packer
-// starts afresh, so every unit packs to the same bytes. The stream is never
-// finished (a reader must give up long before its end).
-Bytes GzipBomb(const Bytes& prefix, const Bytes& unit, int units)
-{
-    z_stream zlib{};
-    EXPECT_EQ(deflateInit2(&zlib, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
-    auto pack = [&](const Bytes& plain) {
-        Bytes packed(deflateBound(&zlib, plain.size()) + 64);
-        zlib.next_in = const_cast<uint8_t*>(plain.data());
-        zlib.avail_in = static_cast<uInt>(plain.size());
-        zlib.next_out = packed.data();
-        zlib.avail_out = static_cast<uInt>(packed.size());
-        EXPECT_EQ(deflate(&zlib, Z_FULL_FLUSH), Z_OK);
-        EXPECT_EQ(zlib.avail_in, 0u);
-        packed.resize(packed.size() - zlib.avail_out);
-        return packed;
-    };
-    Bytes bomb = pack(prefix);
-    const Bytes packedUnit = pack(unit);
-    deflateEnd(&zlib);
-    bomb.reserve(bomb.size() + packedUnit.size() * units);
-    for (int i = 0; i < units; ++i)
-        bomb.insert(bomb.end(), packedUnit.begin(), packedUnit.end());
-    return bomb;
-}
-
 // The first `count` bytes the stream unpacks to, by zlib alone: proof that
 // the bomb is sound that far, so that a refusal is the limit's doing.
 bool UnpacksCleanly(const Bytes& packed, uint64_t count)
@@ -151,10 +123,7 @@ constexpr rlim_t MEMORY_HEADROOM = rlim_t{16} << 20;
 
 TEST_F(StateInputTest, GzipBombIsRefusedWithinASmallMemoryCeiling)
 {
-    // Snes9x: blocks of a million zero bytes, 2 GiB of them.
-    Bytes snes9xUnit = Text("ZER:999989:");
-    snes9xUnit.resize(1000000, 0);
-    const Bytes snes9xBomb = GzipBomb(Text("#!s9xsnp:0012\n"), snes9xUnit, 2048);
+    const Bytes snes9xBomb = Snes9xBomb();
     // Mednafen: a total near 2 GiB, then zero bytes, which read as one empty
     // section after another.
     Bytes mednafenHeader = Text("MDFNSVST");

@@ -8,29 +8,6 @@
 
 namespace {
 
-// 256 colours no two alike in any component, with 0 and 255 among them.
-std::vector<PaletteEntry> Spread(int count = PALETTE_ENTRIES)
-{
-    std::vector<PaletteEntry> colors(count);
-    for (int i = 0; i < count; ++i)
-        colors[i] = {.blue = uint8_t(255 - i), .green = uint8_t(i * 5 + 3), .red = uint8_t(i), .reserved = 0};
-    return colors;
-}
-
-std::string ColorLines(const std::vector<PaletteEntry>& colors, const char* end)
-{
-    std::string lines;
-    for (const PaletteEntry& c : colors)
-        lines += std::to_string(c.red) + ' ' + std::to_string(c.green) + ' ' + std::to_string(c.blue) + end;
-    return lines;
-}
-
-std::string Jasc(const std::vector<PaletteEntry>& colors, const char* end = "\r\n")
-{
-    return std::string("JASC-PAL") + end + "0100" + end + std::to_string(colors.size()) + end +
-           ColorLines(colors, end);
-}
-
 using TextPaletteTest = PaletteReadTest;
 
 TEST_F(TextPaletteTest, JascPaletteOf256ColoursLoadsExactly)
