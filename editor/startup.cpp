@@ -14,6 +14,7 @@
 #include "gfx/gui/file_selector.h"
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "platform/host/host_title.h"
 #include "platform/memory.h"
 
 namespace {
@@ -56,12 +57,14 @@ int SetRomPath(const char* path)
 // ".sfc", the ending most images carry today, beside the copiers' three.
 constexpr char ROM_PATTERNS[] = "*.smc;*.sfc;*.fig;*.swc";
 
-// The text-mode ROM selector chooses the ROM, on the terminal. 0, or the
+// The text-mode ROM selector chooses the ROM, on the terminal, or in the
+// window (titled with the program's name) when there is none. 0, or the
 // exit status: 1 when it was left with Esc (nothing is printed), or when
-// there is no terminal to show it on (which is said).
+// there is neither to show it on (which is said).
 int ChooseRom()
 {
-    char why[128] = "";
+    char why[320] = "";
+    SetHostTitle("Kelp");
     if (OpenConsole(why, sizeof why) != 0) {
         std::fprintf(stderr, "Cannot show the ROM selector: %s.\nName the ROM instead: kelp rom.smc\n", why);
         return 1;

@@ -6,19 +6,21 @@
 // from 1, as the runtime's own calls do.
 //
 // On this host the console's screen and keyboard are presented by a back end
-// of their own, the controlling terminal (platform/host/host.h); the
-// program takes it with OpenConsole (or its first key read) and gives it
-// back with ReleaseConsole, after which what it prints on standard output
-// and error shows on the terminal again. A program that ends, however it
-// ends, gives it back too.
+// of their own (platform/host/host.h): the controlling terminal when the user
+// sits at one, else the picture's back end in text mode (the window, whose
+// keys the BIOS types, or the headless pictures and script). The program
+// takes it with OpenConsole (or its first key read) and gives it back with
+// ReleaseConsole, after which what it prints on standard output and error
+// shows on the terminal again. A program that ends, however it ends, gives
+// it back too.
 //
 // Implemented in platform/console.cpp.
 #pragma once
 #include <cstdint>
 
 // Takes the console's back end, so the text screen shows and keys can be
-// typed. 0, or -1 when there is none (no controlling terminal, a terminal
-// that cannot be driven), with the reason in `why` (may be null).
+// typed. 0, or -1 when there is none (a terminal that cannot be driven;
+// neither a terminal nor a display), with the reason in `why` (may be null).
 int OpenConsole(char* why, int whySize);
 // Gives the back end back; the cells stay as they are.
 void ReleaseConsole();

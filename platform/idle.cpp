@@ -42,15 +42,17 @@ void Pump(bool looked)
 {
     // The console's back end shows the text screen while the program holds
     // it; a program that left text mode without giving it back has no more
-    // use for it.
+    // use for it. The picture's back end, when it is the console's too,
+    // shows the text mode below.
     if (const HostBackend* console = ConsoleHost()) {
-        if (VideoMode() == VIDEO_MODE_TEXT) {
+        if (VideoMode() != VIDEO_MODE_TEXT) {
+            StopConsoleHost();
+        } else if (console->pump) {
             if (looked)
                 ++Polls;
             console->pump();
             return;
         }
-        StopConsoleHost();
     }
     // The back end starts first: a script it opens counts the looks from then.
     const HostBackend* host = StartHost();

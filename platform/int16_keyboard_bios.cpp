@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/idle.h"
+#include "platform/int09_keyboard_bios.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 
@@ -58,5 +59,6 @@ void KeyboardBios(Registers& regs)
 void ResetKeyboardBios()
 {
     Head = Tail = 0;
+    ResetBiosKeyboardState();
     ClaimRealModeInterrupt(KEYBOARD_BIOS_INTERRUPT, KeyboardBios);
 }

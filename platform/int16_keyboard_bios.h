@@ -9,7 +9,9 @@
 //   AH = 05h  store keystroke CX at the end of the buffer: AL 0, or AL 1
 //             when the buffer is full (the keystroke is lost)
 // The buffer holds 15 keystrokes, as the BIOS's ring of 16 words does.
-// The console's back end types into it through function 05h.
+// The console's back end types into it through function 05h, and so does
+// the BIOS's own keyboard interrupt service with the keys of the PC's
+// keyboard (platform/int09_keyboard_bios.h).
 // Implemented in platform/int16_keyboard_bios.cpp.
 #pragma once
 #include <cstdint>

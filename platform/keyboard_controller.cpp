@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/int09_keyboard_bios.h"
 #include "platform/interrupts.h"
 #include "platform/machine.h"
 #include "platform/ports.h"
@@ -23,14 +24,15 @@ void DropFront()
 }
 
 // Puts the front byte in the output buffer and asserts the interrupt line.
-// Without a handler of the program's the BIOS takes the bytes, as its own
-// interrupt 9 service would.
+// Without a handler of the program's the BIOS's own interrupt 9 service
+// takes the bytes and types them into the keyboard BIOS's buffer.
 void PresentFront()
 {
     if (!GetProtectedModeVector(KEYBOARD_INTERRUPT)) {
         while (Count > 0) {
             LastRead = Fifo[Front];
             DropFront();
+            BiosKeyboardInterrupt(LastRead);
         }
         OutputFull = false;
         return;

@@ -5,8 +5,8 @@
 // buffer and raises interrupt 9; the next one follows only once the handler
 // has read that one from port 60h, so a handler that runs with interrupts
 // disabled sees each byte in its own interrupt, in order. While no handler is
-// installed on interrupt 9, the BIOS's own service takes the bytes (into a
-// buffer nothing here reads).
+// installed on interrupt 9, the BIOS's own service takes the bytes and types
+// them into the keyboard BIOS's buffer (platform/int09_keyboard_bios.h).
 // Implemented in platform/keyboard_controller.cpp.
 #pragma once
 #include <cstdint>

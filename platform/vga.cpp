@@ -135,6 +135,11 @@ uint64_t VideoMemoryGeneration()
     return Generation;
 }
 
+void CountVideoMemoryChange()
+{
+    ++Generation;
+}
+
 uint8_t* ReachVideoMemory(uint16_t selector, uint32_t offset, uint32_t length)
 {
     LinearAddress base = 0;

@@ -92,6 +92,28 @@ struct VideoPicture {
 };
 bool DisplayedPicture(VideoPicture* picture);
 
+// What the card shows in text mode (platform/vga_text_mode.cpp): the cells of
+// the text screen (platform/text_screen.h) drawn through the character
+// generator's 8 x 16 glyphs (platform/vga_text_font.h), 640 x 400 pixels of
+// 32 bits (blue, green, red, 0) in the 16 text colours: attribute bits 0-3
+// the foreground, bits 4-7 the background (bit 7 a bright background, as
+// the card shows it with blinking off). The cursor, unless hidden, is the
+// rows of its cell that its shape names (the BIOS's shape counts eight
+// rows a cell, so each counts for two) in the cell's foreground; it does
+// not blink. False in a graphics mode. The picture stays at one address
+// and is drawn again only when the cells or the cursor changed, which then
+// counts as a write of video memory (VideoMemoryGeneration).
+constexpr int32_t TEXT_PICTURE_WIDTH = 640;
+constexpr int32_t TEXT_PICTURE_HEIGHT = 400;
+bool DisplayedTextPicture(VideoPicture* picture);
+// Text colour `index` (0-15) as 0x00RRGGBB: the DAC's six-bit levels 0,
+// 2Ah and 3Fh (15h added for the bright ones, and brown's green halved)
+// widened as DisplayedColor widens them.
+uint32_t TextModeColor(int index);
+// For the text mode's reader: the cells changed (the console writes them
+// directly, so no opening of video memory counted it).
+void CountVideoMemoryChange();
+
 // The colour the monitor shows for pixel value `pixel` of an 8-bit mode:
 // the DAC entry the pixel mask selects, each 6-bit component c widened to
 // eight bits as (c << 2) | (c >> 4); 0x00RRGGBB.

@@ -17,7 +17,10 @@ const HostBackend* const Backends[] = {&SdlHost, &HeadlessHost};
 
 const HostBackend* Current = nullptr;
 const HostBackend* CurrentConsole = nullptr;
-const HostBackend* ChosenConsole = &TerminalHost;
+// The console's back end a test chose; unless ConsoleChosen, the one that
+// standard input calls for.
+const HostBackend* ChosenConsole = nullptr;
+bool ConsoleChosen = false;
 char Chosen[16] = "";  // empty: from the environment
 bool CloseRequested = false;
 bool ExitHandlerRegistered = false;
@@ -54,36 +57,109 @@ void ChooseClock()
     UseRealClock((Current && Current->realClock) || (CurrentConsole && CurrentConsole->realClock));
 }
 
-}  // namespace
+// How a start of the picture's back end went.
+enum class HostStart { OPEN, NOT_WANTED, UNKNOWN_NAME, FAILED };
 
-const HostBackend* StartHost()
+// Starts the picture's back end unless it runs; on FAILED the back end's
+// reason is in `why`.
+HostStart OpenPictureHost(std::string* name, char* why, int whySize)
 {
     if (Current)
-        return Current;
-    if (ClosedForExit)
-        return nullptr;
-    std::string name = WantedName();
-    if (name == "none")
-        return nullptr;
+        return HostStart::OPEN;
+    *name = WantedName();
+    if (ClosedForExit || *name == "none")
+        return HostStart::NOT_WANTED;
     const HostBackend* wanted = nullptr;
     for (const HostBackend* backend : Backends)
-        if (name == backend->name)
+        if (*name == backend->name)
             wanted = backend;
-    if (!wanted) {
-        std::fprintf(stderr, "KELP_VIDEO=%s is not a display back end; use sdl or headless.\n", name.c_str());
-        std::exit(1);
-    }
-    char why[256] = "";
-    if (wanted->open(why, sizeof why) != 0) {
-        std::fprintf(stderr, "Cannot open the %s display: %s\n"
-                             "Set KELP_VIDEO=headless to run without a window.\n",
-                     wanted->name, why);
-        std::exit(1);
-    }
+    if (!wanted)
+        return HostStart::UNKNOWN_NAME;
+    if (wanted->open(why, whySize) != 0)
+        return HostStart::FAILED;
     Current = wanted;
     ChooseClock();
     RegisterExitHandler();
-    return Current;
+    return HostStart::OPEN;
+}
+
+// The console shown by the picture's back end: opening it starts that back
+// end (failing, with the reason, where there is none to start), closing it
+// leaves it running. The wait points pump the picture's back end for it.
+int OpenDisplayConsole(char* why, int whySize)
+{
+    std::string name;
+    char reason[256] = "";
+    switch (OpenPictureHost(&name, reason, sizeof reason)) {
+    case HostStart::OPEN:
+        return 0;
+    case HostStart::NOT_WANTED:
+        std::snprintf(why, static_cast<size_t>(whySize), "there is no terminal and no display");
+        return -1;
+    case HostStart::UNKNOWN_NAME:
+        std::snprintf(why, static_cast<size_t>(whySize),
+                      "there is no terminal, and KELP_VIDEO=%s is not a display back end (use sdl or headless)",
+                      name.c_str());
+        return -1;
+    case HostStart::FAILED:
+        std::snprintf(why, static_cast<size_t>(whySize), "there is no terminal, and the %s display cannot open: %s",
+                      name.c_str(), reason);
+        return -1;
+    }
+    return -1;
+}
+
+void CloseDisplayConsole() {}
+
+// Whether the user sits at a terminal: standard input is one, and so is the
+// program's controlling terminal, which the terminal back end drives.
+bool AtATerminal()
+{
+    if (!isatty(0))
+        return false;
+    const int terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0)
+        return false;
+    close(terminal);
+    return true;
+}
+
+const HostBackend* ConsoleToOpen()
+{
+    if (ConsoleChosen)
+        return ChosenConsole;
+    return AtATerminal() ? &TerminalHost : &DisplayConsoleHost;
+}
+
+}  // namespace
+
+const HostBackend DisplayConsoleHost = {
+    .name = "display",
+    .open = OpenDisplayConsole,
+    .close = CloseDisplayConsole,
+    .pump = nullptr,
+    .realClock = false,
+};
+
+const HostBackend* StartHost()
+{
+    std::string name;
+    char why[256] = "";
+    switch (OpenPictureHost(&name, why, sizeof why)) {
+    case HostStart::OPEN:
+        return Current;
+    case HostStart::NOT_WANTED:
+        return nullptr;
+    case HostStart::UNKNOWN_NAME:
+        std::fprintf(stderr, "KELP_VIDEO=%s is not a display back end; use sdl or headless.\n", name.c_str());
+        std::exit(1);
+    case HostStart::FAILED:
+        std::fprintf(stderr, "Cannot open the %s display: %s\n"
+                             "Set KELP_VIDEO=headless to run without a window.\n",
+                     name.c_str(), why);
+        std::exit(1);
+    }
+    return nullptr;
 }
 
 void StopHost()
@@ -105,13 +181,14 @@ int StartConsoleHost(char* why, int whySize)
         std::snprintf(why, static_cast<size_t>(whySize), "the program is ending");
         return -1;
     }
-    if (!ChosenConsole) {
+    const HostBackend* chosen = ConsoleToOpen();
+    if (!chosen) {
         std::snprintf(why, static_cast<size_t>(whySize), "the console has no back end");
         return -1;
     }
-    if (ChosenConsole->open(why, whySize) != 0)
+    if (chosen->open(why, whySize) != 0)
         return -1;
-    CurrentConsole = ChosenConsole;
+    CurrentConsole = chosen;
     ChooseClock();
     RegisterExitHandler();
     return 0;
@@ -132,10 +209,23 @@ const HostBackend* ConsoleHost()
     return CurrentConsole;
 }
 
+bool ConsoleOnDisplay()
+{
+    return CurrentConsole == &DisplayConsoleHost;
+}
+
 void UseConsoleHost(const HostBackend* backend)
 {
     StopConsoleHost();
     ChosenConsole = backend;
+    ConsoleChosen = true;
+}
+
+void UseStandardConsoleHost()
+{
+    StopConsoleHost();
+    ChosenConsole = nullptr;
+    ConsoleChosen = false;
 }
 
 void ChooseHost(const char* name)

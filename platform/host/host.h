@@ -2,10 +2,13 @@
 // chosen by name from an ordered list; KELP_VIDEO=sdl|headless picks it, sdl
 // by default, and headless only when asked for.
 //
-// The console (platform/console.h) has a back end of its own, the
-// controlling terminal: while the program holds it, the wait points pump it
+// The console (platform/console.h) has a back end of its own. When the user
+// sits at a terminal (standard input and the controlling terminal are one)
+// it is that terminal: while the program holds it, the wait points pump it
 // instead, and the picture's back end starts only once the console has been
-// given back (or the program has left text mode).
+// given back (or the program has left text mode). Without a terminal the
+// console is shown by the picture's back end itself, in text mode (the
+// window, or the headless pictures), and the wait points pump that one.
 #pragma once
 
 struct HostBackend {
@@ -16,6 +19,8 @@ struct HostBackend {
     void (*close)();
     // At every wait point: takes host input into the device models, runs the
     // input script's commands for the ticks that passed, shows the picture.
+    // Null for the console's back end that is the picture's own
+    // (DisplayConsoleHost): the picture's back end is pumped instead.
     void (*pump)();
     // True when the machine should run on the host's real clock.
     bool realClock;
@@ -60,9 +65,20 @@ int StartConsoleHost(char* why, int whySize);
 void StopConsoleHost();
 // The console's back end while it is open, else null.
 const HostBackend* ConsoleHost();
-// The console's back end from the next start on: TerminalHost unless a
-// test gives its own (null: none, so StartConsoleHost fails). Closes the
-// one that is open.
+// Whether the console is open on the picture's back end: the window (or the
+// headless picture) then shows the text mode.
+bool ConsoleOnDisplay();
+// The console's back end from the next start on: the one a test gives
+// (null: none, so StartConsoleHost fails). Closes the one that is open.
 void UseConsoleHost(const HostBackend* backend);
+// Back to the console's back end that standard input calls for, as at
+// start: TerminalHost at a terminal, else DisplayConsoleHost.
+void UseStandardConsoleHost();
 
+// The controlling terminal, through ncurses (platform/host/terminal/).
 extern const HostBackend TerminalHost;
+// The picture's back end in text mode. It opens by starting the picture's
+// back end (KELP_VIDEO) where it is not running yet; without one (a window
+// system that does not answer, KELP_VIDEO=none) it fails and says why,
+// instead of ending the program as StartHost does.
+extern const HostBackend DisplayConsoleHost;

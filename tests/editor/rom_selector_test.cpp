@@ -3,7 +3,8 @@
 // terminal, keys sent as an xterm sends them. The ROM selector's listing and
 // colours, scrolling, entering folders, choosing a ROM (which the editor
 // then shows, headless), leaving with Esc or Ctrl+C (the terminal as it
-// was), a folder it cannot list, a long name; and kelp without a terminal.
+// was), a folder it cannot list, a long name; and kelp with neither a
+// terminal nor a display.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -363,13 +364,28 @@ TEST(RomSelectorTest, AFailureAfterTheChoiceShowsOnTheShellsScreen)
         << Diagnose(kelp);
 }
 
-TEST(RomSelectorTest, WithoutATerminalKelpSaysSoAndStops)
+// Without a terminal the selector shows in the window (or the headless
+// picture: tests/platform/host/); with neither, kelp says so.
+TEST(RomSelectorTest, WithNeitherATerminalNorADisplayKelpSaysSoAndStops)
 {
-    ScratchFolder folder;
-    KelpRun run = RunProgram({KELP}, 0, {}, false, folder.Path().string());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Cannot show the ROM selector: there is no terminal.\nName the ROM instead: kelp rom.smc\n");
+    struct Case {
+        const char* video;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"none", "there is no terminal and no display"},
+        {"sdl", "there is no terminal, and the sdl display cannot open: no window system answered (DISPLAY is not set)"},
+        {"vga", "there is no terminal, and KELP_VIDEO=vga is not a display back end (use sdl or headless)"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        KelpRun run = RunProgram({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", KELP}, 0,
+                                 {{"KELP_VIDEO", c.video}}, false, folder.Path().string());
+        EXPECT_EQ(run.status, 1) << c.video;
+        EXPECT_EQ(run.out, "") << c.video;
+        EXPECT_EQ(run.err, std::string("Cannot show the ROM selector: ") + c.why +
+                               ".\nName the ROM instead: kelp rom.smc\n");
+    }
 }
 
 TEST(RomSelectorTest, ATerminalKelpCannotDriveIsNamed)

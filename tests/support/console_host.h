@@ -46,7 +46,7 @@ public:
         next_ = 0;
         UseConsoleHost(&BACKEND);
     }
-    static void StopUsing() { UseConsoleHost(&TerminalHost); }
+    static void StopUsing() { UseStandardConsoleHost(); }
 
     // The keystroke of a character on its key (the selector reads only the
     // character).

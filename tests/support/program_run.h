@@ -86,7 +86,9 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // run only; `unprivileged` runs it as an ordinary user (BecomeUnprivileged),
 // for checks of what the system refuses one; `directory`, when not empty, is
 // its working directory. It runs in a session of its own, without the
-// terminal the tests were started from, so it can never take that over.
+// terminal the tests were started from and with standard input from
+// /dev/null, so it can never take that over: it runs as a program started
+// from a desktop does.
 inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t addressSpace = 0,
                              const Environment& environment = {}, bool unprivileged = false,
                              const std::string& directory = "")
@@ -102,6 +104,7 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t a
         setsid();
         if (!directory.empty() && chdir(directory.c_str()) != 0)
             _exit(126);
+        dup2(open("/dev/null", O_RDONLY), 0);
         dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
         dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
         if (addressSpace) {

@@ -135,8 +135,8 @@ int WriteDisplayPng(const char* path)
         SetFailure("PNG", "no file name");
         return -1;
     }
-    if (!DisplayedPicture(&picture)) {
-        SetFailure(path, "the display is in text mode and shows no picture");
+    if (!DisplayedPicture(&picture) && !DisplayedTextPicture(&picture)) {
+        SetFailure(path, "the display shows no picture");
         return -1;
     }
     PngFrame frame;

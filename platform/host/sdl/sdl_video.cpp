@@ -18,6 +18,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/host/host.h"
 #include "platform/host/sdl/picture_scaler.h"
 #include "platform/vga.h"
 #include "platform/vga_dac.h"
@@ -290,7 +291,9 @@ void ShowSdlPicture(bool exposed)
     if (!Video.window)
         return;
     VideoPicture picture;
-    if (!DisplayedPicture(&picture)) {
+    // The text mode shows only while the console is the window's; on a
+    // terminal, the terminal shows it.
+    if (!DisplayedPicture(&picture) && !(ConsoleOnDisplay() && DisplayedTextPicture(&picture))) {
         if (Video.visible)
             SDL_HideWindow(Video.window);
         Video.visible = false;

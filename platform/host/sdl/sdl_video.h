@@ -1,8 +1,10 @@
 // The SDL window: shows the card's picture (platform/vga.h) scaled up with
-// crisp pixels, centred at its aspect ratio in a resizable window, and hides
-// while the card is in text mode. When the picture's size changes (a mode of
-// another resolution) the window takes the picture's size times its scale,
-// centred on the desktop.
+// crisp pixels, centred at its aspect ratio in a resizable window. In text
+// mode it shows the text screen's 640 x 400 picture while the console is the
+// window's (ConsoleOnDisplay, platform/host/host.h: there is no terminal),
+// and hides otherwise. When the picture's size changes (a mode of another
+// resolution, text mode and back) the window takes the picture's size times
+// its scale, centred on the desktop.
 //
 // Implemented in platform/host/sdl/sdl_video.cpp; the event loop that calls
 // it is platform/host/sdl/sdl_backend.cpp.
@@ -41,7 +43,7 @@ void ShowSdlPicture(bool exposed);
 // Maps a point in window coordinates (as SDL's mouse events give them) into
 // the picture on show: stores the picture pixel, clamped into the picture,
 // in *px and *py, and returns whether the point lies on the picture itself
-// (not on the bars around it). With no picture on show (text mode, no
+// (not on the bars around it). With no picture on show (a hidden window, no
 // window) returns false and leaves *px and *py alone.
 bool SdlWindowToPicture(int wx, int wy, int* px, int* py);
 

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "platform/host/png_file.h"
+#include "platform/host/text_picture_model.h"
 #include "platform/int10_video_bios.h"
 #include "platform/interrupts.h"
 #include "platform/ports.h"
 #include "platform/registers.h"
+#include "platform/text_screen.h"
 #include "platform/vga.h"
 #include "platform/vga_dac.h"
 #include "support/fresh_machine.h"
@@ -175,12 +177,25 @@ TEST_F(DisplayPngTest, FailuresSayWhyAndLeaveNothingBehind)
     EXPECT_TRUE(fs::is_directory(PathOf("a-folder/inside"))) << "the folder is untouched";
 }
 
-TEST_F(DisplayPngTest, TextModeHasNoPictureToWrite)
+// Text mode has a picture too: the text screen's, in RGB.
+TEST_F(DisplayPngTest, TextModeWritesTheTextScreensPicture)
 {
+    using namespace text_picture_model;
+    TextScreenModel model;
+    model.cursorShown = true;
+    TextCell* cells = TextScreenCells();
+    for (int i = 0; i < 3; ++i) {
+        cells[80 * 24 + 77 + i] = {static_cast<uint8_t>("K\xDB\x01"[i]), 0xCE};
+        model.Write(24, 77 + i, std::string(1, "K\xDB\x01"[i]), 0xCE);
+    }
     std::string path = PathOf("text.png");
-    EXPECT_EQ(WriteDisplayPng(path.c_str()), -1);
-    EXPECT_NE(std::string(DisplayPngFailure()).find("text mode"), std::string::npos) << DisplayPngFailure();
-    EXPECT_FALSE(fs::exists(path));
+    ASSERT_EQ(WriteDisplayPng(path.c_str()), 0) << DisplayPngFailure();
+    PngFile png;
+    ASSERT_TRUE(ReadPngFile(path.c_str(), &png));
+    EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB);
+    EXPECT_TRUE(ShowsTextScreen(int(png.width), int(png.height),
+                                [&](int x, int y) { return png.Rgb(uint32_t(x), uint32_t(y)); }, model,
+                                "DisplayPngTest-text"));
 }
 
 }  // namespace
