@@ -10,10 +10,20 @@
 
 namespace {
 
+char Failure[ROM_PATH_SIZE + 64] = "";
+
+// Says why the ROM could not be loaded, on standard error and for
+// RomLoadFailure. 1.
+int Say(const char* format, const char* path = "")
+{
+    std::snprintf(Failure, sizeof Failure, format, path);
+    std::fputs(Failure, stderr);
+    return 1;
+}
+
 int SayNotFound()
 {
-    std::fprintf(stderr, "%s: File was not found.\n", RomPath);
-    return 1;
+    return Say("%s: File was not found.\n", RomPath);
 }
 
 // The open file's length, or -1.
@@ -31,6 +41,7 @@ long FileLength(std::FILE* file)
 
 int LoadRom()
 {
+    Failure[0] = '\0';
     // A directory opens for reading here, unlike on DOS; it is no ROM.
     std::error_code error;
     if (!std::filesystem::is_regular_file(RomPath, error))
@@ -41,22 +52,24 @@ int LoadRom()
     const long length = FileLength(file);
     if (length < 0) {
         std::fclose(file);
-        std::fprintf(stderr, "%s: File could not be read.\n", RomPath);
-        return 1;
+        return Say("%s: File could not be read.\n", RomPath);
     }
     // RomSize is a signed 32-bit count: a longer file cannot be held.
     if (length > INT32_MAX ||
         !(RomData = static_cast<uint8_t*>(AllocateMemory(static_cast<size_t>(length))))) {
         std::fclose(file);
-        std::fputs("Out of memory.\n", stderr);
-        return 1;
+        return Say("Out of memory.\n");
     }
     RomSize = static_cast<int32_t>(length);
     const size_t got = std::fread(RomData, 1, static_cast<size_t>(length), file);
     std::fclose(file);
-    if (got != static_cast<size_t>(length)) {
-        std::fprintf(stderr, "%s: File could not be read.\n", RomPath);
-        return 1;
-    }
+    if (got != static_cast<size_t>(length))
+        return Say("%s: File could not be read.\n", RomPath);
+    Failure[0] = '\0';
     return 0;
+}
+
+const char* RomLoadFailure()
+{
+    return Failure;
 }

@@ -10,3 +10,5 @@
 // came than the file holds (a ROM loaded in part would be saved back in
 // part).
 int LoadRom();
+// What the last LoadRom said, "" after one that succeeded.
+const char* RomLoadFailure();

@@ -14,6 +14,7 @@
 #include "gfx/gui/file_selector.h"
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "platform/host/host.h"
 #include "platform/host/host_title.h"
 #include "platform/memory.h"
 
@@ -57,6 +58,10 @@ int SetRomPath(const char* path)
 // ".sfc", the ending most images carry today, beside the copiers' three.
 constexpr char ROM_PATTERNS[] = "*.smc;*.sfc;*.fig;*.swc";
 
+// The ROM was chosen in the window: a user who started kelp from the
+// desktop reads no standard error.
+bool RomChosenInWindow = false;
+
 // The text-mode ROM selector chooses the ROM, on the terminal, or in the
 // window (titled with the program's name) when there is none. 0, or the
 // exit status: 1 when it was left with Esc (nothing is printed), or when
@@ -69,6 +74,7 @@ int ChooseRom()
         std::fprintf(stderr, "Cannot show the ROM selector: %s.\nName the ROM instead: kelp rom.smc\n", why);
         return 1;
     }
+    RomChosenInWindow = ConsoleOnDisplay();
     char chosen[CHOSEN_PATH_SIZE] = "";
     if (SelectFileText(ROM_PATTERNS, "Select ROM to load...", chosen, sizeof chosen, nullptr, 0) != 0)
         return 1;
@@ -90,6 +96,27 @@ int ReadCommandLine(int argc, char** argv)
     if (argc == 1)
         return ChooseRom();
     return PrintUsage();
+}
+
+// Where the ROM was chosen in the window, the reason it could not be loaded
+// shows there too, until a key is pressed (or the window closed).
+void ShowInTheWindow(const char* failure)
+{
+    if (!RomChosenInWindow || OpenConsole(nullptr, 0) != 0)
+        return;
+    SetConsoleAttribute(0x07);
+    ClearConsole();
+    SetConsoleCursorVisible(false);
+    // The console's line feed keeps the column, as the PC's does.
+    for (const char* c = failure; *c; ++c) {
+        if (*c == '\n')
+            PutConsoleChar('\r');
+        PutConsoleChar(*c);
+    }
+    PutConsoleText("\r\nPress a key to end.");
+    if (ReadConsoleKey() == 0)
+        ReadConsoleKey();
+    ReleaseConsole();
 }
 
 int AllocateScratchBuffer()
@@ -119,8 +146,10 @@ int EditorMain(int argc, char** argv)
                      PROGRAM_DIR_SIZE - 1);
         return 1;
     }
-    if (LoadRom() != 0)
+    if (LoadRom() != 0) {
+        ShowInTheWindow(RomLoadFailure());
         return 1;
+    }
     if (AllocateScratchBuffer() != 0)
         return 1;
     return 0;

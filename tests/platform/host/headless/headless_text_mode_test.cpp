@@ -4,6 +4,7 @@
 // reach it through the keyboard BIOS; a ROM chosen opens in the editor in the
 // same run; Esc leaves with status 1 and says nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,26 @@ TEST_F(HeadlessTextModeTest, EnterOnAFolderEntersIt)
     EXPECT_EQ(selector.run.status, 1) << selector.run.err;
     ASSERT_EQ(selector.shots.size(), 1u);
     EXPECT_TRUE(Shows(selector.shots[0], SelectorScreen({"./", "../", "inner.smc"}, 0), "inside"));
+}
+
+// A ROM chosen in the picture that cannot be loaded: the reason shows there
+// until a key is pressed, for a user who reads no standard error, and kelp
+// ends with status 1 as it does on a terminal.
+TEST(HeadlessTextModeFailureTest, ARomThatCannotBeLoadedIsNamedInThePicture)
+{
+    ScratchFolder folder;
+    const std::string fifo = folder / "a.smc";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string shown = fs::canonical(fifo).string() + ": File was not found.";
+    SelectorRun selector =
+        RunSelector(folder.Path().string(), {"key Down", "key Down", "key Enter", "wait 3", "shot", "key Space"});
+    EXPECT_EQ(selector.run.status, 1);
+    EXPECT_EQ(selector.run.err, shown + "\n");
+    ASSERT_EQ(selector.shots.size(), 1u);
+    TextScreenModel screen;
+    screen.Write(0, 0, shown);
+    screen.Write(2, 0, "Press a key to end.");
+    EXPECT_TRUE(Shows(selector.shots[0], screen, "failure"));
 }
 
 }  // namespace
