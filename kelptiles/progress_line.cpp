@@ -1,0 +1,104 @@
+#include "kelptiles/progress_line.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A run this long shows the line; it is rewritten at most this often.
+constexpr int64_t SHOW_AFTER_MS = 500;
+constexpr int64_t REFRESH_MS = 100;
+
+struct Progress {
+    bool terminal = false;
+    int64_t startMs = 0;
+    int64_t shownMs = -1;  // when the line was last written; -1: not yet
+    int shownLength = 0;   // characters on the line now
+    char what[160] = "";
+    int percent = -1;      // -1: the step has no count
+};
+Progress Line;
+
+// The coarse monotonic clock is cheap enough to read at every unit of work.
+int64_t NowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+void Write(const char* text, int length)
+{
+    // A terminal that takes less than all of it is no reason to stop.
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, text, static_cast<size_t>(length));
+}
+
+// Rewrites the line: the new text, then spaces over what the old one held
+// beyond it.
+void Redraw(int64_t now)
+{
+    char text[256];
+    int length = Line.percent >= 0
+                     ? std::snprintf(text, sizeof text, "\rkelptiles: %s %3d%%", Line.what, Line.percent)
+                     : std::snprintf(text, sizeof text, "\rkelptiles: %s...", Line.what);
+    length = length < int(sizeof text) ? length : int(sizeof text) - 1;
+    const int visible = length - 1;
+    for (; length < int(sizeof text) - 1 && length - 1 < Line.shownLength; ++length)
+        text[length] = ' ';
+    Write(text, length);
+    Line.shownLength = visible;
+    Line.shownMs = now;
+}
+
+void MaybeRedraw(bool stepChanged)
+{
+    if (!Line.terminal)
+        return;
+    const int64_t now = NowMs();
+    if (now - Line.startMs < SHOW_AFTER_MS)
+        return;
+    if (!stepChanged && Line.shownMs >= 0 && now - Line.shownMs < REFRESH_MS)
+        return;
+    Redraw(now);
+}
+
+}  // namespace
+
+void StartProgress()
+{
+    Line = Progress{};
+    Line.terminal = isatty(STDERR_FILENO) == 1;
+    Line.startMs = NowMs();
+}
+
+void BeginProgressStep(const char* what)
+{
+    std::snprintf(Line.what, sizeof Line.what, "%s", what);
+    Line.percent = -1;
+    MaybeRedraw(true);
+}
+
+void ShowProgress(int64_t done, int64_t total)
+{
+    const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+    const bool changed = Line.percent < 0;
+    Line.percent = percent;
+    MaybeRedraw(changed);
+}
+
+void EndProgress()
+{
+    if (Line.shownMs < 0)
+        return;
+    char blank[256];
+    int length = Line.shownLength + 1 < int(sizeof blank) - 1 ? Line.shownLength + 1 : int(sizeof blank) - 2;
+    std::memset(blank, ' ', sizeof blank);
+    blank[0] = '\r';
+    blank[length] = '\r';
+    Write(blank, length + 1);
+    Line.shownMs = -1;
+    Line.shownLength = 0;
+}
