@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -79,10 +78,8 @@ private:
 
 // kelptiles on a pseudo-terminal, as from an interactive shell: `out` is
 // everything it sent to the terminal (standard output and error alike,
-// control characters included). `meanwhile` runs beside it on a thread of
-// its own, for a test that feeds or drains a FIFO it reads or writes.
-inline ProgramRun RunTilesOnTerminal(const std::vector<std::string>& arguments,
-                                     const std::function<void()>& meanwhile = {})
+// control characters included).
+inline ProgramRun RunTilesOnTerminal(const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv{const_cast<char*>(KELPTILES.c_str())};
     for (const std::string& argument : arguments)
@@ -98,7 +95,6 @@ inline ProgramRun RunTilesOnTerminal(const std::vector<std::string>& arguments,
     ProgramRun run;
     if (child < 0)
         return run;
-    std::thread beside(meanwhile ? meanwhile : [] {});
     char buffer[4096];
     ssize_t got;
     // Reading ends with an error once the program has closed its side.
@@ -106,7 +102,6 @@ inline ProgramRun RunTilesOnTerminal(const std::vector<std::string>& arguments,
         run.out.append(buffer, static_cast<size_t>(got));
     close(terminal);
     run.status = WaitForStatus(child);
-    beside.join();
     return run;
 }
 
