@@ -80,6 +80,42 @@ void RowsRead(void* context, int64_t done, int64_t total)
     ShowProgress(done, total);
 }
 
+// Whether any byte of the eight in `word` is above `limit` (below 128):
+// adding 127 - limit sets a byte's top bit when it is above the limit, and
+// a byte that has it already is above it. A carry into the next byte only
+// ever adds a false alarm, which the exact search then clears.
+bool AnyByteAbove(uint64_t word, uint8_t limit)
+{
+    constexpr uint64_t ONES = 0x0101010101010101u;
+    return ((word + ONES * (127u - limit)) | word) & (ONES * 0x80u);
+}
+
+// The first pixel of `row` from `from` to `to` above `limit`, or -1.
+int32_t FirstAbove(const uint8_t* row, int32_t from, int32_t to, int32_t limit)
+{
+    if (limit >= 255 || from >= to)
+        return -1;
+    if (limit < 0)
+        return from;
+    const auto highest = static_cast<uint8_t>(limit);
+    // Most rows are good: eight pixels at a time say so, and only a row
+    // that may hold a bad one is searched pixel by pixel.
+    bool maybe = false;
+    int32_t x = from;
+    if (highest < 128)
+        for (; x + 8 <= to && !maybe; x += 8) {
+            uint64_t word;
+            std::memcpy(&word, row + x, sizeof word);
+            maybe = AnyByteAbove(word, highest);
+        }
+    if (!maybe && x == to)
+        return -1;
+    for (x = from; x < to; ++x)
+        if (row[x] > highest)
+            return x;
+    return -1;
+}
+
 // Every pixel of the tiles to store within the format's colours, and every
 // pixel of the last row's filling colour 0; the first one that is not, in
 // reading order, is named.
@@ -91,24 +127,16 @@ int CheckColors(const ImportPlan& plan, const uint8_t* indexes)
     for (int64_t y = 0; y < sheet.Height(); ++y) {
         const uint8_t* row = indexes + width * size_t(y);
         const int32_t firstTile = static_cast<int32_t>(y / sheet.tileHeight) * sheet.columns;
-        for (int32_t column = 0; column < sheet.columns; ++column) {
-            const int32_t tile = firstTile + column;
-            const int32_t limit = tile < sheet.tiles ? maxColor : 0;
-            const uint8_t* cell = row + size_t(column) * size_t(sheet.tileWidth);
-            for (int32_t j = 0; j < sheet.tileWidth; ++j) {
-                if (cell[j] <= limit)
-                    continue;
-                const int32_t x = column * sheet.tileWidth + j;
-                if (tile < sheet.tiles)
-                    return TilesFailure("%s: pixel (%d, %lld) is colour %d, above %d, the highest of %s.",
-                                        plan.options->pngPath, x, static_cast<long long>(y), cell[j], maxColor,
-                                        SheetFormatName(sheet));
-                return TilesFailure("%s: pixel (%d, %lld) is colour %d in tile %d, past %s; only colour 0 may "
-                                    "fill the last row.",
-                                    plan.options->pngPath, x, static_cast<long long>(y), cell[j], tile,
-                                    LimitText(plan).c_str());
-            }
-        }
+        const int32_t stored = std::clamp(sheet.tiles - firstTile, 0, sheet.columns) * sheet.tileWidth;
+        if (int32_t x = FirstAbove(row, 0, stored, maxColor); x >= 0)
+            return TilesFailure("%s: pixel (%d, %lld) is colour %d, above %d, the highest of %s.",
+                                plan.options->pngPath, x, static_cast<long long>(y), row[x], maxColor,
+                                SheetFormatName(sheet));
+        if (int32_t x = FirstAbove(row, stored, sheet.Width(), 0); x >= 0)
+            return TilesFailure("%s: pixel (%d, %lld) is colour %d in tile %d, past %s; only colour 0 may "
+                                "fill the last row.",
+                                plan.options->pngPath, x, static_cast<long long>(y), row[x],
+                                firstTile + x / sheet.tileWidth, LimitText(plan).c_str());
     }
     return 0;
 }
@@ -119,9 +147,9 @@ int StoreTiles(const ImportPlan& plan, const uint8_t* indexes)
     const TileSheet& sheet = plan.sheet;
     BeginProgressStep("storing tiles");
     const size_t width = size_t(sheet.Width());
-    uint8_t tile[EDIT_TILE_SIZE];
+    // Each tile fills the same corner; the rest stays 0.
+    uint8_t tile[EDIT_TILE_SIZE] = {};
     for (int32_t i = 0; i < sheet.tiles; ++i) {
-        std::memset(tile, 0, sizeof tile);
         const uint8_t* at = indexes + size_t(sheet.TileY(i)) * width + size_t(sheet.TileX(i));
         for (int32_t r = 0; r < sheet.tileHeight; ++r)
             std::memcpy(tile + r * EDIT_TILE_STRIDE, at + size_t(r) * width, size_t(sheet.tileWidth));
@@ -139,8 +167,8 @@ struct Changes {
     int64_t bytes = 0;
 };
 
-// What storing changed: the tiles whose own bytes differ, and every byte
-// of the ROM that does (a format may store beyond its tile).
+// What storing changed: every byte of the ROM that differs (a format may
+// store beyond its tile), and the tiles of the sheet whose bytes differ.
 Changes CountChanges(const TileSheet& sheet, const uint8_t* before)
 {
     Changes changes;
@@ -154,8 +182,10 @@ Changes CountChanges(const TileSheet& sheet, const uint8_t* before)
         const size_t length = std::min(BLOCK, size_t(RomSize) - start);
         if (std::memcmp(before + start, RomData + start, length) == 0)
             continue;
+        int32_t differing = 0;
         for (size_t b = start; b < start + length; ++b)
-            changes.bytes += before[b] != RomData[b];
+            differing += before[b] != RomData[b];
+        changes.bytes += differing;
     }
     return changes;
 }

@@ -60,7 +60,7 @@ int IndexesOfColors(const char* path, const PngPixels& pixels, uint8_t* indexes)
     uint32_t lastColor = 0xFFFFFFFF;
     uint8_t lastIndex = 0;
     for (int32_t y = 0; y < pixels.height; ++y) {
-        const uint8_t* row = pixels.bytes.data() + pixels.RowBytes() * size_t(y);
+        const uint8_t* row = pixels.bytes.get() + pixels.RowBytes() * size_t(y);
         uint8_t* out = indexes + size_t(pixels.width) * size_t(y);
         for (int32_t x = 0; x < pixels.width; ++x) {
             uint32_t color = 0;
@@ -86,7 +86,7 @@ int PictureIndexes(const char* path, const PngPixels& pixels, const uint8_t** in
 {
     *owned = nullptr;
     if (pixels.indexed) {
-        *indexes = pixels.bytes.data();
+        *indexes = pixels.bytes.get();
         return 0;
     }
     auto* block = static_cast<uint8_t*>(AllocateMemory(size_t(pixels.width) * size_t(pixels.height)));

@@ -11,6 +11,9 @@ namespace {
 // A run this long shows the line; it is rewritten at most this often.
 constexpr int64_t SHOW_AFTER_MS = 500;
 constexpr int64_t REFRESH_MS = 100;
+// ShowProgress comes once a tile or a row, a hundred thousand times in a
+// second: it looks at the clock only every so many calls.
+constexpr unsigned CALLS_A_LOOK = 64;
 
 struct Progress {
     bool terminal = false;
@@ -19,6 +22,7 @@ struct Progress {
     int shownLength = 0;   // characters on the line now
     char what[160] = "";
     int percent = -1;      // -1: the step has no count
+    unsigned calls = 0;    // ShowProgress calls since the last look
 };
 Progress Line;
 
@@ -83,6 +87,9 @@ void BeginProgressStep(const char* what)
 
 void ShowProgress(int64_t done, int64_t total)
 {
+    if (!Line.terminal || (++Line.calls < CALLS_A_LOOK && done < total && Line.percent >= 0))
+        return;
+    Line.calls = 0;
     const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
     const bool changed = Line.percent < 0;
     Line.percent = percent;

@@ -7,6 +7,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -78,10 +80,13 @@ PngReadResult Decode(std::FILE* file, const PngReadHooks& hooks, PngPixels* pixe
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != pixels->RowBytes())
         png_error(png, "unexpected row size");
-    pixels->bytes.resize(pixels->RowBytes() * size_t(pixels->height));
+    // The rows are written whole by libpng: no need to clear them first.
+    pixels->bytes.reset(new (std::nothrow) uint8_t[pixels->RowBytes() * size_t(pixels->height)]);
+    if (!pixels->bytes)
+        png_error(png, "out of memory");
     rows->resize(size_t(pixels->height));
     for (size_t y = 0; y < rows->size(); ++y)
-        (*rows)[y] = pixels->bytes.data() + pixels->RowBytes() * y;
+        (*rows)[y] = pixels->bytes.get() + pixels->RowBytes() * y;
     const int64_t total = int64_t{passes} * pixels->height;
     for (int pass = 0; pass < passes; ++pass)
         for (int32_t y = 0; y < pixels->height; ++y) {
@@ -120,6 +125,6 @@ PngReadResult ReadPngPixels(const char* path, const PngReadHooks& hooks, PngPixe
     if (result == PNG_READ_FAILED)
         return fail(failure.text[0] ? failure.text : "not a PNG");
     if (result == PNG_READ_REFUSED)
-        pixels->bytes.clear();
+        pixels->bytes.reset();
     return result;
 }

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 struct PngPixels {
     int32_t width = 0;
@@ -18,7 +18,7 @@ struct PngPixels {
     // component (2: a 16-bit file, high byte first).
     bool indexed = false;
     int sampleBytes = 1;
-    std::vector<uint8_t> bytes;  // the rows without gaps
+    std::unique_ptr<uint8_t[]> bytes;  // the rows without gaps
     size_t RowBytes() const { return size_t(width) * (indexed ? 1 : 3 * size_t(sampleBytes)); }
 };
 
