@@ -31,13 +31,9 @@ bool SameFile(const char* a, const char* b)
 // The count of tiles: --tiles, or every whole tile to the ROM's end.
 int CountTiles(const TilesOptions& options, TileSheet* sheet)
 {
-    const int32_t inRom = sheet->TilesInRom();
-    if (inRom == 0)
-        return TilesFailure("%s holds no whole %s tile from offset %s to its end.", RomPath,
-                            SheetFormatName(*sheet), ShowOffset(sheet->offset).text);
-    if (options.tiles > inRom)
-        return TilesFailure("--tiles %d: %s holds %d whole %s tiles from offset %s.", options.tiles, RomPath, inRom,
-                            SheetFormatName(*sheet), ShowOffset(sheet->offset).text);
+    int32_t inRom = 0;
+    if (int status = CountTilesInRom(options, *sheet, &inRom); status != 0)
+        return status;
     sheet->tiles = options.tiles ? options.tiles : inRom;
     if (sheet->Height() > MOST_PICTURE_ROWS)
         return TilesFailure("%d tiles in %d columns make a picture higher than PNG allows; give more --columns.",

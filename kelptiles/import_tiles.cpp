@@ -54,12 +54,17 @@ int PlanFromSize(ImportPlan* plan, int32_t width, int32_t height)
     if (options.columnsGiven && width != options.columns * sheet.tileWidth)
         return TilesFailure("%s is %d pixels wide; --columns %d makes pictures %d wide.", options.pngPath, width,
                             options.columns, options.columns * sheet.tileWidth);
+    // A wider picture would hold more than any export writes, and a blank
+    // last row of it could be as large as any.
+    if (width / sheet.tileWidth > MAX_COLUMNS)
+        return TilesFailure("%s is %d pixels wide, more than %d tiles a row.", options.pngPath, width, MAX_COLUMNS);
     sheet.columns = width / sheet.tileWidth;
     plan->pictureTiles = int64_t{sheet.columns} * (height / sheet.tileHeight);
     if (options.tiles && plan->pictureTiles < options.tiles)
         return TilesFailure("%s holds %lld tiles; --tiles asks for %d.", options.pngPath,
                             static_cast<long long>(plan->pictureTiles), options.tiles);
-    sheet.tiles = options.tiles ? options.tiles : static_cast<int32_t>(std::min<int64_t>(plan->pictureTiles, plan->inRom));
+    sheet.tiles =
+        options.tiles ? options.tiles : static_cast<int32_t>(std::min<int64_t>(plan->pictureTiles, plan->inRom));
     if (plan->pictureTiles - sheet.tiles >= sheet.columns)
         return TilesFailure("%s holds %lld tiles, more than %s (tile %d is at pixel (%d, %lld)).", options.pngPath,
                             static_cast<long long>(plan->pictureTiles), LimitText(*plan).c_str(), sheet.tiles,
@@ -249,13 +254,8 @@ int ImportTiles(const TilesOptions& options)
     plan.options = &options;
     if (int status = ChooseTileSheet(options, &plan.sheet); status != 0)
         return status;
-    plan.inRom = plan.sheet.TilesInRom();
-    if (plan.inRom == 0)
-        return TilesFailure("%s holds no whole %s tile from offset %s to its end.", RomPath,
-                            SheetFormatName(plan.sheet), ShowOffset(plan.sheet.offset).text);
-    if (options.tiles > plan.inRom)
-        return TilesFailure("--tiles %d: %s holds %d whole %s tiles from offset %s.", options.tiles, RomPath,
-                            plan.inRom, SheetFormatName(plan.sheet), ShowOffset(plan.sheet.offset).text);
+    if (int status = CountTilesInRom(options, plan.sheet, &plan.inRom); status != 0)
+        return status;
     BeginProgressStep((std::string("reading ") + options.pngPath).c_str());
     PngPixels pixels;
     char why[256] = "";

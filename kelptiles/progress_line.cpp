@@ -1,8 +1,8 @@
 #include "kelptiles/progress_line.h"
 
-#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -26,18 +26,18 @@ struct Progress {
 };
 Progress Line;
 
-// The coarse monotonic clock is cheap enough to read at every unit of work.
 int64_t NowMs()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
 }
 
+// Standard error keeps no buffer, but the line must show at once all the
+// same, before the work goes on.
 void Write(const char* text, int length)
 {
-    // A terminal that takes less than all of it is no reason to stop.
-    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, text, static_cast<size_t>(length));
+    std::fwrite(text, 1, static_cast<size_t>(length), stderr);
+    std::fflush(stderr);
 }
 
 // Rewrites the line: the new text, then spaces over what the old one held

@@ -90,6 +90,18 @@ int ChooseTileSheet(const TilesOptions& options, TileSheet* sheet)
     return 0;
 }
 
+int CountTilesInRom(const TilesOptions& options, const TileSheet& sheet, int32_t* inRom)
+{
+    *inRom = sheet.TilesInRom();
+    if (*inRom == 0)
+        return TilesFailure("%s holds no whole %s tile from offset %s to its end.", RomPath, SheetFormatName(sheet),
+                            ShowOffset(sheet.offset).text);
+    if (options.tiles > *inRom)
+        return TilesFailure("--tiles %d: %s holds %d whole %s tiles from offset %s.", options.tiles, RomPath, *inRom,
+                            SheetFormatName(sheet), ShowOffset(sheet.offset).text);
+    return 0;
+}
+
 bool PickSheetTile(const TileSheet& sheet, int32_t index, uint8_t* tile)
 {
     ShowTileFirst(sheet, index);
@@ -109,7 +121,7 @@ bool StoreSheetTile(const TileSheet& sheet, int32_t index, const uint8_t* tile)
         SelectedRow = 0;
     } else {
         // An extension keeps its own selection, which only its pick makes.
-        uint8_t picked[EDIT_TILE_SIZE];
+        uint8_t picked[EDIT_TILE_SIZE] = {};
         format.pick(0, 0, picked);
         if (ExtensionFaultWaiting())
             return false;

@@ -39,6 +39,11 @@ const char* SheetFormatName(const TileSheet& sheet);
 // TILES_FAILED after saying that the offset is past the ROM's end.
 int ChooseTileSheet(const TilesOptions& options, TileSheet* sheet);
 
+// The whole tiles from the sheet's offset to the ROM's end, when there is
+// one at least and --tiles asks for no more: 0, or TILES_FAILED after
+// saying which of the two is not so.
+int CountTilesInRom(const TilesOptions& options, const TileSheet& sheet, int32_t* inRom);
+
 // Decodes tile `index` with the format's pick into `tile` (16 bytes a row,
 // the rest 0). False when an extension faulted (it is then gone from the
 // table and the fault waits to be reported).

@@ -118,6 +118,8 @@ const std::vector<Refusal>& Refusals()
         {"MoreTilesThanTilesAsks", Indexed(128, 64), {"--tiles", "100"},
          "{png} holds 128 tiles, more than the 100 tiles of --tiles (tile 100 is at pixel (32, 48))."},
         {"FewerTilesThanTilesAsks", Indexed(128, 16), {"--tiles", "40"}, "{png} holds 32 tiles; --tiles asks for 40."},
+        {"MoreThanAnyRowOfTiles", Indexed(8 * 4097, 8), {},
+         "{png} is 32776 pixels wide, more than 4096 tiles a row."},
         {"ColumnsOtherThanThePictures", Indexed(128, 64), {"--columns", "8"},
          "{png} is 128 pixels wide; --columns 8 makes pictures 64 wide."},
         {"AnIndexAboveTheFormatsHighestColour",
@@ -224,6 +226,36 @@ TEST(KelptilesExportWrite, APictureThatCannotBeWrittenLeavesNothing)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path()))
         ++files;
     EXPECT_EQ(files, 1u);
+}
+
+// A palette file kelptiles cannot read stops it with Load Pal's own words
+// for it, before any picture is written.
+TEST(KelptilesPaletteRefusal, APaletteThatCannotBeReadStopsTheExport)
+{
+    ScratchFolder folder;
+    const std::string rom = folder / "rom.smc", png = folder / "tiles.png";
+    WriteBytes(rom, RandomRom(0x400, 107));
+    Bytes notPal = {'R', 'I', 'F', 'F', 0x14, 0x04, 0, 0, 'W', 'A', 'V', 'E'};
+    notPal.resize(1048, 0);
+    WriteBytes(folder / "wave.pal", notPal);
+    WriteBytes(folder / "colours.bmp", Bytes(512, 1));
+    struct Case {
+        std::string palette;
+        std::string message;
+    };
+    const Case cases[] = {
+        {folder / "none.cg", "File not found."},
+        {folder / "none.zst", "File not found."},
+        {folder / "none.pal", "Palette `" + folder / "none.pal" + "' was not found."},
+        {folder / "wave.pal", "Invalid palette file."},
+        {folder / "colours.bmp", "kelp's Load Pal reads no palette from a name with this ending."},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = RunTiles({"export", rom, png, "--palette", c.palette});
+        EXPECT_EQ(run.status, 1) << c.palette;
+        EXPECT_EQ(run.err, "kelptiles: --palette " + c.palette + ": " + c.message + "\n");
+        EXPECT_FALSE(fs::exists(png)) << c.palette;
+    }
 }
 
 }  // namespace
