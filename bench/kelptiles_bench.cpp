@@ -206,13 +206,27 @@ void PreparePictures()
 }
 
 template <typename Work>
-double Seconds(Work work, int times)
+double Seconds(Work work)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    for (int i = 0; i < times; ++i)
-        work();
-    return std::chrono::duration<double>(Clock::now() - start).count() / times;
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// `subject`'s time as a multiple of `base`'s, the two taken in turns so
+// that both see the machine alike; `prepare` runs untimed before each
+// subject.
+template <typename Subject, typename Base, typename Prepare>
+double TimesBase(Subject subject, Base base, Prepare prepare, int rounds)
+{
+    double subjectSeconds = 0, baseSeconds = 0;
+    for (int i = 0; i < rounds; ++i) {
+        prepare();
+        subjectSeconds += Seconds(subject);
+        baseSeconds += Seconds(base);
+    }
+    return subjectSeconds / baseSeconds;
 }
 
 void BM_LibpngEncode(benchmark::State& state)
@@ -228,7 +242,7 @@ void BM_KelptilesExport(benchmark::State& state)
     PreparePictures();
     for (auto _ : state)
         benchmark::DoNotOptimize(Export());
-    state.counters["x_libpng"] = Seconds(Export, 5) / Seconds(BareEncode, 5);
+    state.counters["x_libpng"] = TimesBase(Export, BareEncode, [] {}, 5);
 }
 BENCHMARK(BM_KelptilesExport)->Unit(benchmark::kMillisecond);
 
@@ -254,12 +268,7 @@ void BM_KelptilesImport(benchmark::State& state)
     }
     if (ReadFile(TheFiles().rom) == TheFiles().romBytes)
         state.SkipWithError("import changed nothing");
-    double imports = 0;
-    for (int i = 0; i < 5; ++i) {
-        restore();
-        imports += Seconds(Import, 1);
-    }
-    state.counters["x_libpng"] = imports / 5 / Seconds(BareDecode, 5);
+    state.counters["x_libpng"] = TimesBase(Import, BareDecode, restore, 20);
 }
 BENCHMARK(BM_KelptilesImport)->Unit(benchmark::kMillisecond);
 
