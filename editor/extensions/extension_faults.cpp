@@ -6,6 +6,8 @@
 #include "editor/extensions/extension_loader.h"
 #include "editor/extensions/extension_slots.h"
 
+bool EchoExtensionFaults = true;
+
 namespace {
 
 constexpr int FIRST_BUILTIN_FORMAT = 1;  // "1BPP"
@@ -56,7 +58,8 @@ void EndExtension(int slot, GuestFault fault)
     FormatTable[slot] = state.previous.draw ? state.previous : EndedExtensionFormat(slot);
     if (CurrentFormat == slot)
         CurrentFormat = FIRST_BUILTIN_FORMAT;
-    std::fprintf(stderr, "%s: %s: %s.\n", EXTENSION_FAULT_TITLE, state.file, FaultKind(fault));
+    if (EchoExtensionFaults)
+        std::fprintf(stderr, "%s: %s: %s.\n", EXTENSION_FAULT_TITLE, state.file, FaultKind(fault));
     PendingFaults.push_back({state.file, FaultKind(fault)});
 }
 

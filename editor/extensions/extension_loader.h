@@ -51,6 +51,10 @@ struct ExtensionFault {
     std::string kind;  // what went wrong: "invalid instruction"
 };
 constexpr const char* EXTENSION_FAULT_TITLE = "Extension Error";
+// Whether a fault goes to standard error as it happens (true, as kelp has
+// it). A program that words its faults itself (kelptiles) turns it off and
+// takes them with TakeExtensionFault.
+extern bool EchoExtensionFaults;
 // Whether a fault waits to be shown.
 bool ExtensionFaultWaiting();
 // Takes the oldest fault not yet shown into `fault`; false when there is none.

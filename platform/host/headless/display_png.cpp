@@ -1,6 +1,7 @@
 // Writes the card's picture as a PNG through libpng. The picture is copied
 // out first, so what is written is one frame even if a script writes while
-// the program draws.
+// the program draws. Pictures that are not on display (kelptiles' tiles) go
+// through the same encoder with the same palette.
 #include "platform/host/headless/display_png.h"
 
 #include <png.h>
@@ -24,28 +25,48 @@ void SetFailure(const char* what, const char* detail)
     std::snprintf(Failure, sizeof Failure, "%s: %s", what, detail);
 }
 
-// One frame, ready for libpng: rows of palette indexes (with the palette) or
-// of red, green and blue bytes.
-struct PngFrame {
+// What libpng is given: rows of palette indexes (with the palette) or of
+// red, green and blue bytes, and who is told of the rows written.
+struct PngImage {
     int width = 0;
     int height = 0;
     bool indexed = false;
+    const png_color* palette = nullptr;
+    const png_const_bytep* rows = nullptr;
+    PngRowsWritten progress = nullptr;
+    void* context = nullptr;
+};
+
+// One frame copied out of video memory, with the rows and palette libpng
+// is given.
+struct PngFrame {
     png_color palette[PALETTE_SIZE] = {};
     std::vector<png_byte> bytes;
-    std::vector<png_bytep> rows;
+    std::vector<png_const_bytep> rows;
+    PngImage image;
 };
+
+png_color PaletteColor(uint8_t index)
+{
+    uint32_t color = PngPaletteColor(index);
+    return {static_cast<png_byte>(color >> 16), static_cast<png_byte>(color >> 8), static_cast<png_byte>(color)};
+}
+
+void CopyPalette(png_color* palette)
+{
+    for (int i = 0; i < PALETTE_SIZE; ++i)
+        palette[i] = PaletteColor(static_cast<uint8_t>(i));
+}
 
 void CopyFrame(const VideoPicture& picture, PngFrame* frame)
 {
-    frame->width = picture.width;
-    frame->height = picture.height;
-    frame->indexed = picture.depth == 8;
-    size_t rowBytes = size_t(picture.width) * (frame->indexed ? 1 : 3);
+    const bool indexed = picture.depth == 8;
+    size_t rowBytes = size_t(picture.width) * (indexed ? 1 : 3);
     frame->bytes.resize(rowBytes * picture.height);
     std::vector<uint32_t> rgb(picture.width);
     for (int y = 0; y < picture.height; ++y) {
         png_byte* out = frame->bytes.data() + rowBytes * y;
-        if (frame->indexed) {
+        if (indexed) {
             std::memcpy(out, picture.pixels + size_t{picture.pitch} * y, rowBytes);
             continue;
         }
@@ -56,15 +77,12 @@ void CopyFrame(const VideoPicture& picture, PngFrame* frame)
             out[3 * x + 2] = static_cast<png_byte>(rgb[x]);
         }
     }
-    if (frame->indexed) {
-        for (int i = 0; i < PALETTE_SIZE; ++i) {
-            uint32_t color = DisplayedColor(static_cast<uint8_t>(i));
-            frame->palette[i] = {static_cast<png_byte>(color >> 16), static_cast<png_byte>(color >> 8),
-                                 static_cast<png_byte>(color)};
-        }
-    }
+    if (indexed)
+        CopyPalette(frame->palette);
     for (int y = 0; y < picture.height; ++y)
         frame->rows.push_back(frame->bytes.data() + rowBytes * y);
+    frame->image = {.width = picture.width, .height = picture.height, .indexed = indexed,
+                    .palette = frame->palette, .rows = frame->rows.data()};
 }
 
 [[noreturn]] void PngError(png_structp png, png_const_charp message)
@@ -75,9 +93,9 @@ void CopyFrame(const VideoPicture& picture, PngFrame* frame)
 
 void PngWarning(png_structp, png_const_charp) {}
 
-// Writes `frame` to `file`. Holds no object with a destructor, because libpng
+// Writes `image` to `file`. Holds no object with a destructor, because libpng
 // leaves through longjmp on an error.
-bool EncodeFrame(FILE* file, PngFrame* frame)
+bool EncodeImage(FILE* file, const PngImage& image)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (!png) {
@@ -95,26 +113,31 @@ bool EncodeFrame(FILE* file, PngFrame* frame)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(frame->width), static_cast<png_uint_32>(frame->height),
-                 8, frame->indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 image.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (frame->indexed)
-        png_set_PLTE(png, info, frame->palette, PALETTE_SIZE);
-    png_set_rows(png, info, frame->rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    if (image.indexed)
+        png_set_PLTE(png, info, image.palette, PALETTE_SIZE);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        png_write_row(png, image.rows[y]);
+        if (image.progress)
+            image.progress(image.context, y + 1);
+    }
+    png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
-// Writes the frame over `path` as every user file is replaced.
-bool WriteFrameFile(const char* path, PngFrame* frame)
+// Writes the image over `path` as every user file is replaced.
+bool WriteImageFile(const char* path, const PngImage& image)
 {
     FileReplacement replacement;
     if (int error = BeginFileReplacement(path, 0, &replacement); error != 0) {
         SetFailure(path, std::strerror(error));
         return false;
     }
-    if (!EncodeFrame(replacement.file, frame)) {
+    if (!EncodeImage(replacement.file, image)) {
         AbandonFileReplacement(&replacement);
         return false;
     }
@@ -141,10 +164,35 @@ int WriteDisplayPng(const char* path)
     }
     PngFrame frame;
     CopyFrame(picture, &frame);
-    if (!WriteFrameFile(path, &frame))
+    if (!WriteImageFile(path, frame.image))
         return -1;
     Failure[0] = '\0';
     return 0;
+}
+
+int WriteIndexedPng(const char* path, const IndexedPicture& picture, PngRowsWritten progress, void* context)
+{
+    Failure[0] = '\0';
+    if (!path || !*path) {
+        SetFailure("PNG", "no file name");
+        return -1;
+    }
+    png_color palette[PALETTE_SIZE];
+    CopyPalette(palette);
+    std::vector<png_const_bytep> rows(static_cast<size_t>(picture.height));
+    for (size_t y = 0; y < rows.size(); ++y)
+        rows[y] = picture.pixels + picture.pitch * y;
+    const PngImage image = {.width = picture.width, .height = picture.height, .indexed = true,
+                            .palette = palette, .rows = rows.data(), .progress = progress, .context = context};
+    if (!WriteImageFile(path, image))
+        return -1;
+    Failure[0] = '\0';
+    return 0;
+}
+
+uint32_t PngPaletteColor(uint8_t index)
+{
+    return DisplayedColor(index);
 }
 
 const char* DisplayPngFailure()

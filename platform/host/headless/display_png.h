@@ -6,6 +6,8 @@
 //
 // Implemented in platform/host/headless/display_png.cpp.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 
 // 0 on success; -1 when there is no picture or the file cannot be
 // written. The file appears whole or not at all: it is written beside its
@@ -15,3 +17,27 @@ int WriteDisplayPng(const char* path);
 
 // Why the last WriteDisplayPng failed, for messages ("" after a success).
 const char* DisplayPngFailure();
+
+// A picture of palette indexes that is not on display (kelptiles' sheets of
+// tiles): `width` x `height` bytes, rows `pitch` bytes apart from `pixels`.
+struct IndexedPicture {
+    int32_t width;
+    int32_t height;
+    size_t pitch;
+    const uint8_t* pixels;
+};
+
+// Told how many rows are written so far, after each row.
+using PngRowsWritten = void (*)(void* context, int32_t rows);
+
+// Writes `picture` as an indexed PNG with the palette an 8-bit mode's shot
+// gets now: the DAC's colours through the pixel mask, widened as above
+// (PngPaletteColor). Like WriteDisplayPng, the file appears whole or not at
+// all. `progress`, when not null, is called with `context` after each row.
+// 0, or -1 with the reason in DisplayPngFailure.
+int WriteIndexedPng(const char* path, const IndexedPicture& picture, PngRowsWritten progress = nullptr,
+                    void* context = nullptr);
+
+// The colour a PNG written now gives palette index `index`, 0x00RRGGBB: the
+// DAC entry the pixel mask selects, widened.
+uint32_t PngPaletteColor(uint8_t index);

@@ -21,14 +21,15 @@
 inline const std::string GUESTS_DIR = KELP_SOURCE_DIR "/tests/editor/extensions/guests/";
 inline const std::string SDK_DIR = KELP_SOURCE_DIR "/sdk";
 
-// Builds guests/`name`.c with the extra compiler `flags` into an extension
-// file and gives its path; each build is made once per test program, in a
-// folder that lasts as long as the program.
-inline std::string BuildGuest(const std::string& name, const std::vector<std::string>& flags = {})
+// Builds guests/`name`.c (or `name`.c in `dir`) with the extra compiler
+// `flags` into an extension file and gives its path; each build is made once
+// per test program, in a folder that lasts as long as the program.
+inline std::string BuildGuest(const std::string& name, const std::vector<std::string>& flags = {},
+                              const std::string& dir = GUESTS_DIR)
 {
     static ScratchFolder folder;
     static std::map<std::string, std::string> built;
-    std::string key = name;
+    std::string key = dir + name;
     for (const std::string& flag : flags)
         key += " " + flag;
     if (auto found = built.find(key); found != built.end())
@@ -37,7 +38,7 @@ inline std::string BuildGuest(const std::string& name, const std::vector<std::st
     std::vector<std::string> compile{"i686-w64-mingw32-gcc", "-O2", "-ffreestanding",
                                      "-fno-asynchronous-unwind-tables", "-Wall", "-Werror", "-I" + SDK_DIR};
     compile.insert(compile.end(), flags.begin(), flags.end());
-    compile.insert(compile.end(), {"-c", GUESTS_DIR + name + ".c", "-o", stem + ".o"});
+    compile.insert(compile.end(), {"-c", dir + name + ".c", "-o", stem + ".o"});
     ProgramRun compiled = RunProgram(compile);
     EXPECT_EQ(compiled.status, 0) << compiled.err;
     ProgramRun linked = RunPlinker({stem + ".ext", stem + ".o"});

@@ -9,79 +9,10 @@
 
 #include "editor/dialogs/dialog_model.h"
 #include "editor/extensions/extension_build.h"
+#include "editor/extensions/shipped_models.h"
 #include "editor/view/view_script.h"
 
 namespace {
-
-// Independent readings of the shipped formats: pixel (j, r) of a tile, and
-// the same pixel set to a value.
-int Bit(uint8_t byte, int j) { return byte >> (7 - j) & 1; }
-void SetBit(uint8_t& byte, int j, int value)
-{
-    byte = static_cast<uint8_t>(value ? byte | 0x80 >> j : byte & ~(0x80 >> j));
-}
-
-int NesPixel(const uint8_t* t, int j, int r) { return Bit(t[r], j) | Bit(t[8 + r], j) << 1; }
-void SetNesPixel(uint8_t* t, int j, int r, int v)
-{
-    SetBit(t[r], j, v & 1);
-    SetBit(t[8 + r], j, v >> 1 & 1);
-}
-
-int Snes3Pixel(const uint8_t* t, int j, int r)
-{
-    return Bit(t[2 * r], j) | Bit(t[2 * r + 1], j) << 1 | Bit(t[16 + r], j) << 2;
-}
-void SetSnes3Pixel(uint8_t* t, int j, int r, int v)
-{
-    SetBit(t[2 * r], j, v & 1);
-    SetBit(t[2 * r + 1], j, v >> 1 & 1);
-    SetBit(t[16 + r], j, v >> 2 & 1);
-}
-
-// Two pixels a byte; `lowFirst`: the left pixel in the low nibble.
-template <bool LOW_FIRST>
-int NibblePixel(const uint8_t* t, int j, int r)
-{
-    const uint8_t byte = t[4 * r + j / 2];
-    return (j % 2 == 0) == LOW_FIRST ? byte & 15 : byte >> 4;
-}
-template <bool LOW_FIRST>
-void SetNibblePixel(uint8_t* t, int j, int r, int v)
-{
-    uint8_t& byte = t[4 * r + j / 2];
-    if ((j % 2 == 0) == LOW_FIRST)
-        byte = static_cast<uint8_t>((byte & 0xF0) | (v & 15));
-    else
-        byte = static_cast<uint8_t>((byte & 0x0F) | (v & 15) << 4);
-}
-
-int SmsPixel(const uint8_t* t, int j, int r)
-{
-    int value = 0;
-    for (int k = 0; k < 4; ++k)
-        value |= Bit(t[4 * r + k], j) << k;
-    return value;
-}
-void SetSmsPixel(uint8_t* t, int j, int r, int v)
-{
-    for (int k = 0; k < 4; ++k)
-        SetBit(t[4 * r + k], j, v >> k & 1);
-}
-
-struct Shipped {
-    const char* key;
-    FormatModel model;
-    void (*setPixel)(uint8_t* tile, int j, int r, int value);
-};
-
-const Shipped SHIPPED[] = {
-    {"6", {"NES 2BPP", 16, 3, NesPixel}, SetNesPixel},
-    {"7", {"SNES 3BPP", 24, 7, Snes3Pixel}, SetSnes3Pixel},
-    {"8", {"GBA 4BPP", 32, 15, NibblePixel<true>}, SetNibblePixel<true>},
-    {"9", {"GEN 4BPP", 32, 15, NibblePixel<false>}, SetNibblePixel<false>},
-    {"0", {"SMS 4BPP", 32, 15, SmsPixel}, SetSmsPixel},
-};
 
 // The built-in 4BPP layout, as the test's 4BPP extension holds it.
 int Snes4Pixel(const uint8_t* t, int j, int r) { return ReferencePixel(3, t, 8, j, r); }
@@ -89,7 +20,7 @@ const FormatModel SNES4 = {"SNES 4BPP", 32, 15, Snes4Pixel};
 
 class ShippedFormatTest : public ::testing::TestWithParam<int> {
 protected:
-    const Shipped& Format() const { return SHIPPED[GetParam()]; }
+    const ShippedModel& Format() const { return SHIPPED_MODELS[GetParam()]; }
 };
 
 // Each shipped format on its key decodes the ROM as its layout says; its
@@ -146,7 +77,7 @@ TEST_P(ShippedFormatTest, PickPaintAndEditStoreTheRightBytes)
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFormatTest, ::testing::Range(0, 5),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             std::string name = SHIPPED[info.param].model.name;
+                             std::string name = SHIPPED_MODELS[info.param].model.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
@@ -156,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFormatTest, ::testing::Range(0, 5),
 TEST(ExtensionViewTest, PastTheEndOfASmallRomTilesReadAsZeroAndTakeNoWrites)
 {
     const std::vector<uint8_t> original = RandomRom(1000, 113);
-    const Shipped& gba = SHIPPED[2];
+    const ShippedModel& gba = SHIPPED_MODELS[2];
     // Tile 31 (column 15, row 1) holds bytes 992-1023: its first two rows are in the ROM.
     ScriptedRun run = RunScript(original, {"key 8", Click(TileCell(15, 1)), Click(PaletteCell(15)),
                                            Move(GridCell(1, 1)), "down left", Move(GridCell(7, 7)), "up left",

@@ -1,0 +1,201 @@
+#include "kelptiles/tiles_options.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* HELP_TEXT =
+    "Usage: kelptiles export ROM PNG [options]\n"
+    "       kelptiles import ROM PNG [options]\n"
+    "\n"
+    "export writes tiles of the ROM as an 8-bit indexed PNG, a tile a cell, a\n"
+    "colour index a pixel. import stores the tiles of such a PNG back into the\n"
+    "ROM (or of an RGB one whose colours are all in the palette); it refuses a\n"
+    "picture that does not fit, changing nothing.\n"
+    "\n"
+    "Options:\n"
+    "  --format F     the tile format: its name as kelp shows it (4BPP, GBA 4BPP;\n"
+    "                 any case) or its key, 1-9 or 0 (default 1)\n"
+    "  --offset N     the first tile's offset in the file, hexadecimal as in kelp's\n"
+    "                 Goto, 0x optional (default 0)\n"
+    "  --tiles N      how many tiles (default: export every whole tile to the end\n"
+    "                 of the ROM; import the picture's tiles)\n"
+    "  --columns N    tiles a row in the picture, 1-4096 (default 16; import takes\n"
+    "                 the picture's width)\n"
+    "  --height H     the tile height, 1-16, where the format allows it (default\n"
+    "                 the format's)\n"
+    "  --palette FILE a palette file kelp's Load Pal reads (default the palette\n"
+    "                 kelp shows at start-up)\n"
+    "  --rotation N   the palette rotation kelp shows as PAL: 0, 16, ... 240\n"
+    "  --dry-run      import only: say what would change, write nothing\n"
+    "\n"
+    "Offsets count from the file's first byte, copier header and all, as kelp's\n"
+    "status line shows them. The extension formats come from extlist.txt beside\n"
+    "the program, as kelp's do.\n";
+
+int DigitValue(char c, int base)
+{
+    int value = 99;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    return value < base ? value : -1;
+}
+
+// `text` as a whole number of `base` from `low` to `high`; false when it is
+// anything else (a sign, a space, no digits, too large).
+bool ReadNumber(const char* text, int base, int64_t low, int64_t high, int32_t* number)
+{
+    int64_t value = 0;
+    if (!*text)
+        return false;
+    for (const char* c = text; *c; ++c) {
+        const int digit = DigitValue(*c, base);
+        if (digit < 0)
+            return false;
+        value = value * base + digit;
+        if (value > high)
+            return false;
+    }
+    if (value < low)
+        return false;
+    *number = static_cast<int32_t>(value);
+    return true;
+}
+
+// A hexadecimal offset as kelp's Goto takes it, with or without "0x".
+bool ReadOffset(const char* text, int32_t* offset)
+{
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text += 2;
+    return ReadNumber(text, 16, 0, INT32_MAX, offset);
+}
+
+bool ReadRotation(const char* text, int32_t* rotation)
+{
+    return ReadNumber(text, 10, 0, 255, rotation) && *rotation % ROTATION_STEP == 0;
+}
+
+// Reads the value of option `name` into `options`; 0, or the misuse status.
+int TakeOptionValue(const char* name, const char* value, TilesOptions* options)
+{
+    if (std::strcmp(name, "--format") == 0) {
+        options->format = value;
+    } else if (std::strcmp(name, "--offset") == 0) {
+        if (!ReadOffset(value, &options->offset))
+            return TilesMisuse("--offset %s: give a hexadecimal offset such as 1F000 or 0x1F000", value);
+    } else if (std::strcmp(name, "--tiles") == 0) {
+        if (!ReadNumber(value, 10, 1, INT32_MAX, &options->tiles))
+            return TilesMisuse("--tiles %s: give a whole number of tiles, at least 1", value);
+    } else if (std::strcmp(name, "--columns") == 0) {
+        if (!ReadNumber(value, 10, 1, MAX_COLUMNS, &options->columns))
+            return TilesMisuse("--columns %s: give a whole number from 1 to %d", value, MAX_COLUMNS);
+        options->columnsGiven = true;
+    } else if (std::strcmp(name, "--height") == 0) {
+        if (!ReadNumber(value, 10, 1, MAX_TILE_SIZE, &options->height))
+            return TilesMisuse("--height %s: give a tile height from 1 to %d", value, MAX_TILE_SIZE);
+    } else if (std::strcmp(name, "--palette") == 0) {
+        options->palette = value;
+    } else if (std::strcmp(name, "--rotation") == 0) {
+        if (!ReadRotation(value, &options->rotation))
+            return TilesMisuse("--rotation %s: give a rotation as kelp shows it in PAL: 0, 16, 32, ... 240", value);
+    }
+    return 0;
+}
+
+constexpr const char* VALUE_OPTIONS[] = {"--format", "--offset", "--tiles", "--columns",
+                                         "--height", "--palette", "--rotation"};
+
+bool TakesValue(const char* name)
+{
+    for (const char* option : VALUE_OPTIONS)
+        if (std::strcmp(name, option) == 0)
+            return true;
+    return false;
+}
+
+// The command, ROM and PNG in the order given.
+int TakeWord(const char* word, int* words, TilesOptions* options)
+{
+    switch ((*words)++) {
+    case 0:
+        if (std::strcmp(word, "export") == 0)
+            options->command = TILES_EXPORT;
+        else if (std::strcmp(word, "import") == 0)
+            options->command = TILES_IMPORT;
+        else
+            return TilesMisuse("%s: the command is export or import", word);
+        return 0;
+    case 1:
+        options->romPath = word;
+        return 0;
+    case 2:
+        options->pngPath = word;
+        return 0;
+    default:
+        return TilesMisuse("%s: one ROM and one PNG are all a command takes", word);
+    }
+}
+
+// One option at argv[*index] (with its value, "--name value" or
+// "--name=value"); 0, or the misuse status.
+int TakeOption(int argc, char** argv, int* index, TilesOptions* options)
+{
+    const char* argument = argv[*index];
+    if (std::strcmp(argument, "--dry-run") == 0) {
+        options->dryRun = true;
+        return 0;
+    }
+    char name[32];
+    const char* value = nullptr;
+    if (const char* equals = std::strchr(argument, '='); equals && equals - argument < int(sizeof name)) {
+        std::snprintf(name, sizeof name, "%.*s", int(equals - argument), argument);
+        value = equals + 1;
+    } else {
+        std::snprintf(name, sizeof name, "%s", argument);
+    }
+    if (!TakesValue(name))
+        return TilesMisuse("%s: no such option", argument);
+    if (!value) {
+        if (*index + 1 >= argc)
+            return TilesMisuse("%s: the option needs a value", argument);
+        value = argv[++*index];
+    }
+    return TakeOptionValue(name, value, options);
+}
+
+}  // namespace
+
+int ReadTilesOptions(int argc, char** argv, TilesOptions* options)
+{
+    *options = TilesOptions{};
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(HELP_TEXT, stdout);
+        return -1;
+    }
+    int words = 0;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        int status = 0;
+        if (!optionsEnded && std::strcmp(argument, "--") == 0)
+            optionsEnded = true;
+        else if (!optionsEnded && argument[0] == '-' && argument[1] != '\0')
+            status = TakeOption(argc, argv, &i, options);
+        else
+            status = TakeWord(argument, &words, options);
+        if (status != 0)
+            return status;
+    }
+    if (words < 3)
+        return TilesMisuse("%s", words == 0 ? "no command given" : words == 1 ? "no ROM given" : "no PNG given");
+    if (options->dryRun && options->command != TILES_IMPORT)
+        return TilesMisuse("--dry-run: only import can be tried without writing");
+    if (!*options->romPath || !*options->pngPath)
+        return TilesMisuse("an empty name is no file");
+    return 0;
+}

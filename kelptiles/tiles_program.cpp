@@ -1,0 +1,20 @@
+#include "kelptiles/tiles_program.h"
+
+#include "kelptiles/progress_line.h"
+#include "kelptiles/tiles_commands.h"
+#include "kelptiles/tiles_options.h"
+#include "kelptiles/tiles_session.h"
+
+int RunKelptiles(int argc, char** argv)
+{
+    TilesOptions options;
+    if (int status = ReadTilesOptions(argc, argv, &options); status != 0)
+        return status < 0 ? 0 : status;
+    StartProgress();
+    int status = StartTilesSession(options, argv[0]);
+    if (status == 0)
+        status = options.command == TILES_EXPORT ? ExportTiles(options) : ImportTiles(options);
+    EndProgress();
+    StopTilesSession();
+    return status;
+}

@@ -1,0 +1,253 @@
+// Running the built kelptiles as a user does, on real files: its output and
+// status, a copy of it beside the extensions a test chooses, a run on a
+// pseudo-terminal, and what the tests check its pictures against (sheets
+// laid out from an independent reading of each format, the palettes as the
+// display widens them, PNG files of every kind a paint program writes).
+#pragma once
+#include <png.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <array>
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editor/formats/tile_reference.h"
+#include "editor/kelp_script.h"
+#include "editor/view/view_model.h"
+#include "platform/host/png_file.h"
+#include "support/program_run.h"
+
+inline const std::string KELPTILES = KELP_BINARY_DIR "/kelptiles";
+inline const std::string DEMO_ROM = KELP_BINARY_DIR "/demo/demo.smc";
+
+using Bytes = std::vector<uint8_t>;
+
+// kelptiles with `arguments`; `program` is the kelptiles to run (a
+// TilesFolder's, for one with extensions of the test's choosing).
+inline ProgramRun RunTiles(const std::vector<std::string>& arguments, const Environment& environment = {},
+                           const std::string& program = KELPTILES, bool unprivileged = false)
+{
+    EXPECT_TRUE(std::filesystem::exists(program)) << program << " is missing: build the kelptiles target";
+    std::vector<std::string> all{program};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return RunProgram(all, 0, environment, unprivileged);
+}
+
+// The built kelptiles in a scratch folder of its own: it looks for
+// "extlist.txt" and the extension files beside its program file, so it
+// finds there only what the test puts in the folder. A hard link where the
+// file system allows one, a copy otherwise.
+class TilesFolder {
+public:
+    TilesFolder()
+    {
+        std::error_code error;
+        std::filesystem::create_hard_link(KELPTILES, Program(), error);
+        if (error)
+            std::filesystem::copy_file(KELPTILES, Program(), error);
+        EXPECT_FALSE(error) << "cannot put kelptiles into " << folder_.Path() << ": " << error.message();
+    }
+
+    std::string Program() const { return folder_ / "kelptiles"; }
+    std::string operator/(const std::string& name) const { return folder_ / name; }
+
+    // Writes "extlist.txt" with these words, one a line.
+    void WriteList(const std::vector<std::string>& words) const
+    {
+        std::string text;
+        for (const std::string& word : words)
+            text += word + "\n";
+        WriteBytes(folder_ / "extlist.txt", Bytes(text.begin(), text.end()));
+    }
+    // Copies an extension file into the folder as `name`.
+    void Install(const std::string& built, const std::string& name) const
+    {
+        WriteBytes(folder_ / name, ReadBytes(built));
+    }
+
+private:
+    ScratchFolder folder_;
+};
+
+// kelptiles on a pseudo-terminal, as from an interactive shell: `out` is
+// everything it sent to the terminal (standard output and error alike,
+// control characters included).
+inline ProgramRun RunTilesOnTerminal(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv{const_cast<char*>(KELPTILES.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int terminal = -1;
+    winsize size{25, 80, 0, 0};
+    pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
+    if (child == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ProgramRun run;
+    if (child < 0)
+        return run;
+    char buffer[4096];
+    ssize_t got;
+    // Reading ends with an error once the program has closed its side.
+    while ((got = read(terminal, buffer, sizeof buffer)) > 0)
+        run.out.append(buffer, static_cast<size_t>(got));
+    close(terminal);
+    run.status = WaitForStatus(child);
+    return run;
+}
+
+// The sheet export makes of `tiles` tiles from `offset`, `columns` a row,
+// each decoded by `pixel` (an independent reading of the format): colour
+// indexes, rows of columns x 8 pixels, the last row filled with 0.
+struct ExpectedSheet {
+    int width = 0;
+    int height = 0;
+    Bytes pixels;
+};
+
+inline ExpectedSheet LayOutSheet(const Bytes& rom, size_t offset, int tiles, int tileBytes, int height, int columns,
+                                 const std::function<int(const uint8_t*, int, int)>& pixel)
+{
+    ExpectedSheet sheet;
+    sheet.width = columns * 8;
+    sheet.height = (tiles + columns - 1) / columns * height;
+    sheet.pixels.assign(size_t(sheet.width) * size_t(sheet.height), 0);
+    for (int i = 0; i < tiles; ++i) {
+        const uint8_t* tile = &rom.at(offset + size_t(i) * size_t(tileBytes));
+        for (int r = 0; r < height; ++r)
+            for (int j = 0; j < 8; ++j)
+                sheet.pixels[size_t(i / columns * height + r) * size_t(sheet.width) + size_t(i % columns * 8 + j)] =
+                    static_cast<uint8_t>(pixel(tile, j, r));
+    }
+    return sheet;
+}
+
+// The built-in format of `slot` as export must lay it out.
+inline ExpectedSheet BuiltinSheet(const Bytes& rom, int slot, size_t offset, int tiles, int height, int columns)
+{
+    return LayOutSheet(rom, offset, tiles, height * BUILTIN_BITS[slot], height, columns,
+                       [&](const uint8_t* tile, int j, int r) { return ReferencePixel(slot, tile, height, j, r); });
+}
+
+// Compares an exported picture with the sheet expected of it; on a
+// mismatch names the first pixel and leaves both pictures beside the test's
+// output (SameFrame).
+inline ::testing::AssertionResult SameSheet(const std::string& path, const ExpectedSheet& expected,
+                                            const std::string& name)
+{
+    PngFile actual;
+    if (!ReadPngFile(path.c_str(), &actual))
+        return ::testing::AssertionFailure() << path << " is no PNG";
+    if (actual.colorType != PNG_COLOR_TYPE_PALETTE || actual.bitDepth != 8)
+        return ::testing::AssertionFailure() << name << ": not an 8-bit indexed picture";
+    if (int(actual.width) != expected.width || int(actual.height) != expected.height)
+        return ::testing::AssertionFailure() << name << ": " << actual.width << " x " << actual.height
+                                             << " pixels, expected " << expected.width << " x " << expected.height;
+    return SameFrame(actual, expected.pixels, name);
+}
+
+// A palette colour as the display shows it: the DAC keeps the top six bits
+// of each 8-bit component, and the picture widens them again as
+// (c << 2) | (c >> 4).
+inline uint8_t ShownComponent(uint8_t component)
+{
+    const int six = component >> 2;
+    return static_cast<uint8_t>(six << 2 | six >> 4);
+}
+
+// The colours a palette of 8-bit components (red, green, blue) shows.
+inline std::vector<std::array<uint8_t, 3>> ShownColors(const std::vector<std::array<uint8_t, 3>>& colors)
+{
+    std::vector<std::array<uint8_t, 3>> shown;
+    for (const auto& c : colors)
+        shown.push_back({ShownComponent(c[0]), ShownComponent(c[1]), ShownComponent(c[2])});
+    return shown;
+}
+
+inline std::vector<std::array<uint8_t, 3>> PngColors(const PngFile& picture)
+{
+    std::vector<std::array<uint8_t, 3>> colors;
+    for (const png_color& c : picture.palette)
+        colors.push_back({c.red, c.green, c.blue});
+    return colors;
+}
+
+// A picture to import, as a paint program might save it: `samples` holds
+// one sample a byte (two, high byte first, for 16-bit samples), rows
+// without gaps; an indexed picture of fewer bits is packed on writing.
+struct TestPicture {
+    int width = 0;
+    int height = 0;
+    int colorType = PNG_COLOR_TYPE_PALETTE;
+    int bitDepth = 8;
+    bool interlaced = false;
+    Bytes samples;
+    std::vector<png_color> palette = std::vector<png_color>(256);
+};
+
+// Holds no object with a destructor across the setjmp: libpng leaves
+// through longjmp on an error.
+inline bool WriteTestPng(const std::string& path, const TestPicture& picture)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), picture.bitDepth,
+                 picture.colorType, picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (picture.colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, picture.palette.data(), int(picture.palette.size()));
+    png_write_info(png, info);
+    if (picture.bitDepth < 8)
+        png_set_packing(png);
+    const int channels = picture.colorType == PNG_COLOR_TYPE_RGB ? 3 : picture.colorType == PNG_COLOR_TYPE_RGBA ? 4
+                         : picture.colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                         ? 2
+                                                                                                                  : 1;
+    const size_t rowBytes = size_t(picture.width) * size_t(channels) * (picture.bitDepth == 16 ? 2 : 1);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < picture.height; ++y)
+            png_write_row(png, picture.samples.data() + rowBytes * size_t(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+// An RGB picture (8 bits a sample) of the colours `colors` gives indexes.
+inline TestPicture RgbPicture(int width, int height, const Bytes& indexes,
+                              const std::vector<std::array<uint8_t, 3>>& colors)
+{
+    TestPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.colorType = PNG_COLOR_TYPE_RGB;
+    for (uint8_t index : indexes)
+        picture.samples.insert(picture.samples.end(), colors.at(index).begin(), colors.at(index).end());
+    return picture;
+}
+
+inline TestPicture IndexedTestPicture(int width, int height, const Bytes& indexes)
+{
+    TestPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.samples = indexes;
+    return picture;
+}
