@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/palettes/palette_fixtures.h"
 #include "kelptiles/tiles_run.h"
 #include "platform/vga_default_palette.h"
 
@@ -188,6 +189,39 @@ TEST(KelptilesExport, ThePaletteChunkIsThePaletteFileRotatedAndWidened)
             EXPECT_EQ(PngColors(job.Picture()), ShownColors(Rotated(c.colors, rotation))) << name;
             EXPECT_TRUE(SameSheet(job.pngPath, expected, name));
         }
+    }
+}
+
+Colors AsColors(const std::vector<PaletteEntry>& entries)
+{
+    Colors colors;
+    for (const PaletteEntry& e : entries)
+        colors.push_back({e.red, e.green, e.blue});
+    return colors;
+}
+
+// The palettes of today's emulators and paint programs come through the same
+// reader as Load Pal's: each genuine save state, gzip'd as the emulator wrote
+// it and unpacked, gives the colour memory it holds; JASC and GIMP files
+// their eight bits a component.
+TEST(KelptilesExport, SaveStatesAndPaintProgramPalettesGiveThePictureTheirColours)
+{
+    Export job(RandomRom(0x800, 59));
+    std::vector<PaletteCase> cases;
+    for (const char* state : {"snes9x_cgramtest.000", "mednafen_snes_autosave.mca", "mednafen_snesfaust_autosave.mca"}) {
+        const Bytes packed = ReadBytes(PaletteFixture(state));
+        cases.push_back({state, packed, AsColors(KnownColors())});
+        cases.push_back({state, Gunzip(packed), AsColors(KnownColors())});
+    }
+    const std::string jasc = Jasc(Spread()), gimp = Gimp(Spread());
+    cases.push_back({"paint.pal", Bytes(jasc.begin(), jasc.end()), AsColors(Spread())});
+    cases.push_back({"paint.gpl", Bytes(gimp.begin(), gimp.end()), AsColors(Spread())});
+    for (const PaletteCase& c : cases) {
+        const std::string path = job.folder / c.name;
+        WriteBytes(path, c.file);
+        ProgramRun run = job.Run({"--format", "8BPP", "--palette", path});
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(PngColors(job.Picture()), ShownColors(c.colors)) << c.name << " (" << c.file.size() << " bytes)";
     }
 }
 
