@@ -2,7 +2,6 @@
 // error caught apart, or on a pseudo-terminal that catches everything it
 // shows. A scratch folder holds the ROM files a test makes.
 #pragma once
-#include <pty.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,16 +15,6 @@
 inline const std::string KELP = KELP_BINARY_DIR "/kelp";
 
 using KelpRun = ProgramRun;
-
-// The argument vector of kelp followed by `arguments`.
-inline std::vector<char*> KelpArgv(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv{const_cast<char*>(KELP.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    return argv;
-}
 
 // kelp with `arguments`, standard output and error caught in files.
 // `addressSpace`, when not 0, limits the memory the program may map;
@@ -79,24 +68,7 @@ private:
 inline KelpRun RunKelpOnTerminal(const std::vector<std::string>& arguments)
 {
     EXPECT_TRUE(std::filesystem::exists(KELP)) << KELP << " is missing: build the kelp target";
-    std::vector<char*> argv = KelpArgv(arguments);
-    int terminal = -1;
-    winsize size{25, 80, 0, 0};
-    pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
-    if (child == 0) {
-        setenv("TERM", "xterm", 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    KelpRun run;
-    if (child < 0)
-        return run;
-    char buffer[4096];
-    ssize_t got;
-    // Reading ends with an error once the program has closed its side.
-    while ((got = read(terminal, buffer, sizeof buffer)) > 0)
-        run.out.append(buffer, static_cast<size_t>(got));
-    close(terminal);
-    run.status = WaitForStatus(child);
-    return run;
+    std::vector<std::string> all{KELP};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return RunProgramOnTerminal(all);
 }

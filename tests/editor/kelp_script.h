@@ -208,26 +208,12 @@ inline std::string CurrentTestName()
 // Writes an indexed picture as PNG, with the palette of `like`.
 inline bool WriteIndexedPng(const std::string& path, const PngFile& like, const std::vector<uint8_t>& pixels)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, like.width, like.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, const_cast<png_colorp>(like.palette.data()), static_cast<int>(like.palette.size()));
-    png_write_info(png, info);
-    for (uint32_t y = 0; y < like.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(pixels.data() + size_t{y} * like.width));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    TestPicture picture;
+    picture.width = static_cast<int>(like.width);
+    picture.height = static_cast<int>(like.height);
+    picture.samples = pixels;
+    picture.palette = like.palette;
+    return WriteTestPng(path, picture);
 }
 
 // Compares an indexed shot with the expected pixels (320 x 200 palette

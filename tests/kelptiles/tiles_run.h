@@ -5,7 +5,6 @@
 // display widens them, PNG files of every kind a paint program writes).
 #pragma once
 #include <png.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <array>
@@ -81,28 +80,9 @@ private:
 // control characters included).
 inline ProgramRun RunTilesOnTerminal(const std::vector<std::string>& arguments)
 {
-    std::vector<char*> argv{const_cast<char*>(KELPTILES.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    int terminal = -1;
-    winsize size{25, 80, 0, 0};
-    pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
-    if (child == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    ProgramRun run;
-    if (child < 0)
-        return run;
-    char buffer[4096];
-    ssize_t got;
-    // Reading ends with an error once the program has closed its side.
-    while ((got = read(terminal, buffer, sizeof buffer)) > 0)
-        run.out.append(buffer, static_cast<size_t>(got));
-    close(terminal);
-    run.status = WaitForStatus(child);
-    return run;
+    std::vector<std::string> all{KELPTILES};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return RunProgramOnTerminal(all);
 }
 
 // The sheet export makes of `tiles` tiles from `offset`, `columns` a row,
@@ -179,55 +159,6 @@ inline std::vector<std::array<uint8_t, 3>> PngColors(const PngFile& picture)
     for (const png_color& c : picture.palette)
         colors.push_back({c.red, c.green, c.blue});
     return colors;
-}
-
-// A picture to import, as a paint program might save it: `samples` holds
-// one sample a byte (two, high byte first, for 16-bit samples), rows
-// without gaps; an indexed picture of fewer bits is packed on writing.
-struct TestPicture {
-    int width = 0;
-    int height = 0;
-    int colorType = PNG_COLOR_TYPE_PALETTE;
-    int bitDepth = 8;
-    bool interlaced = false;
-    Bytes samples;
-    std::vector<png_color> palette = std::vector<png_color>(256);
-};
-
-// Holds no object with a destructor across the setjmp: libpng leaves
-// through longjmp on an error.
-inline bool WriteTestPng(const std::string& path, const TestPicture& picture)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), picture.bitDepth,
-                 picture.colorType, picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (picture.colorType == PNG_COLOR_TYPE_PALETTE)
-        png_set_PLTE(png, info, picture.palette.data(), int(picture.palette.size()));
-    png_write_info(png, info);
-    if (picture.bitDepth < 8)
-        png_set_packing(png);
-    const int channels = picture.colorType == PNG_COLOR_TYPE_RGB ? 3 : picture.colorType == PNG_COLOR_TYPE_RGBA ? 4
-                         : picture.colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                         ? 2
-                                                                                                                  : 1;
-    const size_t rowBytes = size_t(picture.width) * size_t(channels) * (picture.bitDepth == 16 ? 2 : 1);
-    const int passes = png_set_interlace_handling(png);
-    for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < picture.height; ++y)
-            png_write_row(png, picture.samples.data() + rowBytes * size_t(y));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
 }
 
 // An RGB picture (8 bits a sample) of the colours `colors` gives indexes.

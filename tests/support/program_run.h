@@ -2,6 +2,7 @@
 // and error caught apart, and the scratch files a test makes.
 #pragma once
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,5 +123,35 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t a
     run.status = WaitForStatus(child);
     run.out = ReadText(outPath);
     run.err = ReadText(errPath);
+    return run;
+}
+
+// `arguments` (the program first, a path) on a pseudo-terminal of 80 x 25,
+// as from an interactive shell: `out` is everything it sent to the terminal,
+// standard output and error alike, control sequences included.
+inline ProgramRun RunProgramOnTerminal(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int terminal = -1;
+    winsize size{25, 80, 0, 0};
+    pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
+    if (child == 0) {
+        setenv("TERM", "xterm", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ProgramRun run;
+    if (child < 0)
+        return run;
+    char buffer[4096];
+    ssize_t got;
+    // Reading ends with an error once the program has closed its side.
+    while ((got = read(terminal, buffer, sizeof buffer)) > 0)
+        run.out.append(buffer, static_cast<size_t>(got));
+    close(terminal);
+    run.status = WaitForStatus(child);
     return run;
 }

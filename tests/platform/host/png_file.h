@@ -1,12 +1,13 @@
 // Reads a PNG file back as it is stored (palette indexes with their PLTE, or
 // RGB bytes), so the tests check what the display back end wrote, not what a
-// viewer would make of it.
+// viewer would make of it; and writes the pictures the tests make.
 #pragma once
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 struct PngFile {
@@ -80,4 +81,53 @@ inline bool ReadPngFile(const char* path, PngFile* out)
     bool ok = png_file_detail::Decode(file, out, &rows);
     std::fclose(file);
     return ok;
+}
+
+// A picture for a test to write, as a paint program might save it: `samples` holds
+// one sample a byte (two, high byte first, for 16-bit samples), rows
+// without gaps; an indexed picture of fewer bits is packed on writing.
+struct TestPicture {
+    int width = 0;
+    int height = 0;
+    int colorType = PNG_COLOR_TYPE_PALETTE;
+    int bitDepth = 8;
+    bool interlaced = false;
+    std::vector<uint8_t> samples;
+    std::vector<png_color> palette = std::vector<png_color>(256);
+};
+
+// Holds no object with a destructor across the setjmp: libpng leaves
+// through longjmp on an error.
+inline bool WriteTestPng(const std::string& path, const TestPicture& picture)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), picture.bitDepth,
+                 picture.colorType, picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (picture.colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_PLTE(png, info, picture.palette.data(), int(picture.palette.size()));
+    png_write_info(png, info);
+    if (picture.bitDepth < 8)
+        png_set_packing(png);
+    const int channels = picture.colorType == PNG_COLOR_TYPE_RGB ? 3 : picture.colorType == PNG_COLOR_TYPE_RGBA ? 4
+                         : picture.colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                         ? 2
+                                                                                                                  : 1;
+    const size_t rowBytes = size_t(picture.width) * size_t(channels) * (picture.bitDepth == 16 ? 2 : 1);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < picture.height; ++y)
+            png_write_row(png, picture.samples.data() + rowBytes * size_t(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
 }

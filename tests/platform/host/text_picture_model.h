@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/host/png_file.h"
 #include "platform/vga_text_font.h"
 
 namespace text_picture_model {
@@ -62,32 +63,18 @@ struct TextScreenModel {
 inline bool WriteRgbPng(const std::string& path, int width, int height,
                         const std::function<uint32_t(int, int)>& pixel)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    std::vector<uint8_t> bytes(size_t(width) * height * 3);
+    TestPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.colorType = PNG_COLOR_TYPE_RGB;
+    picture.samples.resize(size_t(width) * height * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const uint32_t rgb = pixel(x, y);
-            uint8_t* at = &bytes[(size_t(y) * width + x) * 3];
+            uint8_t* at = &picture.samples[(size_t(y) * width + x) * 3];
             at[0] = uint8_t(rgb >> 16), at[1] = uint8_t(rgb >> 8), at[2] = uint8_t(rgb);
         }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, bytes.data() + size_t(y) * width * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return WriteTestPng(path, picture);
 }
 
 // Whether `pixel` (a picture of `width` x `height`) shows the model, cell by
