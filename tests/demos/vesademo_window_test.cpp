@@ -27,34 +27,6 @@ protected:
         ASSERT_TRUE(xvfb_.Start("1400x1050x24", &why)) << why;
     }
 
-    // The window's picture once it has the size and two shots in a row agree.
-    bool SteadyShot(const std::string& window, int width, int height, Screenshot* shot)
-    {
-        Screenshot last;
-        for (int i = 0; i < 200; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!ParseXwd(xvfb_.Run("xwd -silent -id " + window), shot) || shot->width != width ||
-                shot->height != height)
-                continue;
-            if (shot->width == last.width && shot->pixels == last.pixels)
-                return true;
-            last = *shot;
-        }
-        return false;
-    }
-
-    bool Focus(const std::string& window)
-    {
-        xvfb_.Run("xdotool windowfocus " + window);
-        for (int i = 0; i < 100; ++i) {
-            std::string focus = xvfb_.Run("xdotool getwindowfocus");
-            if (focus.substr(0, focus.find('\n')) == window)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
     Xvfb xvfb_;
 };
 
@@ -108,11 +80,11 @@ TEST_F(VesademoWindowTest, TheWindowShowsTheModeAtItsOwnSizeAsTheHeadlessPngDoes
         std::string window = xvfb_.FindVisibleWindow("^vesademo$", 20);
         ASSERT_FALSE(window.empty()) << name << ": no window";
         Screenshot shot;
-        ASSERT_TRUE(SteadyShot(window, c.width * c.scale, c.height * c.scale, &shot))
+        ASSERT_TRUE(SteadyShot(xvfb_, window, &shot, c.width * c.scale, c.height * c.scale))
             << name << ": the window did not take the mode's size; it is " << shot.width << "x" << shot.height;
         EXPECT_EQ(Mismatches(shot, expected, c.scale), 0) << name << ": pixels that differ from the headless PNG";
 
-        ASSERT_TRUE(Focus(window)) << name;
+        ASSERT_TRUE(FocusWindow(xvfb_, window)) << name;
         xvfb_.Run("xdotool keydown space");
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         xvfb_.Run("xdotool keyup space");

@@ -37,18 +37,6 @@ protected:
         ASSERT_TRUE(xvfb_.Start("640x480x24", &why)) << why;
     }
 
-    bool Focus(const std::string& window)
-    {
-        xvfb_.Run("xdotool windowfocus " + window);
-        for (int i = 0; i < 100; ++i) {
-            std::string focus = xvfb_.Run("xdotool getwindowfocus");
-            if (focus.substr(0, focus.find('\n')) == window)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
     // Holds the key for several frames, so that the polled key table sees
     // it, then lets it go.
     void Tap(const std::string& keysym)
@@ -57,21 +45,6 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
         xvfb_.Run("xdotool keyup " + keysym);
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    }
-
-    // The window's picture once two shots in a row agree.
-    bool SteadyShot(const std::string& window, Screenshot* shot)
-    {
-        Screenshot last;
-        for (int i = 0; i < 100; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!ParseXwd(xvfb_.Run("xwd -silent -id " + window), shot))
-                continue;
-            if (shot->width == last.width && shot->pixels == last.pixels)
-                return true;
-            last = *shot;
-        }
-        return false;
     }
 
     Xvfb xvfb_;
@@ -89,14 +62,14 @@ TEST_F(KelpWindowTest, WindowShowsWhatTheHeadlessBackEndShows)
                            {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display()}));
     const std::string window = xvfb_.FindVisibleWindow("^Kelp - demo\\.smc$", 20);
     ASSERT_FALSE(window.empty()) << "no window";
-    ASSERT_TRUE(Focus(window)) << "the window did not get the focus";
+    ASSERT_TRUE(FocusWindow(xvfb_, window)) << "the window did not get the focus";
 
     // Keys whose effect does not depend on how long they are held.
     for (const char* keysym : {"4", "bracketright", "equal", "apostrophe", "comma"})
         Tap(keysym);
     xvfb_.Run("xdotool mousemove --window " + window + " 20 30 click 1");
     Screenshot shot;
-    ASSERT_TRUE(SteadyShot(window, &shot)) << "the picture did not settle";
+    ASSERT_TRUE(SteadyShot(xvfb_, window, &shot)) << "the picture did not settle";
 
     ScriptedRun headless = RunScript(ReadBytes(DEMO_ROM), {"key 4", "key ]", "wait 1", "key =", "key '", "wait 1",
                                                            "key ,", "click 20 30", "wait 3", "shot same", "key Esc"});

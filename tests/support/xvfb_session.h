@@ -342,4 +342,35 @@ inline bool ParseXwd(const std::string& dump, Screenshot* shot)
     return true;
 }
 
+// Gives `window` the keyboard focus; false when it has not taken it within
+// two seconds.
+inline bool FocusWindow(const Xvfb& xvfb, const std::string& window)
+{
+    xvfb.Run("xdotool windowfocus " + window);
+    for (int i = 0; i < 100; ++i) {
+        std::string focus = xvfb.Run("xdotool getwindowfocus");
+        if (focus.substr(0, focus.find('\n')) == window)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// The window's picture once two shots in a row agree and, where `width` is
+// not 0, it has that size; false when it has not settled within ten seconds.
+inline bool SteadyShot(const Xvfb& xvfb, const std::string& window, Screenshot* shot, int width = 0, int height = 0)
+{
+    Screenshot last;
+    for (int i = 0; i < 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!ParseXwd(xvfb.Run("xwd -silent -id " + window), shot) ||
+            (width != 0 && (shot->width != width || shot->height != height)))
+            continue;
+        if (shot->width == last.width && shot->pixels == last.pixels)
+            return true;
+        last = *shot;
+    }
+    return false;
+}
+
 }  // namespace xvfb_session

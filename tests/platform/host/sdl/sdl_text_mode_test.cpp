@@ -50,46 +50,6 @@ protected:
         return {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display()};
     }
 
-    // The window whose title is exactly `title` once it is mapped, or "".
-    std::string FindWindow(const std::string& title, double seconds)
-    {
-        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < deadline) {
-            std::string found = xvfb_.Run("xdotool search --onlyvisible --name '^" + title + "$'");
-            if (!found.empty())
-                return found.substr(0, found.find('\n'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return "";
-    }
-
-    bool Focus(const std::string& window)
-    {
-        xvfb_.Run("xdotool windowfocus " + window);
-        for (int i = 0; i < 100; ++i) {
-            std::string focus = xvfb_.Run("xdotool getwindowfocus");
-            if (focus.substr(0, focus.find('\n')) == window)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
-    // The window's picture once two shots in a row agree.
-    bool SteadyShot(const std::string& window, Screenshot* shot)
-    {
-        Screenshot last;
-        for (int i = 0; i < 100; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!ParseXwd(xvfb_.Run("xwd -silent -id " + window), shot))
-                continue;
-            if (shot->width == last.width && shot->pixels == last.pixels)
-                return true;
-            last = *shot;
-        }
-        return false;
-    }
-
     // The headless picture of the selector after `keys` (script lines).
     PngFile HeadlessPicture(const std::vector<std::string>& keys)
     {
@@ -115,13 +75,13 @@ TEST_F(SdlTextModeTest, TheWindowShowsTheSelectorAndThenTheEditor)
 {
     Child kelp;
     ASSERT_TRUE(StartKelp(&kelp));
-    const std::string window = FindWindow("Kelp", 20);
+    const std::string window = xvfb_.FindVisibleWindow("^Kelp$", 20);
     ASSERT_FALSE(window.empty()) << "no window titled Kelp";
-    ASSERT_TRUE(Focus(window)) << "the window did not get the focus";
+    ASSERT_TRUE(FocusWindow(xvfb_, window)) << "the window did not get the focus";
     for (int i = 0; i < 4; ++i)
         xvfb_.Run("xdotool key Down");
     Screenshot shot;
-    ASSERT_TRUE(SteadyShot(window, &shot)) << "the picture did not settle";
+    ASSERT_TRUE(SteadyShot(xvfb_, window, &shot)) << "the picture did not settle";
 
     const PngFile expected = HeadlessPicture({"key Down", "key Down", "key Down", "key Down"});
     ASSERT_EQ(shot.width, int(expected.width));
@@ -144,9 +104,9 @@ TEST_F(SdlTextModeTest, TheWindowShowsTheSelectorAndThenTheEditor)
     // The fourth row down is game.sfc: the same window shows it in the
     // editor, titled with its name.
     xvfb_.Run("xdotool key Return");
-    const std::string editor = FindWindow("Kelp - game\\.sfc", 20);
+    const std::string editor = xvfb_.FindVisibleWindow("^Kelp - game\\.sfc$", 20);
     EXPECT_EQ(editor, window);
-    ASSERT_TRUE(SteadyShot(window, &shot));
+    ASSERT_TRUE(SteadyShot(xvfb_, window, &shot));
     EXPECT_EQ(shot.width, 320);
     EXPECT_EQ(shot.height, 200);
     xvfb_.Run("xdotool key Escape");
@@ -159,7 +119,7 @@ TEST_F(SdlTextModeTest, ClosingTheWindowInTheSelectorEndsKelp)
     ScratchFolder logs;
     Child kelp;
     ASSERT_TRUE(StartKelp(&kelp, logs / "stderr.txt"));
-    const std::string window = FindWindow("Kelp", 20);
+    const std::string window = xvfb_.FindVisibleWindow("^Kelp$", 20);
     ASSERT_FALSE(window.empty()) << "no window titled Kelp";
     ASSERT_TRUE(AskWindowToClose(xvfb_.Display(), window)) << "the close request could not be sent";
     EXPECT_EQ(kelp.Wait(20), 1);
@@ -179,10 +139,10 @@ TEST_F(SdlTextModeTest, OnATerminalNoWindowOpensBeforeARomIsChosen)
     ASSERT_TRUE(kelp.WaitFor([](const TerminalScreen& s) { return s.At(6, 3).background == 1; }))
         << kelp.Screen().Text();
     kelp.Send(terminal_keys::ENTER);
-    const std::string window = FindWindow("Kelp - game\\.sfc", 20);
+    const std::string window = xvfb_.FindVisibleWindow("^Kelp - game\\.sfc$", 20);
     ASSERT_FALSE(window.empty()) << "no editor window; kelp ended with " << kelp.Finish() << " and wrote:\n"
                                  << kelp.Output();
-    ASSERT_TRUE(Focus(window));
+    ASSERT_TRUE(FocusWindow(xvfb_, window));
     xvfb_.Run("xdotool key Escape");
     EXPECT_EQ(kelp.Finish(), 0) << kelp.Screen().Text();
 }
