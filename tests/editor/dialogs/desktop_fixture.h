@@ -6,12 +6,19 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
+#include <vector>
+
 #include "editor/dialogs/desktop.h"
 #include "editor/editor_state.h"
 #include "editor/gui_colors.h"
+#include "gfx/display/graphics_mode.h"
+#include "gfx/display/image.h"
 #include "gfx/gui/gui_fixture.h"
 #include "gfx/input/keyboard.h"
 #include "gfx/input/mouse.h"
+#include "platform/host/host.h"
 #include "platform/memory.h"
 
 class DesktopTest : public GuiTest {
@@ -83,4 +90,45 @@ protected:
     }
 
     Desktop* desktop = nullptr;
+};
+
+// The modal loop on that desktop, each frame it shows kept and the test's
+// input for the next step given after it, so that a press and a release can
+// come between the same two frames (a script gives each its own tick). Past
+// MOST_FRAMES frames the host's close request ends a dialog that does not
+// end, so a fault cannot hang the test.
+template <size_t MOST_FRAMES>
+class ModalFramesTest : public DesktopTest {
+protected:
+    void SetUp() override
+    {
+        DesktopTest::SetUp();
+        ClearHostCloseRequest();
+        frames.clear();
+        afterFrame.clear();
+        showScreen = UpdateScreen;
+        UpdateScreen = KeepFrame;
+    }
+    void TearDown() override
+    {
+        UpdateScreen = showScreen;
+        ClearHostCloseRequest();
+        afterFrame.clear();
+        DesktopTest::TearDown();
+    }
+
+    // Keeps the frame, then runs what the test planned after it.
+    static void KeepFrame()
+    {
+        frames.emplace_back(Screen->pixels, Screen->pixels + SCRATCH_BUFFER_SIZE);
+        const size_t shown = frames.size();
+        if (shown <= afterFrame.size() && afterFrame[shown - 1])
+            afterFrame[shown - 1]();
+        if (shown >= MOST_FRAMES)
+            RequestHostClose();
+    }
+
+    static inline std::vector<std::vector<uint8_t>> frames;
+    static inline std::vector<std::function<void()>> afterFrame;
+    static inline void (*showScreen)() = nullptr;
 };

@@ -19,40 +19,8 @@
 
 namespace {
 
-// Past this many frames a dialog that does not end is ended as the host
-// would end it, so a fault cannot hang the test.
-constexpr size_t MOST_FRAMES = 40;
-
-class ModalTest : public DesktopTest {
+class ModalTest : public ModalFramesTest<40> {
 protected:
-    void SetUp() override
-    {
-        DesktopTest::SetUp();
-        ClearHostCloseRequest();
-        frames.clear();
-        afterFrame.clear();
-        showScreen = UpdateScreen;
-        UpdateScreen = KeepFrame;
-    }
-    void TearDown() override
-    {
-        UpdateScreen = showScreen;
-        ClearHostCloseRequest();
-        afterFrame.clear();
-        DesktopTest::TearDown();
-    }
-
-    // Keeps the frame, then runs what the test planned after it.
-    static void KeepFrame()
-    {
-        frames.emplace_back(Screen->pixels, Screen->pixels + SCRATCH_BUFFER_SIZE);
-        const size_t shown = frames.size();
-        if (shown <= afterFrame.size() && afterFrame[shown - 1])
-            afterFrame[shown - 1]();
-        if (shown >= MOST_FRAMES)
-            RequestHostClose();
-    }
-
     // A click whose press and release both come before the next step.
     static void ClickAt(int32_t x, int32_t y)
     {
@@ -67,10 +35,6 @@ protected:
             ids.push_back(child->id);
         return ids;
     }
-
-    static inline std::vector<std::vector<uint8_t>> frames;
-    static inline std::vector<std::function<void()>> afterFrame;
-    static inline void (*showScreen)() = nullptr;
 };
 
 struct Box {

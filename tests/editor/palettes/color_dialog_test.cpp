@@ -17,47 +17,22 @@
 
 namespace {
 
-// Past this many frames the window is closed as the host would close it, so
-// a fault cannot hang the test.
-constexpr size_t MOST_FRAMES = 60;
-
 // The window at (50, 25): each bar's arrows, the close box, the swatch.
 constexpr int BAR_X[3] = {60, 80, 100};
 constexpr int UP_ARROW_Y = 50, DOWN_ARROW_Y = 120;
 constexpr int CLOSE_X = 146, CLOSE_Y = 34;
 constexpr int SWATCH_X = 110, SWATCH_Y = 85;
 
-class ColorDialogTest : public DesktopTest {
+class ColorDialogTest : public ModalFramesTest<60> {
 protected:
     void SetUp() override
     {
-        DesktopTest::SetUp();
-        ClearHostCloseRequest();
-        frames.clear();
-        afterFrame.clear();
-        showScreen = UpdateScreen;
-        UpdateScreen = KeepFrame;
+        ModalFramesTest::SetUp();
         for (int i = 0; i < PALETTE_ENTRIES; ++i)
             EditorPalette[i] = {.blue = uint8_t(i), .green = uint8_t(i), .red = uint8_t(i), .reserved = 0};
         SetPalette(EditorPalette);
     }
-    void TearDown() override
-    {
-        UpdateScreen = showScreen;
-        ClearHostCloseRequest();
-        afterFrame.clear();
-        DesktopTest::TearDown();
-    }
 
-    static void KeepFrame()
-    {
-        frames.emplace_back(Screen->pixels, Screen->pixels + 320 * 200);
-        const size_t shown = frames.size();
-        if (shown <= afterFrame.size() && afterFrame[shown - 1])
-            afterFrame[shown - 1]();
-        if (shown >= MOST_FRAMES)
-            RequestHostClose();
-    }
     // A press in one step and its release in the next.
     static std::vector<std::function<void()>> Clicks(const std::vector<std::pair<int, int>>& points)
     {
@@ -70,10 +45,6 @@ protected:
     }
     static DacColor Dac(int index) { return DacEntry(index); }
     static Window* Dialog() { return MainDesktop->head; }
-
-    static inline std::vector<std::vector<uint8_t>> frames;
-    static inline std::vector<std::function<void()>> afterFrame;
-    static inline void (*showScreen)() = nullptr;
 };
 
 bool IsColor(DacColor c, int red, int green, int blue)
