@@ -58,7 +58,13 @@ uint16_t GetVbeInfo(int version)
     regs.ax = VBE_CONTROLLER_INFO;
     CallVbe(regs, true);
     std::memcpy(&VbeInfoBlock, VbeTransferBuffer(), sizeof VbeInfoBlock);
-    if (regs.ax != VBE_SUCCESS || std::memcmp(VbeInfoBlock.signature, SIGNATURE, 4) != 0)
+    if (regs.ax != VBE_SUCCESS) {
+        // The buffer still holds the request, whose "VESA" would pass for
+        // an answer (PrintVesaInfo takes one as it finds it).
+        std::memset(VbeInfoBlock.signature, 0, sizeof VbeInfoBlock.signature);
+        return 0;
+    }
+    if (std::memcmp(VbeInfoBlock.signature, SIGNATURE, 4) != 0)
         return 0;
     return VbeInfoBlock.vbeVersion;
 }
