@@ -7,13 +7,12 @@
 #include "gfx/display/graphics_mode.h"
 #include "gfx/display/library_startup.h"
 #include "gfx/display/screen_routines.h"
+#include "gfx/display/vbe_calls.h"
 #include "gfx/display/vesa.h"
 #include "platform/dpmi.h"
 
 namespace {
 
-constexpr uint16_t VBE_1 = 0x0100;
-constexpr uint16_t VBE_2 = 0x0200;
 constexpr LinearAddress BANK_WINDOW_BASE = 0xA0000;
 constexpr uint32_t BANK_WINDOW_LIMIT = 0xFFFF;
 
