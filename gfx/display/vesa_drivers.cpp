@@ -59,12 +59,8 @@ void RunAutodetectDriver(int width, int height, int depth)
     if (width == 320 && height == 200 && depth == 8) {
         RunVgaDriver(width, height, depth);
     } else if (GetVbeInfo(2) >= VBE_2) {
-        int mode = VbeFIndMode(width, height, depth);
-        if (mode == 0) {
-            RaiseError(ERROR_MODE, "Mode %dx%dx%d not supported.", width, height, depth);
+        if (FindUsableMode(width, height, depth) == 0)
             return;
-        }
-        QueryModeInfo(mode);
         if (ModeHasLfb())
             RunVesa20LinearDriver(width, height, depth);
         else
