@@ -77,9 +77,10 @@ bool SectionsWithinLimits(const uint8_t* headers, uint16_t count)
 {
     uint64_t imageSize = 0, relocations = 0;
     for (uint16_t index = 0; index < count; index++) {
-        const uint8_t* header = headers + COFF_SECTION_HEADER_SIZE * index;
-        imageSize += ReadLittle32(header + 16);
-        relocations += ReadLittle16(header + 32);
+        CoffSectionHeader header;
+        DecodeSectionHeader(headers + COFF_SECTION_HEADER_SIZE * index, &header);
+        imageSize += header.s_size;
+        relocations += header.s_nreloc;
     }
     return imageSize <= COFF_MOST_IMAGE_BYTES && relocations <= COFF_MOST_RELOCATIONS;
 }

@@ -33,11 +33,16 @@ bool Present(int slot)
 
 }  // namespace
 
+bool IsBuiltinSlot(int slot)
+{
+    return slot >= FIRST_BUILTIN_SLOT && slot <= LAST_BUILTIN_SLOT;
+}
+
 bool NamesBuiltinFormat(const char* spec)
 {
     const int key = KeySlot(spec);
     if (key >= 0)
-        return key >= FIRST_BUILTIN_SLOT && key <= LAST_BUILTIN_SLOT;
+        return IsBuiltinSlot(key);
     for (int slot = FIRST_BUILTIN_SLOT; slot <= LAST_BUILTIN_SLOT; ++slot)
         if (SameName(spec, FormatTable[slot].name))
             return true;

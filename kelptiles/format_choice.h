@@ -6,8 +6,11 @@
 #pragma once
 #include <string>
 
-// Whether `spec` names a built-in format (slots 1-5), so that the
-// extensions need not be loaded to find it.
+// Whether FormatTable slot `slot` is one of the built-in formats' (1-5).
+bool IsBuiltinSlot(int slot);
+
+// Whether `spec` names a built-in format, so that the extensions need not
+// be loaded to find it.
 bool NamesBuiltinFormat(const char* spec);
 
 // The FormatTable slot `spec` names among the formats present: a key, or

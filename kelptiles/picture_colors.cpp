@@ -3,13 +3,12 @@
 #include <array>
 #include <unordered_map>
 
+#include "gfx/io/palette.h"
 #include "kelptiles/tiles_messages.h"
 #include "platform/host/headless/display_png.h"
 #include "platform/memory.h"
 
 namespace {
-
-constexpr int PALETTE_ENTRIES = 256;
 
 // Colour (0xRRGGBB) to the first entry that shows it.
 using ColorIndexes = std::unordered_map<uint32_t, uint8_t>;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int LAST_BUILTIN_SLOT = 5;
-
 const TileFormat& SheetFormat(const TileSheet& sheet)
 {
     return FormatTable[sheet.slot];
@@ -114,7 +112,7 @@ bool StoreSheetTile(const TileSheet& sheet, int32_t index, const uint8_t* tile)
 {
     ShowTileFirst(sheet, index);
     const TileFormat& format = SheetFormat(sheet);
-    if (sheet.slot >= 1 && sheet.slot <= LAST_BUILTIN_SLOT) {
+    if (IsBuiltinSlot(sheet.slot)) {
         // A built-in format's store takes the selected tile from the
         // editor's SelectedColumn and SelectedRow: the tile at the top left.
         SelectedColumn = 0;

@@ -49,8 +49,8 @@ void SetScreenWithoutWindow()
     SetGraphicsMode(DRIVER_VGA, SCREEN_WIDTH, SCREEN_HEIGHT, 8);
 }
 
-// Load Pal's reading and its apply step (the rotation back to 0, the
-// palette on the display), without the dialog.
+// Load Pal's reading and the rotation back to 0 that it makes, without the
+// dialog; SetUpPalette puts the palette on the display once it is rotated.
 int LoadPaletteOption(const char* path)
 {
     char message[256] = "";
@@ -63,7 +63,6 @@ int LoadPaletteOption(const char* path)
         return TilesFailure("--palette %s: %s", path, message);
     }
     PaletteRotation = 0;
-    SetPalette(EditorPalette);
     return 0;
 }
 

@@ -115,20 +115,19 @@ def stand_ins(font):
 def text_font(fonts):
     """The 256 glyphs, and the codes that stayed blank."""
     shared = [stand_ins(font) for font in fonts]
-    glyphs, sources, blank = [], [], []
+    glyphs, blank = [], []
     for code in range(256):
-        glyph, source = bytes(ROWS), None
+        glyph = bytes(ROWS)
         if code not in BLANK_CODES:
             for number, font in enumerate(fonts):
                 index = glyph_in(font, character_of(code))
                 if index is not None and code not in shared[number]:
-                    glyph, source = font[0][index], number
+                    glyph = font[0][index]
                     break
-            if source is None:
+            else:
                 blank.append(code)
         glyphs.append(glyph)
-        sources.append(source)
-    return glyphs, sources, blank
+    return glyphs, blank
 
 
 def describe(code):
@@ -169,7 +168,7 @@ def main(arguments):
     if not paths:
         paths = [os.path.join(FONT_FOLDER, name) for name in DEFAULT_FONTS]
     fonts = [read_psf(path) for path in paths]
-    glyphs, _, blank = text_font(fonts)
+    glyphs, blank = text_font(fonts)
     if blank:
         sys.stderr.write('no glyph for codes %s: left blank\n' % ', '.join('0x%02X' % c for c in blank))
     names = [os.path.basename(path).split('.')[0] for path in paths]

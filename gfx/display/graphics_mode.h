@@ -8,7 +8,10 @@
 #pragma once
 #include <cstdint>
 
-// The current mode; all 0 while no graphics mode is set.
+// The current mode; all 0 at start and after CloseGraphicsMode. While no
+// mode is set, a VBE mode query describes the mode it queried here
+// (gfx/display/vesa.h); a refused SetGraphicsMode puts them back as they
+// were.
 extern int32_t ScreenWidth;
 extern int32_t ScreenHeight;
 extern int32_t ScreenDepth;

@@ -16,6 +16,12 @@
 
 constexpr int VBE_INTERRUPT = 0x10;
 
+// The controller block's signature as the BIOS answers, and the least
+// VbeVersion of each generation the drivers ask for.
+constexpr char VBE_SIGNATURE[4] = {'V', 'E', 'S', 'A'};
+constexpr uint16_t VBE_1 = 0x0100;
+constexpr uint16_t VBE_2 = 0x0200;
+
 // The transfer buffer, at TRANSFER_BUFFER_SEGMENT:0000.
 inline uint8_t* VbeTransferBuffer()
 {

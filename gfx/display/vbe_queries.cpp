@@ -20,7 +20,6 @@ const void* VbePmWindow = nullptr;
 
 namespace {
 
-constexpr char SIGNATURE[4] = {'V', 'E', 'S', 'A'};
 constexpr char EXTENDED_REQUEST[4] = {'V', 'B', 'E', '2'};
 constexpr int MODE_LIST_LIMIT = 1024;
 constexpr int32_t LARGEST_BANK_SHIFT = 6;  // a 1 KiB granularity
@@ -52,13 +51,19 @@ void DescribeQueriedMode()
 
 uint16_t GetVbeInfo(int version)
 {
-    std::memcpy(VbeInfoBlock.signature, version == 1 ? SIGNATURE : EXTENDED_REQUEST, 4);
+    std::memcpy(VbeInfoBlock.signature, version == 1 ? VBE_SIGNATURE : EXTENDED_REQUEST, 4);
     std::memcpy(VbeTransferBuffer(), &VbeInfoBlock, sizeof VbeInfoBlock);
     Registers regs{};
     regs.ax = VBE_CONTROLLER_INFO;
     CallVbe(regs, true);
     std::memcpy(&VbeInfoBlock, VbeTransferBuffer(), sizeof VbeInfoBlock);
-    if (regs.ax != VBE_SUCCESS || std::memcmp(VbeInfoBlock.signature, SIGNATURE, 4) != 0)
+    if (regs.ax != VBE_SUCCESS) {
+        // The buffer still holds the request, whose "VESA" would pass for
+        // an answer (PrintVesaInfo takes one as it finds it).
+        std::memset(VbeInfoBlock.signature, 0, sizeof VbeInfoBlock.signature);
+        return 0;
+    }
+    if (std::memcmp(VbeInfoBlock.signature, VBE_SIGNATURE, 4) != 0)
         return 0;
     return VbeInfoBlock.vbeVersion;
 }

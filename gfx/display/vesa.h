@@ -53,7 +53,9 @@ extern const void* VbePmWindow;
 
 // The VbeVersion word (0x0102 is 1.2), or 0: controller information by
 // 4F00h into VbeInfoBlock, asked for as "VESA" when `version` is 1 and as
-// "VBE2" otherwise. 0 unless AX came back 004Fh with "VESA" in the block.
+// "VBE2" otherwise. 0 unless AX came back 004Fh with "VESA" in the block;
+// when AX did not, the block keeps no signature, so no later reader takes
+// the request for an answer.
 uint16_t GetVbeInfo(int version);
 // 1 if the BIOS answered 004Fh, else 0: mode information by 4F01h into
 // ModeInfoBlock. Then, whatever the answer, recomputes ScreenWidth,

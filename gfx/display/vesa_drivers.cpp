@@ -7,13 +7,12 @@
 #include "gfx/display/graphics_mode.h"
 #include "gfx/display/library_startup.h"
 #include "gfx/display/screen_routines.h"
+#include "gfx/display/vbe_calls.h"
 #include "gfx/display/vesa.h"
 #include "platform/dpmi.h"
 
 namespace {
 
-constexpr uint16_t VBE_1 = 0x0100;
-constexpr uint16_t VBE_2 = 0x0200;
 constexpr LinearAddress BANK_WINDOW_BASE = 0xA0000;
 constexpr uint32_t BANK_WINDOW_LIMIT = 0xFFFF;
 
@@ -60,12 +59,8 @@ void RunAutodetectDriver(int width, int height, int depth)
     if (width == 320 && height == 200 && depth == 8) {
         RunVgaDriver(width, height, depth);
     } else if (GetVbeInfo(2) >= VBE_2) {
-        int mode = VbeFIndMode(width, height, depth);
-        if (mode == 0) {
-            RaiseError(ERROR_MODE, "Mode %dx%dx%d not supported.", width, height, depth);
+        if (FindUsableMode(width, height, depth) == 0)
             return;
-        }
-        QueryModeInfo(mode);
         if (ModeHasLfb())
             RunVesa20LinearDriver(width, height, depth);
         else

@@ -23,7 +23,8 @@ void PrintString(const char* format, uint32_t pointer)
 
 void PrintVesaInfo()
 {
-    if (std::memcmp(VbeInfoBlock.signature, "VESA", 4) != 0 && GetVbeInfo(2) < 0x200 && GetVbeInfo(1) < 0x100) {
+    if (std::memcmp(VbeInfoBlock.signature, VBE_SIGNATURE, 4) != 0 && GetVbeInfo(2) < VBE_2 &&
+        GetVbeInfo(1) < VBE_1) {
         RaiseError(ERROR_MODE, "Vesa not detected.");
         return;
     }
@@ -32,7 +33,7 @@ void PrintVesaInfo()
     std::printf("Vesa %.1f detected.\n", (version >> 8) + (version & 0xFF) / 10.0);
     PrintString("OEM: %s\n", VbeInfoBlock.oemStringPtr);
     std::printf("Video Memory: %.1f MB\n", VbeInfoBlock.totalMemory * 65536.0 / 1048576.0);
-    if (version >= 0x200) {
+    if (version >= VBE_2) {
         PrintString("Vendor: %s\n", VbeInfoBlock.oemVendorNamePtr);
         PrintString("Product: %s\n", VbeInfoBlock.oemProductNamePtr);
         PrintString("ProductRev: %s\n", VbeInfoBlock.oemProductRevPtr);

@@ -45,13 +45,6 @@ void SetDesktopValue(const FileDialogBlock* block, int32_t selector, int32_t val
         DesktopValueSetter(block->desktop, selector, value);
 }
 
-void ReadList(FileDialogBlock* block)
-{
-    block->count = ReadFileList(block->patterns);
-    if (block->count < 0)
-        block->count = 0;
-}
-
 // The list shows every entry, a directory with "/", from its top.
 void FillFileList(Window* dialog)
 {
@@ -91,8 +84,7 @@ void FillDriveList(Window* dialog)
 // After a change of directory or drive.
 void Reread(Window* dialog)
 {
-    ReadCurrentDir();
-    ReadList(BlockOf(dialog));
+    BlockOf(dialog)->count = ReadShownList(BlockOf(dialog)->patterns);
     FillFileList(dialog);
 }
 
@@ -183,8 +175,7 @@ Window* CreateFileDialog(Desktop* desktop, const char* patterns, const char* tit
         FreeWindow(dialog);
         return nullptr;
     }
-    ReadCurrentDir();
-    ReadList(block);
+    block->count = ReadShownList(patterns);
     block->driveCount = ListDrives(DriveList);
     FillDriveList(dialog);
     FillFileList(dialog);

@@ -172,6 +172,13 @@ int32_t ReadFileList(const char* patterns)
     return count;
 }
 
+int32_t ReadShownList(const char* patterns)
+{
+    ReadCurrentDir();
+    const int32_t count = ReadFileList(patterns);
+    return count < 0 ? 0 : count;
+}
+
 bool CopyWhole(const char* text, char* buffer, size_t size)
 {
     if (!buffer || size == 0)

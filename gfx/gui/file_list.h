@@ -67,6 +67,11 @@ int CompareFileEntries(const void* a, const void* b);
 // cannot grow, or 0 without FileList.
 int32_t ReadFileList(const char* patterns);
 
+// What a selector reads when it starts and after every change of directory
+// or drive: CurrentDir, then FileList for `patterns`. The entries to show,
+// none when the list could not grow.
+int32_t ReadShownList(const char* patterns);
+
 // `CurrentDir`, "/" and `name` into `path` of `size` bytes (no second
 // slash after a CurrentDir that ends in one, the root). A path that does
 // not fit is not cut, which could name another file: `path` is then empty

@@ -36,13 +36,6 @@ struct TextSelector {
     bool filesActive = true;
 };
 
-void ReadList(TextSelector& selector)
-{
-    selector.count = ReadFileList(selector.patterns);
-    if (selector.count < 0)
-        selector.count = 0;
-}
-
 // What a row can show of `text`: cut to `width` columns, every control
 // character (a name may hold any) shown as "?".
 std::string Shown(const std::string& text, size_t width)
@@ -121,8 +114,7 @@ void MoveSelection(TextSelector& selector, int step)
 void EnterDirectory(TextSelector& selector, const char* name)
 {
     ChangeDirectory(name);
-    ReadCurrentDir();
-    ReadList(selector);
+    selector.count = ReadShownList(selector.patterns);
     selector.selected = 0;
     selector.top = 0;
 }
@@ -132,8 +124,7 @@ void ChangeDrive(TextSelector& selector)
     if (selector.driveCount == 0)
         return;
     SetCurrentDrive(selector.drives[selector.driveSelected]);
-    ReadCurrentDir();
-    ReadList(selector);
+    selector.count = ReadShownList(selector.patterns);
 }
 
 // Back to the console as the selector found it, the list freed.
@@ -154,9 +145,8 @@ int32_t SelectFileText(const char* patterns, const char* title, char* path, size
     TextSelector selector;
     selector.patterns = patterns;
     selector.title = title;
-    ReadCurrentDir();
     SetConsoleCursorVisible(false);
-    ReadList(selector);
+    selector.count = ReadShownList(patterns);
     selector.driveCount = ListDrives(selector.drives);
     for (;;) {
         Draw(selector);

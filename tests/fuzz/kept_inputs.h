@@ -1,10 +1,8 @@
 // The inputs a fuzz target keeps in the tree (its seed corpus, the inputs it
-// once failed on), for the tests that replay them in the ordinary suite.
+// once failed on), for the tests that replay them in the ordinary suite;
+// their bytes are read with ReadBytes (support/program_run.h).
 #pragma once
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 // The files in tests/fuzz/`folder`, none when it does not exist.
@@ -17,10 +15,4 @@ inline std::vector<std::filesystem::path> KeptInputs(const char* folder)
             inputs.push_back(entry.path());
     }
     return inputs;
-}
-
-inline std::vector<uint8_t> KeptInputBytes(const std::filesystem::path& input)
-{
-    std::ifstream file(input, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }

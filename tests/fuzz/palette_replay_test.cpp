@@ -8,6 +8,7 @@
 
 #include "fuzz/kept_inputs.h"
 #include "fuzz/read_palette_bytes.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ TEST(PaletteFuzzReplayTest, KeptInputsRunCleanly)
     const std::vector<std::filesystem::path> seeds = KeptInputs("palette_corpus");
     ASSERT_FALSE(seeds.empty()) << "the seed corpus is missing";
     for (const std::filesystem::path& seed : seeds) {
-        std::vector<uint8_t> bytes = KeptInputBytes(seed);
+        std::vector<uint8_t> bytes = ReadBytes(seed.string());
         EXPECT_EQ(ReadPaletteBytes(bytes.data(), bytes.size()), 1) << seed << " reads as one kind";
     }
     for (const std::filesystem::path& input : KeptInputs("palette_regressions")) {
-        std::vector<uint8_t> bytes = KeptInputBytes(input);
+        std::vector<uint8_t> bytes = ReadBytes(input.string());
         ReadPaletteBytes(bytes.data(), bytes.size());
     }
 }

@@ -8,6 +8,7 @@
 #include "builder/builder_memory.h"
 #include "fuzz/kept_inputs.h"
 #include "fuzz/link_object.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(FuzzReplayTest, KeptInputsRunCleanly)
     ASSERT_NE(sink, nullptr);
     long blocks = BuilderBlocksInUse();
     for (const std::filesystem::path& input : inputs) {
-        std::vector<uint8_t> bytes = KeptInputBytes(input);
+        std::vector<uint8_t> bytes = ReadBytes(input.string());
         LinkObjectBytes(bytes.data(), bytes.size(), sink);
         EXPECT_EQ(BuilderBlocksInUse(), blocks) << input;
     }

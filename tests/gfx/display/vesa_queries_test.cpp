@@ -257,6 +257,21 @@ TEST_F(VesaQueriesTest, PrintVesaInfoReusesABlockThatHoldsAnAnswer)
     EXPECT_TRUE(VbeFunctionsCalled().empty());
 }
 
+TEST_F(VesaQueriesTest, AnUnansweredRequestIsNoAnswerForALaterReport)
+{
+    InstallVideoCard(CardWith(VBE_VERSION_NONE));
+    VbeInfoBlock = {};
+    // A VBE 1.2 driver asks first, as the "VESA" request; the BIOS says
+    // nothing, which leaves the request in the buffer it comes back through.
+    EXPECT_EQ(GetVbeInfo(1), 0);
+    EXPECT_EQ(VesaReport(), "") << "no controller to describe";
+    EXPECT_EQ(ErrorFlags, ERROR_MODE);
+    EXPECT_STREQ(ErrorText, "Vesa not detected.");
+    ErrorFlags = 0;
+    EXPECT_EQ(VesaReport(), "") << "a second report, after its own unanswered requests";
+    EXPECT_EQ(ErrorFlags, ERROR_MODE);
+}
+
 TEST_F(VesaQueriesTest, LongStringsAreCutAt255Characters)
 {
     GetVbeInfo(2);
