@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/view/editor_keys.h"
+
 namespace {
 
 constexpr const char* HELP_TEXT =
@@ -77,7 +79,7 @@ bool ReadOffset(const char* text, int32_t* offset)
 
 bool ReadRotation(const char* text, int32_t* rotation)
 {
-    return ReadNumber(text, 10, 0, 255, rotation) && *rotation % ROTATION_STEP == 0;
+    return ReadNumber(text, 10, 0, 255, rotation) && *rotation % PALETTE_ROTATION_STEP == 0;
 }
 
 // Reads the value of option `name` into `options`; 0, or the misuse status.

@@ -20,8 +20,6 @@ enum TilesCommand {
 constexpr int32_t MAX_TILE_SIZE = 16;
 // A row of the picture holds at most this many tiles.
 constexpr int32_t MAX_COLUMNS = 4096;
-// The palette rotation advances 16 colours a key press, modulo 256.
-constexpr int32_t ROTATION_STEP = 16;
 
 struct TilesOptions {
     TilesCommand command = TILES_EXPORT;

@@ -69,10 +69,8 @@ int LoadPaletteOption(const char* path)
 // The ' key, as often as it takes to reach `rotation`.
 void RotatePalette(int32_t rotation)
 {
-    for (int32_t turned = 0; turned < rotation; turned += ROTATION_STEP) {
+    for (int32_t turned = 0; turned < rotation; turned += PALETTE_ROTATION_STEP)
         RotatePaletteLeft();
-        PaletteRotation = static_cast<uint8_t>(PaletteRotation + ROTATION_STEP);
-    }
 }
 
 int SetUpPalette(const TilesOptions& options)

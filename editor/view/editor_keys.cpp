@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int ROTATION_STEP = 16;
 
 bool Held(uint8_t code)
 {
@@ -68,19 +67,6 @@ void MoreColumns() { CurrentTileFormat().setColumns(CurrentTileFormat().getColum
 void ShorterTiles() { CurrentTileFormat().setHeight(CurrentTileFormat().getHeight() - 1); }
 void TallerTiles() { CurrentTileFormat().setHeight(CurrentTileFormat().getHeight() + 1); }
 
-// PaletteRotation is an 8-bit count: it wraps.
-void RotateLeftKey()
-{
-    RotatePaletteLeft();
-    PaletteRotation = static_cast<uint8_t>(PaletteRotation + ROTATION_STEP);
-}
-
-void RotateRightKey()
-{
-    RotatePaletteRight();
-    PaletteRotation = static_cast<uint8_t>(PaletteRotation - ROTATION_STEP);
-}
-
 struct HeldKey {
     uint8_t code;
     bool afterRelease;  // acts once the key is let go
@@ -112,8 +98,8 @@ constexpr HeldKey VIEW_KEYS[] = {
     {0x34, true, MoreColumns},    // .
     {0x1A, true, ShorterTiles},   // [
     {0x1B, true, TallerTiles},    // ]
-    {0x28, true, RotateLeftKey},  // '
-    {0x27, true, RotateRightKey}, // ;
+    {0x28, true, RotatePaletteLeft},  // '
+    {0x27, true, RotatePaletteRight}, // ;
 };
 
 enum class KeyResult { NONE, ACTED, QUIT };
@@ -221,21 +207,23 @@ void ShowEditorPalette()
 
 void RotatePaletteLeft()
 {
-    PaletteEntry saved[ROTATION_STEP];
+    PaletteEntry saved[PALETTE_ROTATION_STEP];
     std::memcpy(saved, EditorPalette, sizeof saved);
-    std::memmove(EditorPalette, EditorPalette + ROTATION_STEP,
-                 sizeof(PaletteEntry) * (PALETTE_ENTRIES - ROTATION_STEP));
-    std::memcpy(EditorPalette + PALETTE_ENTRIES - ROTATION_STEP, saved, sizeof saved);
+    std::memmove(EditorPalette, EditorPalette + PALETTE_ROTATION_STEP,
+                 sizeof(PaletteEntry) * (PALETTE_ENTRIES - PALETTE_ROTATION_STEP));
+    std::memcpy(EditorPalette + PALETTE_ENTRIES - PALETTE_ROTATION_STEP, saved, sizeof saved);
+    PaletteRotation = static_cast<uint8_t>(PaletteRotation + PALETTE_ROTATION_STEP);
     ShowEditorPalette();
 }
 
 void RotatePaletteRight()
 {
-    PaletteEntry saved[ROTATION_STEP];
-    std::memcpy(saved, EditorPalette + PALETTE_ENTRIES - ROTATION_STEP, sizeof saved);
-    std::memmove(EditorPalette + ROTATION_STEP, EditorPalette,
-                 sizeof(PaletteEntry) * (PALETTE_ENTRIES - ROTATION_STEP));
+    PaletteEntry saved[PALETTE_ROTATION_STEP];
+    std::memcpy(saved, EditorPalette + PALETTE_ENTRIES - PALETTE_ROTATION_STEP, sizeof saved);
+    std::memmove(EditorPalette + PALETTE_ROTATION_STEP, EditorPalette,
+                 sizeof(PaletteEntry) * (PALETTE_ENTRIES - PALETTE_ROTATION_STEP));
     std::memcpy(EditorPalette, saved, sizeof saved);
+    PaletteRotation = static_cast<uint8_t>(PaletteRotation - PALETTE_ROTATION_STEP);
     ShowEditorPalette();
 }
 

@@ -13,10 +13,14 @@
 // Called only at the end of EditorFrame.
 int EditorKeys();
 
-// Rotate EditorPalette by 16 entries: left moves entry 16 to 0 (and 0-15 to
-// 240-255), right moves entry 0 to 16 (and 240-255 to 0-15). Both then load
-// it into the hardware palette and bring the pointer and the GUI colours in
-// line with it. PaletteRotation is left to the caller.
+// The palette's rotation keys turn it by this many entries.
+constexpr int PALETTE_ROTATION_STEP = 16;
+
+// The ' and ; keys: rotate EditorPalette by 16 entries, left moving entry 16
+// to 0 (and 0-15 to 240-255), right moving entry 0 to 16 (and 240-255 to
+// 0-15), and count it in PaletteRotation (an 8-bit count: it wraps). Both
+// then load it into the hardware palette and bring the pointer and the GUI
+// colours in line with it.
 void RotatePaletteLeft();
 void RotatePaletteRight();
 
