@@ -14,8 +14,6 @@ namespace {
 constexpr uint8_t SCAN_CODE_PAUSE = 0xE1;
 constexpr int PAUSE_FOLLOWING_BYTES = 2;
 constexpr uint8_t KEY_CODES = 0x80;
-constexpr uint8_t BIOS_F11 = 0x85;
-constexpr uint8_t BIOS_F12 = 0x86;
 constexpr uint8_t CHARACTER_SLASH = '/';
 
 struct ShiftState {
@@ -132,9 +130,9 @@ uint16_t KeystrokeOfMake(uint8_t scanCode, bool extended)
         return Keystroke(scanCode, 0);
     switch (scanCode) {
     case PC_KEY_F11:
-        return Keystroke(BIOS_F11, 0);
+        return KEYSTROKE_F11;
     case PC_KEY_F12:
-        return Keystroke(BIOS_F12, 0);
+        return KEYSTROKE_F12;
     case PC_KEY_ESC:
         return KEYSTROKE_ESC;
     case PC_KEY_ENTER:
@@ -142,7 +140,7 @@ uint16_t KeystrokeOfMake(uint8_t scanCode, bool extended)
     case PC_KEY_BACKSPACE:
         return KEYSTROKE_BACKSPACE;
     case PC_KEY_TAB:
-        return Shifted() ? Keystroke(scanCode, 0) : KEYSTROKE_TAB;
+        return Shifted() ? KEYSTROKE_BACK_TAB : KEYSTROKE_TAB;
     default:
         break;
     }

@@ -26,11 +26,15 @@ constexpr int KEYBOARD_BIOS_BUFFER_KEYS = 15;
 constexpr uint16_t KEYSTROKE_ESC = 0x011B;
 constexpr uint16_t KEYSTROKE_BACKSPACE = 0x0E08;
 constexpr uint16_t KEYSTROKE_TAB = 0x0F09;
+constexpr uint16_t KEYSTROKE_BACK_TAB = 0x0F00;  // Shift+Tab: Tab's scan code, no character
 constexpr uint16_t KEYSTROKE_ENTER = 0x1C0D;
 constexpr uint16_t KEYSTROKE_UP = 0x4800;
 constexpr uint16_t KEYSTROKE_DOWN = 0x5000;
 constexpr uint16_t KEYSTROKE_LEFT = 0x4B00;
 constexpr uint16_t KEYSTROKE_RIGHT = 0x4D00;
+// F11 and F12 have scan codes of their own in the BIOS's extended set.
+constexpr uint16_t KEYSTROKE_F11 = 0x8500;
+constexpr uint16_t KEYSTROKE_F12 = 0x8600;
 
 // Power-on: the buffer empty; claims interrupt 16h (declared in
 // platform/machine.h).
