@@ -6,7 +6,6 @@
 
 #include "platform/host/pc_keys.h"
 #include "platform/int16_keyboard_bios.h"
-#include "platform/interrupts.h"
 #include "platform/keyboard_controller.h"
 
 namespace {
@@ -51,14 +50,6 @@ const std::array<Typed, KEY_CODES>& Layout()
 uint16_t Keystroke(uint8_t scanCode, uint8_t character)
 {
     return static_cast<uint16_t>(scanCode << 8 | character);
-}
-
-void Store(uint16_t keystroke)
-{
-    Registers regs{};
-    regs.ah = KEYBOARD_BIOS_STORE;
-    regs.cx = keystroke;
-    RealModeInterrupt(KEYBOARD_BIOS_INTERRUPT, regs);
 }
 
 bool Shifted()
@@ -179,7 +170,7 @@ void BiosKeyboardInterrupt(uint8_t byte)
     if (TrackShiftKey(scanCode, pressed, extended) || !pressed)
         return;
     if (const uint16_t keystroke = KeystrokeOfMake(scanCode, extended))
-        Store(keystroke);
+        StoreKeystroke(keystroke);
 }
 
 void ResetBiosKeyboardState()

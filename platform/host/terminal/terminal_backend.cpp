@@ -26,7 +26,6 @@
 #include "platform/host/host.h"
 #include "platform/host/terminal/terminal.h"
 #include "platform/int16_keyboard_bios.h"
-#include "platform/interrupts.h"
 
 namespace {
 
@@ -193,16 +192,6 @@ bool TerminalHungUp()
 {
     pollfd watched{.fd = TerminalDescriptor, .events = POLLIN, .revents = 0};
     return poll(&watched, 1, 0) > 0 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL));
-}
-
-// False when the keyboard BIOS's buffer is full.
-bool StoreKeystroke(uint16_t keystroke)
-{
-    Registers regs{};
-    regs.ah = KEYBOARD_BIOS_STORE;
-    regs.cx = keystroke;
-    RealModeInterrupt(KEYBOARD_BIOS_INTERRUPT, regs);
-    return regs.al == 0;
 }
 
 // The keys the terminal has sent since the last pump, as many as the
