@@ -96,9 +96,8 @@ void DrawCell(int column, int row, TextCell cell, bool cursorHere, int cursorFir
 
 bool SameAsDrawn(const TextCell* cells, const TextCursor& cursor, uint16_t shape)
 {
-    return Drawn.drawn && std::memcmp(Drawn.cells, cells, sizeof Drawn.cells) == 0 &&
-           Drawn.cursor.column == cursor.column && Drawn.cursor.row == cursor.row &&
-           Drawn.cursor.visible == cursor.visible && Drawn.shape == shape;
+    return Drawn.drawn && std::memcmp(Drawn.cells, cells, sizeof Drawn.cells) == 0 && Drawn.cursor == cursor &&
+           Drawn.shape == shape;
 }
 
 void DrawScreen()
