@@ -72,6 +72,9 @@ const VideoCard& InstalledVideoCard();
 // The card's mode `number` as the BIOS offers it (listed, its frame fits the
 // memory), or null.
 const VideoCardMode* FindVideoCardMode(uint16_t number);
+// The bytes from one row of `mode` to the next: rows are packed, the width
+// times the bytes of a pixel (a 15-bit pixel takes two).
+uint32_t VideoCardModePitch(const VideoCardMode& mode);
 
 // The VBE mode the card is in, 0 while it is in a BIOS mode; whether it
 // shows it through the linear frame buffer.
