@@ -119,7 +119,6 @@ void InstallVideoCard(const VideoCard& card)
     state.card.memoryBytes = VideoMemorySize();
     SetVideoMode(VIDEO_MODE_TEXT);
     NoteVbeMode(0, false);
-    state.windowPosition = 0;
     WriteFirmware(state.card);
     if (state.card.vbeVersion >= VBE_VERSION_2_0 && state.card.lfbMappable)
         PublishPhysicalMemory(VIDEO_CARD_LFB_ADDRESS, VideoMemory(), VideoMemorySize());
