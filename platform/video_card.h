@@ -91,8 +91,8 @@ uint16_t VideoWindowPosition();
 
 // The log. Every interrupt 10h call, with the registers it came with, and
 // every call of the protected-mode window routine; separately, every window
-// A position set, in order. Each list keeps its newest VIDEO_BIOS_LOG_LIMIT
-// entries.
+// A position set, in order. Each list holds at most VIDEO_BIOS_LOG_LIMIT
+// entries: once it is full, its older half goes.
 struct VideoBiosCall {
     uint16_t ax, bx, cx, dx;
     bool nearCall;  // the protected-mode routine, not the interrupt
