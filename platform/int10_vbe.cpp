@@ -224,8 +224,7 @@ void ProtectedModeInterface(Registers& regs, const VideoCard& card)
         return;
     if (regs.bl != 0)
         return Answer(regs, false);
-    uint8_t* table = ConventionalMemory() + RealModeLinear(RealModePointer(VIDEO_BIOS_SEGMENT, VIDEO_BIOS_PM_TABLE));
-    regs.cx = WriteVbePmTable(table);
+    regs.cx = VbePmTableLength();
     regs.es = VIDEO_BIOS_SEGMENT;
     regs.di = VIDEO_BIOS_PM_TABLE;
     Answer(regs, true);
