@@ -38,7 +38,6 @@ constexpr int SIGNAL_COUNT = sizeof RESTORED_SIGNALS / sizeof RESTORED_SIGNALS[0
 // change of its size); once it is gone they are as they were before.
 constexpr int CURSES_SIGNALS[] = {SIGTSTP, SIGWINCH};
 constexpr int CURSES_SIGNAL_COUNT = sizeof CURSES_SIGNALS / sizeof CURSES_SIGNALS[0];
-constexpr int CHARACTER_ESC = 27;
 
 // Read by the signal handler: set up before the handlers are installed and
 // cleared only after they are removed.

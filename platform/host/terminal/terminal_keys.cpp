@@ -38,7 +38,6 @@ const NamedKeystroke CURSES_KEYS[] = {
     {KEY_F(12), KEYSTROKE_F12},
 };
 
-constexpr int CHARACTER_ESC = 27;
 constexpr int CHARACTER_DELETE = 127;
 
 // The scan code of the key that types `character` on the US layout, 0 when
