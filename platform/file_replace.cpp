@@ -94,37 +94,45 @@ int OpenInPlace(FileReplacement* replacement)
     return 0;
 }
 
-// Opens the new file beside an existing regular file or a missing one; the
-// new file takes the old one's permissions and, where the user may, owner.
+// Gives the new file the old one's permissions and, where the user may, its
+// owner. 0 or the failure.
+int TakeOldModeAndOwner(int fd, const struct stat& old)
+{
+    if (fchmod(fd, old.st_mode & 07777) != 0)
+        return errno;
+    // The owner can be kept only by the administrator, the group by an
+    // owner who belongs to it; where neither can, the new file is the
+    // user's own, as any file the user writes.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+        [[maybe_unused]] int groupOnly = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    return 0;
+}
+
+// Removes the new file beside the target, if there is one.
+void RemovePartialFile(FileReplacement* replacement)
+{
+    if (replacement->partial.empty())
+        return;
+    unlink(replacement->partial.c_str());
+    replacement->partial.clear();
+}
+
+// Opens the new file beside an existing regular file (`old`) or a missing
+// one (null).
 int OpenBeside(FileReplacement* replacement, const struct stat* old)
 {
     int fd = -1;
     if (int error = CreatePartialFile(replacement->target, &replacement->partial, &fd); error != 0)
         return error;
-    if (old) {
-        if (fchmod(fd, old->st_mode & 07777) != 0) {
-            int error = errno;
-            close(fd);
-            unlink(replacement->partial.c_str());
-            replacement->partial.clear();
-            return error;
-        }
-        // The owner can be kept only by the administrator, the group by an
-        // owner who belongs to it; where neither can, the new file is the
-        // user's own, as any file the user writes.
-        if (fchown(fd, old->st_uid, old->st_gid) != 0) {
-            [[maybe_unused]] int groupOnly = fchown(fd, static_cast<uid_t>(-1), old->st_gid);
-        }
-    }
-    replacement->file = fdopen(fd, "wb");
-    if (!replacement->file) {
-        int error = errno;
+    int error = old ? TakeOldModeAndOwner(fd, *old) : 0;
+    if (error == 0 && !(replacement->file = fdopen(fd, "wb")))
+        error = errno;
+    if (error != 0) {
         close(fd);
-        unlink(replacement->partial.c_str());
-        replacement->partial.clear();
-        return error;
+        RemovePartialFile(replacement);
     }
-    return 0;
+    return error;
 }
 
 // The failure of a stream operation that said it failed.
@@ -212,10 +220,7 @@ void AbandonFileReplacement(FileReplacement* replacement)
         std::fclose(replacement->file);
         replacement->file = nullptr;
     }
-    if (!replacement->partial.empty()) {
-        unlink(replacement->partial.c_str());
-        replacement->partial.clear();
-    }
+    RemovePartialFile(replacement);
 }
 
 int ReplaceFileContents(const char* path, int flags, const void* data, std::size_t size)

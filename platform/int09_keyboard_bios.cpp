@@ -6,7 +6,6 @@
 
 #include "platform/host/pc_keys.h"
 #include "platform/int16_keyboard_bios.h"
-#include "platform/interrupts.h"
 #include "platform/keyboard_controller.h"
 
 namespace {
@@ -14,8 +13,6 @@ namespace {
 constexpr uint8_t SCAN_CODE_PAUSE = 0xE1;
 constexpr int PAUSE_FOLLOWING_BYTES = 2;
 constexpr uint8_t KEY_CODES = 0x80;
-constexpr uint8_t BIOS_F11 = 0x85;
-constexpr uint8_t BIOS_F12 = 0x86;
 constexpr uint8_t CHARACTER_SLASH = '/';
 
 struct ShiftState {
@@ -53,14 +50,6 @@ const std::array<Typed, KEY_CODES>& Layout()
 uint16_t Keystroke(uint8_t scanCode, uint8_t character)
 {
     return static_cast<uint16_t>(scanCode << 8 | character);
-}
-
-void Store(uint16_t keystroke)
-{
-    Registers regs{};
-    regs.ah = KEYBOARD_BIOS_STORE;
-    regs.cx = keystroke;
-    RealModeInterrupt(KEYBOARD_BIOS_INTERRUPT, regs);
 }
 
 bool Shifted()
@@ -132,9 +121,9 @@ uint16_t KeystrokeOfMake(uint8_t scanCode, bool extended)
         return Keystroke(scanCode, 0);
     switch (scanCode) {
     case PC_KEY_F11:
-        return Keystroke(BIOS_F11, 0);
+        return KEYSTROKE_F11;
     case PC_KEY_F12:
-        return Keystroke(BIOS_F12, 0);
+        return KEYSTROKE_F12;
     case PC_KEY_ESC:
         return KEYSTROKE_ESC;
     case PC_KEY_ENTER:
@@ -142,7 +131,7 @@ uint16_t KeystrokeOfMake(uint8_t scanCode, bool extended)
     case PC_KEY_BACKSPACE:
         return KEYSTROKE_BACKSPACE;
     case PC_KEY_TAB:
-        return Shifted() ? Keystroke(scanCode, 0) : KEYSTROKE_TAB;
+        return Shifted() ? KEYSTROKE_BACK_TAB : KEYSTROKE_TAB;
     default:
         break;
     }
@@ -181,7 +170,7 @@ void BiosKeyboardInterrupt(uint8_t byte)
     if (TrackShiftKey(scanCode, pressed, extended) || !pressed)
         return;
     if (const uint16_t keystroke = KeystrokeOfMake(scanCode, extended))
-        Store(keystroke);
+        StoreKeystroke(keystroke);
 }
 
 void ResetBiosKeyboardState()

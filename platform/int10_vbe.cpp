@@ -49,11 +49,6 @@ bool IsVbe2(const VideoCard& card)
     return card.vbeVersion >= VBE_VERSION_2_0;
 }
 
-uint32_t BytesPerPixel(uint8_t bits)
-{
-    return (bits + 1u) / 8;
-}
-
 // The caller's buffer at ES:DI, or null when `bytes` of it do not fit in
 // conventional memory.
 uint8_t* CallerBuffer(const Registers& regs, uint32_t bytes)
@@ -158,7 +153,7 @@ void ModeInformation(Registers& regs, const VideoCard& card)
     if (!mode || !buffer)
         return Answer(regs, false);
     bool linear = IsVbe2(card) && mode->linear;
-    uint32_t pitch = mode->width * BytesPerPixel(mode->bitsPerPixel);
+    uint32_t pitch = VideoCardModePitch(*mode);
     uint32_t pages = VideoMemorySize() / (pitch * mode->height);
     ModeInfoBlockLayout info{};
     info.modeAttributes = VBE_MODE_SUPPORTED | VBE_MODE_OPTIONAL_INFO | VBE_MODE_COLOUR | VBE_MODE_GRAPHICS |
@@ -193,8 +188,7 @@ void SetMode(Registers& regs, const VideoCard& card)
     const VideoCardMode* mode = FindVideoCardMode(number);
     if (!mode || (linear && !(IsVbe2(card) && mode->linear)))
         return Answer(regs, false);
-    uint32_t pitch = mode->width * BytesPerPixel(mode->bitsPerPixel);
-    SetVbeVideoMode(number, mode->width, mode->height, mode->bitsPerPixel, pitch,
+    SetVbeVideoMode(number, mode->width, mode->height, mode->bitsPerPixel, VideoCardModePitch(*mode),
                     !(regs.bx & VBE_MODE_KEEP_MEMORY));
     NoteVbeMode(number, linear);
     if (mode->bitsPerPixel == 8)
@@ -230,8 +224,7 @@ void ProtectedModeInterface(Registers& regs, const VideoCard& card)
         return;
     if (regs.bl != 0)
         return Answer(regs, false);
-    uint8_t* table = ConventionalMemory() + RealModeLinear(RealModePointer(VIDEO_BIOS_SEGMENT, VIDEO_BIOS_PM_TABLE));
-    regs.cx = WriteVbePmTable(table);
+    regs.cx = VbePmTableLength();
     regs.es = VIDEO_BIOS_SEGMENT;
     regs.di = VIDEO_BIOS_PM_TABLE;
     Answer(regs, true);

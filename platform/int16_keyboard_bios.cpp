@@ -41,13 +41,7 @@ void KeyboardBios(Registers& regs)
         }
         break;
     case KEYBOARD_BIOS_STORE:
-        if ((Tail + 1) % RING_WORDS == Head) {
-            regs.al = 1;
-        } else {
-            Ring[Tail] = regs.cx;
-            Tail = (Tail + 1) % RING_WORDS;
-            regs.al = 0;
-        }
+        regs.al = StoreKeystroke(regs.cx) ? 0 : 1;
         break;
     default:
         break;
@@ -55,6 +49,15 @@ void KeyboardBios(Registers& regs)
 }
 
 }  // namespace
+
+bool StoreKeystroke(uint16_t keystroke)
+{
+    if ((Tail + 1) % RING_WORDS == Head)
+        return false;
+    Ring[Tail] = keystroke;
+    Tail = (Tail + 1) % RING_WORDS;
+    return true;
+}
 
 void ResetKeyboardBios()
 {

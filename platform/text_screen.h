@@ -51,6 +51,7 @@ struct TextCursor {
     int column;  // 0-79
     int row;     // 0-24
     bool visible;
+    bool operator==(const TextCursor&) const = default;
 };
 
 // The cells, TEXT_SCREEN_CELLS of them, in video memory.

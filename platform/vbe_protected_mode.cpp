@@ -53,7 +53,7 @@ void CallNearCode(const void* code, Registers& regs)
     }
 }
 
-uint16_t WriteVbePmTable(uint8_t* at)
+void WriteVbePmTable(uint8_t* at)
 {
     const VbePmTableHeader header = {
         .setWindow = WINDOW_ROUTINE,
@@ -65,5 +65,9 @@ uint16_t WriteVbePmTable(uint8_t* at)
     WriteRoutine(at + WINDOW_ROUTINE, VBE_PM_SET_WINDOW);
     at[RETURN_ROUTINE] = RET;
     std::memset(at + PORT_LIST, 0xFF, 4);
+}
+
+uint16_t VbePmTableLength()
+{
     return TABLE_BYTES;
 }

@@ -21,6 +21,7 @@ constexpr uint8_t VBE_PM_SET_WINDOW = 0x05;
 // A near call of the code at `code` with `regs`.
 void CallNearCode(const void* code, Registers& regs);
 
-// For the video BIOS: writes the interface table at `at` and gives its
-// length in bytes (what 4F0Ah returns in CX).
-uint16_t WriteVbePmTable(uint8_t* at);
+// For the card's firmware: writes the interface table at `at`.
+void WriteVbePmTable(uint8_t* at);
+// The table's length in bytes (what 4F0Ah returns in CX).
+uint16_t VbePmTableLength();

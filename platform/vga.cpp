@@ -223,10 +223,14 @@ bool DisplayedPicture(VideoPicture* picture)
     return true;
 }
 
+uint32_t ShownDacColor(DacColor color)
+{
+    return Widen(color.red, 6) << 16 | Widen(color.green, 6) << 8 | Widen(color.blue, 6);
+}
+
 uint32_t DisplayedColor(uint8_t pixel)
 {
-    DacColor color = DacEntry(pixel & DacPixelMask());
-    return Widen(color.red, 6) << 16 | Widen(color.green, 6) << 8 | Widen(color.blue, 6);
+    return ShownDacColor(DacEntry(pixel & DacPixelMask()));
 }
 
 void DisplayedRow(const VideoPicture& picture, int row, uint32_t* rgb)

@@ -28,6 +28,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/vga_dac.h"
+
 constexpr uint16_t INPUT_STATUS_1_PORT = 0x3DA;
 constexpr uint8_t INPUT_STATUS_RETRACE = 0x08;
 // Two scan lines of the 31.5 kHz line rate.
@@ -108,15 +110,17 @@ constexpr int32_t TEXT_PICTURE_HEIGHT = 400;
 bool DisplayedTextPicture(VideoPicture* picture);
 // Text colour `index` (0-15) as 0x00RRGGBB: the DAC's six-bit levels 0,
 // 2Ah and 3Fh (15h added for the bright ones, and brown's green halved)
-// widened as DisplayedColor widens them.
+// widened as the monitor shows them (ShownDacColor).
 uint32_t TextModeColor(int index);
 // For the text mode's reader: the cells changed (the console writes them
 // directly, so no opening of video memory counted it).
 void CountVideoMemoryChange();
 
+// The colour the monitor shows for a DAC colour: each 6-bit component c
+// widened to eight bits as (c << 2) | (c >> 4); 0x00RRGGBB.
+uint32_t ShownDacColor(DacColor color);
 // The colour the monitor shows for pixel value `pixel` of an 8-bit mode:
-// the DAC entry the pixel mask selects, each 6-bit component c widened to
-// eight bits as (c << 2) | (c >> 4); 0x00RRGGBB.
+// the DAC entry the pixel mask selects, widened as ShownDacColor does.
 uint32_t DisplayedColor(uint8_t pixel);
 // Row `row` of the picture as 0x00RRGGBB values, `picture.width` of them.
 // Direct-colour components are widened the same way ((c << 3) | (c >> 2) for

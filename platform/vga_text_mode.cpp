@@ -19,6 +19,7 @@
 
 #include "platform/text_screen.h"
 #include "platform/vga.h"
+#include "platform/vga_dac.h"
 #include "platform/vga_text_font.h"
 
 namespace {
@@ -30,20 +31,12 @@ constexpr int CGA_CELL_LINES = 8;
 constexpr uint8_t CURSOR_LINE_MASK = 0x1F;
 
 // Red, green and blue of each text colour, in the DAC's six bits.
-struct SixBitColor {
-    uint8_t red, green, blue;
-};
-constexpr SixBitColor TEXT_COLORS[TEXT_COLOR_COUNT] = {
+constexpr DacColor TEXT_COLORS[TEXT_COLOR_COUNT] = {
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0x2A}, {0x00, 0x2A, 0x00}, {0x00, 0x2A, 0x2A},  // black blue green cyan
     {0x2A, 0x00, 0x00}, {0x2A, 0x00, 0x2A}, {0x2A, 0x15, 0x00}, {0x2A, 0x2A, 0x2A},  // red magenta brown grey
     {0x15, 0x15, 0x15}, {0x15, 0x15, 0x3F}, {0x15, 0x3F, 0x15}, {0x15, 0x3F, 0x3F},  // the bright ones
     {0x3F, 0x15, 0x15}, {0x3F, 0x15, 0x3F}, {0x3F, 0x3F, 0x15}, {0x3F, 0x3F, 0x3F},
 };
-
-uint32_t Widen(uint8_t component)
-{
-    return static_cast<uint32_t>(component << 2 | component >> 4);
-}
 
 // What was drawn last.
 struct DrawnScreen {
@@ -103,9 +96,8 @@ void DrawCell(int column, int row, TextCell cell, bool cursorHere, int cursorFir
 
 bool SameAsDrawn(const TextCell* cells, const TextCursor& cursor, uint16_t shape)
 {
-    return Drawn.drawn && std::memcmp(Drawn.cells, cells, sizeof Drawn.cells) == 0 &&
-           Drawn.cursor.column == cursor.column && Drawn.cursor.row == cursor.row &&
-           Drawn.cursor.visible == cursor.visible && Drawn.shape == shape;
+    return Drawn.drawn && std::memcmp(Drawn.cells, cells, sizeof Drawn.cells) == 0 && Drawn.cursor == cursor &&
+           Drawn.shape == shape;
 }
 
 void DrawScreen()
@@ -132,8 +124,7 @@ void DrawScreen()
 
 uint32_t TextModeColor(int index)
 {
-    const SixBitColor& color = TEXT_COLORS[index & (TEXT_COLOR_COUNT - 1)];
-    return Widen(color.red) << 16 | Widen(color.green) << 8 | Widen(color.blue);
+    return ShownDacColor(TEXT_COLORS[index & (TEXT_COLOR_COUNT - 1)]);
 }
 
 bool DisplayedTextPicture(VideoPicture* picture)

@@ -52,8 +52,7 @@ bool ValidDepth(uint8_t bits)
 
 bool FitsMemory(const VideoCardMode& mode)
 {
-    uint64_t bytes = uint64_t{mode.width} * mode.height * ((mode.bitsPerPixel + 1u) / 8);
-    return bytes <= VideoMemorySize();
+    return uint64_t{VideoCardModePitch(mode)} * mode.height <= VideoMemorySize();
 }
 
 uint8_t* Firmware(uint16_t offset)
@@ -120,7 +119,6 @@ void InstallVideoCard(const VideoCard& card)
     state.card.memoryBytes = VideoMemorySize();
     SetVideoMode(VIDEO_MODE_TEXT);
     NoteVbeMode(0, false);
-    state.windowPosition = 0;
     WriteFirmware(state.card);
     if (state.card.vbeVersion >= VBE_VERSION_2_0 && state.card.lfbMappable)
         PublishPhysicalMemory(VIDEO_CARD_LFB_ADDRESS, VideoMemory(), VideoMemorySize());
@@ -141,6 +139,11 @@ const VideoCardMode* FindVideoCardMode(uint16_t number)
             return ValidDepth(mode.bitsPerPixel) && mode.width > 0 && mode.height > 0 && FitsMemory(mode) ? &mode
                                                                                                        : nullptr;
     return nullptr;
+}
+
+uint32_t VideoCardModePitch(const VideoCardMode& mode)
+{
+    return mode.width * ((mode.bitsPerPixel + 1u) / 8);
 }
 
 uint16_t CurrentVbeMode()

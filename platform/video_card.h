@@ -72,6 +72,9 @@ const VideoCard& InstalledVideoCard();
 // The card's mode `number` as the BIOS offers it (listed, its frame fits the
 // memory), or null.
 const VideoCardMode* FindVideoCardMode(uint16_t number);
+// The bytes from one row of `mode` to the next: rows are packed, the width
+// times the bytes of a pixel (a 15-bit pixel takes two).
+uint32_t VideoCardModePitch(const VideoCardMode& mode);
 
 // The VBE mode the card is in, 0 while it is in a BIOS mode; whether it
 // shows it through the linear frame buffer.
@@ -88,8 +91,8 @@ uint16_t VideoWindowPosition();
 
 // The log. Every interrupt 10h call, with the registers it came with, and
 // every call of the protected-mode window routine; separately, every window
-// A position set, in order. Each list keeps its newest VIDEO_BIOS_LOG_LIMIT
-// entries.
+// A position set, in order. Each list holds at most VIDEO_BIOS_LOG_LIMIT
+// entries: once it is full, its older half goes.
 struct VideoBiosCall {
     uint16_t ax, bx, cx, dx;
     bool nearCall;  // the protected-mode routine, not the interrupt

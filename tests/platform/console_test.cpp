@@ -37,13 +37,6 @@ protected:
     {
         return TextScreenCells()[(row - 1) * TEXT_SCREEN_COLUMNS + column - 1].attribute;
     }
-    static void Store(uint16_t keystroke)
-    {
-        Registers regs{};
-        regs.ah = KEYBOARD_BIOS_STORE;
-        regs.cx = keystroke;
-        RealModeInterrupt(KEYBOARD_BIOS_INTERRUPT, regs);
-    }
 };
 
 TEST_F(ConsoleTest, TextGoesIntoTheCellsAtTheCursorInTheAttribute)
@@ -107,9 +100,9 @@ TEST_F(ConsoleTest, TheCursorHidesAndShows)
 TEST_F(ConsoleTest, AnExtendedKeyReadsAsZeroThenItsScanCode)
 {
     TestConsoleHost::Use({});
-    Store(KEYSTROKE_DOWN);
-    Store(KEYSTROKE_TAB);
-    Store(0x1E61);  // a
+    StoreKeystroke(KEYSTROKE_DOWN);
+    StoreKeystroke(KEYSTROKE_TAB);
+    StoreKeystroke(0x1E61);  // a
     EXPECT_TRUE(ConsoleKeyWaiting());
     EXPECT_EQ(ReadConsoleKey(), 0);
     EXPECT_TRUE(ConsoleKeyWaiting()) << "the scan code is still to come";

@@ -152,7 +152,8 @@ TEST(DosDrivesTest, TheWholeTreeIsDriveC)
 TEST(DosDrivesTest, TheCurrentDirectoryIsTheHostsPath)
 {
     ScratchFolder folder;
-    const fs::path back = fs::current_path();
+    // Back where it started however the test ends, before the folder goes.
+    InDirectory back(fs::current_path());
     ASSERT_EQ(ChangeDirectory(folder.Path().c_str()), 0);
     char path[4096];
     EXPECT_EQ(GetCurrentDirectory(path, sizeof path), 0);
@@ -168,7 +169,6 @@ TEST(DosDrivesTest, TheCurrentDirectoryIsTheHostsPath)
     EXPECT_EQ(GetCurrentDirectory(path, sizeof path), -1);
     EXPECT_STREQ(path, ".");
     EXPECT_EQ(ChangeDirectory((folder / "no such folder").c_str()), -1);
-    fs::current_path(back);
 }
 
 }  // namespace

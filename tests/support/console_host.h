@@ -8,7 +8,6 @@
 
 #include "platform/host/host.h"
 #include "platform/int16_keyboard_bios.h"
-#include "platform/interrupts.h"
 #include "platform/text_screen.h"
 
 struct ConsoleScreen {
@@ -67,10 +66,7 @@ private:
             RequestHostClose();
             return;
         }
-        Registers regs{};
-        regs.ah = KEYBOARD_BIOS_STORE;
-        regs.cx = keys[next_++];
-        RealModeInterrupt(KEYBOARD_BIOS_INTERRUPT, regs);
+        StoreKeystroke(keys[next_++]);
     }
 
     static inline size_t next_ = 0;

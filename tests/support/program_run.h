@@ -126,23 +126,44 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t a
     return run;
 }
 
-// `arguments` (the program first, a path) on a pseudo-terminal of 80 x 25,
-// as from an interactive shell: `out` is everything it sent to the terminal,
-// standard output and error alike, control sequences included.
-inline ProgramRun RunProgramOnTerminal(const std::vector<std::string>& arguments)
+struct TerminalOptions {
+    Environment environment;    // variables for this run only (TERM is xterm unless given)
+    std::string directory;      // the working directory; the test's when empty
+    bool unprivileged = false;  // run it as an ordinary user
+};
+
+// Starts `arguments` (the program first, a path) on a new pseudo-terminal of
+// 25 rows and 80 columns, as from an interactive shell; its side of the
+// terminal in *master. The child's process id, or -1 when none started.
+inline pid_t StartOnTerminal(const std::vector<std::string>& arguments, const TerminalOptions& options, int* master)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    int terminal = -1;
     winsize size{25, 80, 0, 0};
-    pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
+    pid_t child = forkpty(master, nullptr, nullptr, &size);
     if (child == 0) {
         setenv("TERM", "xterm", 1);
+        for (const auto& [name, value] : options.environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
+            _exit(126);
+        if (options.unprivileged && BecomeUnprivileged() != 0)
+            _exit(126);
         execv(argv[0], argv.data());
         _exit(127);
     }
+    return child;
+}
+
+// `arguments` (the program first, a path) on a pseudo-terminal of 80 x 25,
+// as from an interactive shell: `out` is everything it sent to the terminal,
+// standard output and error alike, control sequences included.
+inline ProgramRun RunProgramOnTerminal(const std::vector<std::string>& arguments)
+{
+    int terminal = -1;
+    pid_t child = StartOnTerminal(arguments, {}, &terminal);
     ProgramRun run;
     if (child < 0)
         return run;

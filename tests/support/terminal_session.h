@@ -4,7 +4,6 @@
 // and a test waits until the screen shows what it expects.
 #pragma once
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -29,12 +28,6 @@ inline const std::string ESC = "\x1b";
 inline const std::string CTRL_C = "\x03";
 }  // namespace terminal_keys
 
-struct TerminalOptions {
-    Environment environment;    // variables for this run only (TERM is xterm unless given)
-    std::string directory;      // the working directory; the test's when empty
-    bool unprivileged = false;  // run it as an ordinary user
-};
-
 class TerminalSession {
 public:
     // Longest a test waits for a screen or for the program to end before it
@@ -43,23 +36,7 @@ public:
 
     TerminalSession(const std::vector<std::string>& arguments, const TerminalOptions& options = {})
     {
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        winsize size{25, 80, 0, 0};
-        child_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (child_ == 0) {
-            setenv("TERM", "xterm", 1);
-            for (const auto& [name, value] : options.environment)
-                setenv(name.c_str(), value.c_str(), 1);
-            if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
-                _exit(126);
-            if (options.unprivileged && BecomeUnprivileged() != 0)
-                _exit(126);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        child_ = StartOnTerminal(arguments, options, &master_);
     }
     ~TerminalSession()
     {

@@ -8,6 +8,10 @@
 #pragma once
 #include <cstdint>
 
+// The character a terminal sends for Esc, alone or before a key typed with
+// Alt.
+constexpr int CHARACTER_ESC = 27;
+
 // The keystroke (scan code << 8 | character, platform/int16_keyboard_bios.h)
 // of a key ncurses read with keypad mode on; `alt` when it came right after
 // an Esc, as terminals send Alt with a key. 0 for a key the PC keyboard has

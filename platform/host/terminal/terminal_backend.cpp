@@ -26,7 +26,6 @@
 #include "platform/host/host.h"
 #include "platform/host/terminal/terminal.h"
 #include "platform/int16_keyboard_bios.h"
-#include "platform/interrupts.h"
 
 namespace {
 
@@ -39,7 +38,6 @@ constexpr int SIGNAL_COUNT = sizeof RESTORED_SIGNALS / sizeof RESTORED_SIGNALS[0
 // change of its size); once it is gone they are as they were before.
 constexpr int CURSES_SIGNALS[] = {SIGTSTP, SIGWINCH};
 constexpr int CURSES_SIGNAL_COUNT = sizeof CURSES_SIGNALS / sizeof CURSES_SIGNALS[0];
-constexpr int CHARACTER_ESC = 27;
 
 // Read by the signal handler: set up before the handlers are installed and
 // cleared only after they are removed.
@@ -193,16 +191,6 @@ bool TerminalHungUp()
 {
     pollfd watched{.fd = TerminalDescriptor, .events = POLLIN, .revents = 0};
     return poll(&watched, 1, 0) > 0 && (watched.revents & (POLLHUP | POLLERR | POLLNVAL));
-}
-
-// False when the keyboard BIOS's buffer is full.
-bool StoreKeystroke(uint16_t keystroke)
-{
-    Registers regs{};
-    regs.ah = KEYBOARD_BIOS_STORE;
-    regs.cx = keystroke;
-    RealModeInterrupt(KEYBOARD_BIOS_INTERRUPT, regs);
-    return regs.al == 0;
 }
 
 // The keys the terminal has sent since the last pump, as many as the

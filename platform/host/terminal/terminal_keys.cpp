@@ -20,13 +20,6 @@ constexpr uint16_t Extended(uint8_t scanCode)
     return static_cast<uint16_t>(scanCode << 8);
 }
 
-// Function keys F11 and F12 have scan codes of their own in the keyboard
-// BIOS's extended set.
-constexpr uint8_t BIOS_F11 = 0x85;
-constexpr uint8_t BIOS_F12 = 0x86;
-// Shift+Tab: the Tab key's scan code without a character.
-constexpr uint16_t KEYSTROKE_BACK_TAB = 0x0F00;
-
 const NamedKeystroke CURSES_KEYS[] = {
     {KEY_UP, KEYSTROKE_UP},
     {KEY_DOWN, KEYSTROKE_DOWN},
@@ -41,11 +34,10 @@ const NamedKeystroke CURSES_KEYS[] = {
     {KEY_ENTER, KEYSTROKE_ENTER},
     {KEY_BACKSPACE, KEYSTROKE_BACKSPACE},
     {KEY_BTAB, KEYSTROKE_BACK_TAB},
-    {KEY_F(11), Extended(BIOS_F11)},
-    {KEY_F(12), Extended(BIOS_F12)},
+    {KEY_F(11), KEYSTROKE_F11},
+    {KEY_F(12), KEYSTROKE_F12},
 };
 
-constexpr int CHARACTER_ESC = 27;
 constexpr int CHARACTER_DELETE = 127;
 
 // The scan code of the key that types `character` on the US layout, 0 when

@@ -68,11 +68,6 @@ chtype GlyphOf(uint8_t character)
     return character >= ' ' && character < 0x7F ? character : '?';
 }
 
-bool SameCursor(const TextCursor& a, const TextCursor& b)
-{
-    return a.column == b.column && a.row == b.row && a.visible == b.visible;
-}
-
 }  // namespace
 
 void StartTerminalColors()
@@ -87,8 +82,7 @@ void PresentTextScreen(bool force)
 {
     const TextCell* cells = TextScreenCells();
     const TextCursor cursor = TextScreenCursor();
-    if (!force && ShownValid && SameCursor(cursor, ShownCursor) &&
-        std::memcmp(cells, Shown.data(), sizeof Shown) == 0)
+    if (!force && ShownValid && cursor == ShownCursor && std::memcmp(cells, Shown.data(), sizeof Shown) == 0)
         return;
     for (int row = 0; row < TEXT_SCREEN_ROWS; ++row)
         for (int column = 0; column < TEXT_SCREEN_COLUMNS; ++column) {
