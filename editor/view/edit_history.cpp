@@ -205,8 +205,8 @@ bool RecordSpans(EditChange* change, size_t at)
 }
 
 // Whether the history follows the ROM that is loaded. It follows the bytes,
-// not the block: RomData may move (to a block the x86 guest can map) as long
-// as it keeps its size.
+// not the block: it keeps no pointer to RomData, only its size, which must
+// stay.
 bool Following()
 {
     return History.known && RomData && History.size == static_cast<size_t>(RomSize);
