@@ -100,8 +100,7 @@ ChosenPaletteRead ReadSnesWords(const char* path, long offset, Palette palette, 
     if (std::fseek(file, offset, SEEK_SET) == 0)
         got = std::fread(words, 1, sizeof words, file);
     std::fclose(file);
-    for (size_t i = 0; i < got / 2; ++i)
-        palette[i] = SnesColorEntry(static_cast<uint16_t>(words[2 * i] | words[2 * i + 1] << 8));
+    LoadSnesColors(words, static_cast<int>(got / 2), false, palette);
     return CHOSEN_PALETTE_READ;
 }
 

@@ -146,7 +146,7 @@ PaletteReadResult ReadMednafenState(std::FILE* file, Palette palette)
         if (found == SEARCH_REFUSED)
             return PALETTE_READ_INVALID;
         if (found == SEARCH_FOUND) {
-            LoadSnesColors(words, false, palette);
+            LoadSnesColors(words, PALETTE_ENTRIES, false, palette);
             return PALETTE_READ_OK;
         }
     }
