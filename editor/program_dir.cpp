@@ -20,6 +20,12 @@ int DirectoryOfPath(const char* path, char* dir, int size)
     return 0;
 }
 
+const char* FileNameOfPath(const char* path)
+{
+    const char* lastSeparator = std::strrchr(path, '/');
+    return lastSeparator ? lastSeparator + 1 : path;
+}
+
 int SetProgramDir(const char* firstWord)
 {
     return DirectoryOfPath(ProgramFilePath(firstWord).c_str(), ProgramDir, PROGRAM_DIR_SIZE);

@@ -1,5 +1,6 @@
 // Where the program file lives: the extension loader looks for
-// "extlist.txt" and the extension files there.
+// "extlist.txt" and the extension files there. And the two parts of a path,
+// its directory and its file name.
 // Implemented in editor/program_dir.cpp.
 #pragma once
 
@@ -17,3 +18,7 @@ int SetProgramDir(const char* firstWord);
 // part). 0, or -1 when that needs `size` bytes or more with its NUL (then
 // `dir` is emptied).
 int DirectoryOfPath(const char* path, char* dir, int size);
+
+// The file name of `path`: what follows its last separator, or all of it
+// when it has none.
+const char* FileNameOfPath(const char* path);

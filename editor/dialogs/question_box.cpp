@@ -5,6 +5,7 @@
 
 #include "editor/dialogs/dialog_parts.h"
 #include "editor/dialogs/run_modal.h"
+#include "editor/view/screen_layout.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ constexpr int32_t ANSWER_NO = 2;
 
 constexpr int32_t BOX_X = 75;
 constexpr int32_t BOX_WIDTH = 120;
-constexpr int32_t SCREEN_WIDTH = 320;
 // The title bar shows a character when it ends 15 pixels short of the right
 // edge, from 2 pixels in; its font is 8 pixels a character.
 constexpr int32_t TITLE_ROOM = 18;
@@ -23,8 +23,8 @@ constexpr int32_t TITLE_ADVANCE = 8;
 // longer question ("Quit without saving?") is shown whole rather than cut.
 int32_t BoxWidth(const char* question)
 {
-    const auto length = static_cast<int32_t>(std::min<size_t>(std::strlen(question), SCREEN_WIDTH));
-    return std::clamp(TITLE_ADVANCE * length + TITLE_ROOM, BOX_WIDTH, SCREEN_WIDTH);
+    const auto length = static_cast<int32_t>(std::min<size_t>(std::strlen(question), VIEW_WIDTH));
+    return std::clamp(TITLE_ADVANCE * length + TITLE_ROOM, BOX_WIDTH, VIEW_WIDTH);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ bool AskYesNo(const char* question)
     const int32_t width = BoxWidth(question);
     // A wider box moves left as far as it must to stay on the screen; its
     // buttons keep their places in the middle of it.
-    const int32_t x = std::min(BOX_X, SCREEN_WIDTH - width);
+    const int32_t x = std::min(BOX_X, VIEW_WIDTH - width);
     const int32_t shift = (width - BOX_WIDTH) / 2;
     const WindowDescriptor box[] = {
         {.title = question, .x = x, .y = 75, .width = width, .height = 50, .flags = DIALOG_FLAGS,

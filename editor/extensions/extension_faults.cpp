@@ -15,6 +15,9 @@ constexpr int FIRST_BUILTIN_FORMAT = 1;  // "1BPP"
 // Faults not yet shown in a message box, oldest first.
 std::deque<ExtensionFault> PendingFaults;
 
+// The timeout's message names the guest's limit.
+static_assert(GUEST_CALL_LIMIT_SECONDS == 2, "say the new limit in FaultKind");
+
 const char* FaultKind(GuestFault fault)
 {
     switch (fault) {

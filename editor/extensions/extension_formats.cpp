@@ -131,12 +131,11 @@ bool IsExtensionRecord(const TileFormat& format, int slot)
 // its block lets them be read; false when `address` is not readable.
 bool CopyGuestText(uint32_t address, char* out, uint32_t capacity)
 {
-    const GuestBlock* block = FindGuestBlock(address);
-    if (!block || !(block->access & GUEST_READ) || !block->host || capacity == 0)
+    uint32_t room = 0;
+    const uint8_t* text = GuestBytesToBlockEnd(address, GUEST_READ, &room);
+    if (!text || capacity == 0)
         return false;
-    const uint32_t room = block->size - (address - block->base);
     const uint32_t limit = room < capacity - 1 ? room : capacity - 1;
-    const uint8_t* text = block->host + (address - block->base);
     uint32_t length = 0;
     while (length < limit && text[length])
         ++length;

@@ -12,6 +12,7 @@
 #include "editor/extensions/extension_guest.h"
 #include "editor/extensions/extension_slots.h"
 #include "editor/extensions/guest_map.h"
+#include "editor/program_dir.h"
 #include "extformat/extension_file.h"
 #include "extformat/little_endian.h"
 #include "platform/memory.h"
@@ -48,14 +49,6 @@ bool ReadWord(std::FILE* list, std::string* word)
     for (; c != EOF && !std::isspace(c); c = std::fgetc(list))
         word->push_back(static_cast<char>(c));
     return !word->empty();
-}
-
-// The part of `path` after its last separator: the file's name in messages.
-void KeepFileName(const char* path, char* name)
-{
-    const char* separator = std::strrchr(path, '/');
-    const char* file = separator ? separator + 1 : path;
-    std::snprintf(name, PATH_SIZE, "%s", file);
 }
 
 // An extension file read into memory and checked: its header, the image in
@@ -154,7 +147,8 @@ uint8_t* LoadExtension(const char* path, int slot)
     }
     const ExtensionHeader& header = file.header;
     ExtensionSlot& state = ExtensionSlots[slot];
-    KeepFileName(path, state.file);
+    // The file's name, for messages.
+    std::snprintf(state.file, sizeof state.file, "%s", FileNameOfPath(path));
     state.image = file.image;
     state.imageBase = base;
     // The table takes its copy of the record before the imports are filled

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "extformat/little_endian.h"
 #include "platform/memory.h"
 
 namespace {
@@ -192,25 +193,29 @@ const GuestBlock* GuestBlockAt(uint32_t base)
     return found == Blocks.end() ? nullptr : &found->second.block;
 }
 
-uint8_t* GuestBytes(uint32_t address, uint32_t length, uint32_t access)
+uint8_t* GuestBytesToBlockEnd(uint32_t address, uint32_t access, uint32_t* room)
 {
     const GuestBlock* block = FindGuestBlock(address);
     if (!block || (block->access & access) != access || !block->host)
         return nullptr;
-    const uint64_t offset = address - block->base;
-    if (offset + length > block->size)
-        return nullptr;
+    const uint32_t offset = address - block->base;
+    *room = block->size - offset;
     return block->host + offset;
+}
+
+uint8_t* GuestBytes(uint32_t address, uint32_t length, uint32_t access)
+{
+    uint32_t room = 0;
+    uint8_t* bytes = GuestBytesToBlockEnd(address, access, &room);
+    return bytes && length <= room ? bytes : nullptr;
 }
 
 const char* GuestTextUpTo(uint32_t address, uint32_t limit, uint32_t* length)
 {
-    const GuestBlock* block = FindGuestBlock(address);
-    if (!block || !(block->access & GUEST_READ) || !block->host)
+    uint32_t room = 0;
+    const char* text = reinterpret_cast<const char*>(GuestBytesToBlockEnd(address, GUEST_READ, &room));
+    if (!text)
         return nullptr;
-    const uint32_t offset = address - block->base;
-    const uint32_t room = block->size - offset;
-    const char* text = reinterpret_cast<const char*>(block->host + offset);
     const uint32_t scan = limit < room ? limit : room;
     const void* end = std::memchr(text, 0, scan);
     if (end) {
@@ -226,13 +231,14 @@ const char* GuestTextUpTo(uint32_t address, uint32_t limit, uint32_t* length)
 
 const char* GuestText(uint32_t address, uint32_t* length)
 {
-    const GuestBlock* block = FindGuestBlock(address);
-    if (!block)
-        return nullptr;
+    uint32_t room = 0;
+    const char* text = reinterpret_cast<const char*>(GuestBytesToBlockEnd(address, GUEST_READ, &room));
     // Past the block's end nothing is readable, so a text must end inside it.
-    const uint32_t room = block->size - (address - block->base);
-    const char* text = GuestTextUpTo(address, room, length);
-    return text && *length < room ? text : nullptr;
+    const void* end = text ? std::memchr(text, 0, room) : nullptr;
+    if (!end)
+        return nullptr;
+    *length = static_cast<uint32_t>(static_cast<const char*>(end) - text);
+    return text;
 }
 
 bool ReadGuestWord(uint32_t address, uint32_t* value)
@@ -240,7 +246,7 @@ bool ReadGuestWord(uint32_t address, uint32_t* value)
     const uint8_t* bytes = GuestBytes(address, 4, GUEST_READ);
     if (!bytes)
         return false;
-    *value = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+    *value = ReadLittle32(bytes);
     return true;
 }
 

@@ -91,6 +91,10 @@ uint32_t FindGuestSpace(uint32_t size);
 const GuestBlock* FindGuestBlock(uint32_t address);
 // The block that starts at `base` (one of 0 bytes included), or null.
 const GuestBlock* GuestBlockAt(uint32_t base);
+// The host bytes from `address` to the end of its block, and in `room` how
+// many there are (at least one), when the block grants `access`; null
+// otherwise. What a service may touch at `address`, whatever its length.
+uint8_t* GuestBytesToBlockEnd(uint32_t address, uint32_t access, uint32_t* room);
 // The host bytes of [address, address + length) when they lie in one block
 // that grants `access`; null otherwise. A length of 0 needs only a valid
 // address.

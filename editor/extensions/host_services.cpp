@@ -157,25 +157,15 @@ void StrCopy()
     SetGuestResult(a[0]);
 }
 
-// Bytes readable from `address` to the end of its block.
-uint32_t ReadableRoom(uint32_t address, const uint8_t** bytes)
-{
-    const GuestBlock* block = FindGuestBlock(address);
-    if (!block || !(block->access & GUEST_READ) || !block->host) {
-        *bytes = nullptr;
-        return 0;
-    }
-    *bytes = block->host + (address - block->base);
-    return block->size - (address - block->base);
-}
-
 void StrCompare()
 {
     uint32_t a[2];
     if (!TakeArguments(a, 2))
         return;
-    const uint8_t *left = nullptr, *right = nullptr;
-    const uint32_t room = std::min(ReadableRoom(a[0], &left), ReadableRoom(a[1], &right));
+    uint32_t leftRoom = 0, rightRoom = 0;
+    const uint8_t* left = GuestBytesToBlockEnd(a[0], GUEST_READ, &leftRoom);
+    const uint8_t* right = GuestBytesToBlockEnd(a[1], GUEST_READ, &rightRoom);
+    const uint32_t room = left && right ? std::min(leftRoom, rightRoom) : 0;
     for (uint32_t i = 0; i < room; ++i) {
         if (left[i] != right[i] || left[i] == 0) {
             SetGuestResult(static_cast<uint32_t>(int32_t{left[i]} - int32_t{right[i]}));
@@ -191,18 +181,13 @@ void StringPrint()
     uint32_t a[2];
     if (!TakeArguments(a, 2))
         return;
-    const GuestBlock* block = FindGuestBlock(a[0]);
-    if (!block || !(block->access & GUEST_WRITE) || !block->host) {
-        FailGuestCall(GUEST_FAULT_SERVICE);
-        return;
-    }
     // The text and its terminator must fit in the rest of the buffer's block.
-    const uint32_t room = block->size - (a[0] - block->base);
-    if (room == 0) {
+    uint32_t room = 0;
+    char* out = reinterpret_cast<char*>(GuestBytesToBlockEnd(a[0], GUEST_WRITE, &room));
+    if (!out) {
         FailGuestCall(GUEST_FAULT_SERVICE);
         return;
     }
-    char* out = reinterpret_cast<char*>(block->host + (a[0] - block->base));
     TextSink sink{out, room - 1};
     if (!FormatGuestText(a[1], GuestArgumentAddress(2), &sink) || sink.full) {
         FailGuestCall(GUEST_FAULT_SERVICE);

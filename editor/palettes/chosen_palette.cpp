@@ -2,9 +2,7 @@
 // ending (and a "pal" file's first line), then the file into the palette.
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 
 #include "editor/palettes/library_errors.h"
 #include "editor/palettes/palette_files.h"
@@ -24,23 +22,14 @@ enum ChosenKind {
 constexpr long SAVE_STATE_COLORS_OFFSET = 1560;
 constexpr long TLAYER_FILE_SIZE = static_cast<long>(TLAYER_PALETTE_FILE_SIZE);
 
-bool SameLetters(const char* text, const char* lower, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != lower[i])
-            return false;
-    return true;
-}
-
 // In the order the endings are tried.
 ChosenKind ClassifyChosenName(const char* path)
 {
-    const size_t length = std::strlen(path);
-    if (length >= 3 && SameLetters(path + length - 3, "pal", 3))
+    if (NameEndsWith(path, "pal"))
         return CHOSEN_PAL;
-    if (length >= 3 && SameLetters(path + length - 3, ".cg", 3))
+    if (NameEndsWith(path, ".cg"))
         return CHOSEN_CG;
-    if (length >= 3 && SameLetters(path + length - 3, "zs", 2))
+    if (NameEndsWith(path, "zs?"))
         return CHOSEN_SAVE_STATE;
     return CHOSEN_OTHER;
 }
@@ -100,8 +89,7 @@ ChosenPaletteRead ReadSnesWords(const char* path, long offset, Palette palette, 
     if (std::fseek(file, offset, SEEK_SET) == 0)
         got = std::fread(words, 1, sizeof words, file);
     std::fclose(file);
-    for (size_t i = 0; i < got / 2; ++i)
-        palette[i] = SnesColorEntry(static_cast<uint16_t>(words[2 * i] | words[2 * i + 1] << 8));
+    LoadSnesColors(words, static_cast<int>(got / 2), false, palette);
     return CHOSEN_PALETTE_READ;
 }
 

@@ -18,6 +18,7 @@
 #include "editor/palettes/palette_readers.h"
 #include "editor/palettes/snes_color.h"
 #include "editor/palettes/state_input.h"
+#include "extformat/little_endian.h"
 
 namespace {
 
@@ -31,17 +32,13 @@ constexpr char OMNICAT_MAGIC[4] = {'B', 'S', 'T', '1'};
 constexpr uint32_t OMNICAT_VERSION = 4;
 constexpr uint64_t OMNICAT_COLORS_AT = 263212;
 
-uint32_t Little32(const uint8_t* bytes)
-{
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-bool ReadLittle32(StateInput& input, uint32_t* value)
+// The next length of the state.
+bool ReadLength(StateInput& input, uint32_t* value)
 {
     uint8_t bytes[4];
     if (!input.Read(bytes, sizeof bytes))
         return false;
-    *value = Little32(bytes);
+    *value = ReadLittle32(bytes);
     return true;
 }
 
@@ -87,7 +84,7 @@ bool ReadColorData(StateInput& input, const ColorVariable& where, uint64_t lengt
     uint8_t opening[8];
     return length >= OMNICAT_COLORS_AT + SNES_COLORS_SIZE && input.Read(opening, sizeof opening) &&
            std::memcmp(opening, OMNICAT_MAGIC, sizeof OMNICAT_MAGIC) == 0 &&
-           Little32(opening + 4) == OMNICAT_VERSION && input.Skip(OMNICAT_COLORS_AT - sizeof opening) &&
+           ReadLittle32(opening + 4) == OMNICAT_VERSION && input.Skip(OMNICAT_COLORS_AT - sizeof opening) &&
            input.Read(words, SNES_COLORS_SIZE);
 }
 
@@ -103,7 +100,7 @@ SearchResult SearchSection(StateInput& input, const ColorVariable& where, uint64
         uint8_t nameLength = 0;
         char name[256];
         uint32_t dataLength = 0;
-        if (!input.Read(&nameLength, 1) || !input.Read(name, nameLength) || !ReadLittle32(input, &dataLength) ||
+        if (!input.Read(&nameLength, 1) || !input.Read(name, nameLength) || !ReadLength(input, &dataLength) ||
             input.Position() > end || dataLength > BytesBefore(input, end))
             return SEARCH_REFUSED;
         if (nameLength == std::strlen(where.variable) && std::memcmp(name, where.variable, nameLength) == 0)
@@ -121,19 +118,19 @@ PaletteReadResult ReadMednafenState(std::FILE* file, Palette palette)
     StateInput input(file);
     uint8_t header[HEADER_SIZE];
     if (!input.Read(header, sizeof header) || std::memcmp(header, STATE_MAGIC, sizeof STATE_MAGIC) != 0 ||
-        Little32(header + 16) < OLDEST_VERSION)
+        ReadLittle32(header + 16) < OLDEST_VERSION)
         return PALETTE_READ_INVALID;
-    const uint32_t lengthField = Little32(header + 20);
+    const uint32_t lengthField = ReadLittle32(header + 20);
     const bool bigEndian = (lengthField & BIG_ENDIAN_BIT) != 0;
     const uint64_t total = lengthField & ~BIG_ENDIAN_BIT;
-    const uint64_t preview = uint64_t{Little32(header + 24)} * Little32(header + 28) * 3;
+    const uint64_t preview = uint64_t{ReadLittle32(header + 24)} * ReadLittle32(header + 28) * 3;
     if (total < HEADER_SIZE || preview > total - HEADER_SIZE || !input.Skip(preview))
         return PALETTE_READ_INVALID;
     uint8_t words[SNES_COLORS_SIZE];
     while (input.Position() < total) {
         char name[SECTION_NAME_SIZE];
         uint32_t length = 0;
-        if (!input.Read(name, sizeof name) || !ReadLittle32(input, &length) ||
+        if (!input.Read(name, sizeof name) || !ReadLength(input, &length) ||
             input.Position() > total || length > BytesBefore(input, total))
             return PALETTE_READ_INVALID;
         SearchResult found = SEARCH_GO_ON;
@@ -146,7 +143,7 @@ PaletteReadResult ReadMednafenState(std::FILE* file, Palette palette)
         if (found == SEARCH_REFUSED)
             return PALETTE_READ_INVALID;
         if (found == SEARCH_FOUND) {
-            LoadSnesColors(words, false, palette);
+            LoadSnesColors(words, PALETTE_ENTRIES, false, palette);
             return PALETTE_READ_OK;
         }
     }

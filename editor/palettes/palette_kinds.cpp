@@ -22,21 +22,6 @@ constexpr NamedKind NAMED_KINDS[] = {
     {".mca", PALETTE_KIND_MEDNAFEN}, {".gpl", PALETTE_KIND_GIMP},   {"pal", PALETTE_KIND_JASC},
 };
 
-// Whether `path` ends in `ending`, without regard to case.
-bool EndsWith(const char* path, const char* ending)
-{
-    const size_t length = std::strlen(path), count = std::strlen(ending);
-    if (length < count)
-        return false;
-    const char* tail = path + length - count;
-    for (size_t i = 0; i < count; ++i) {
-        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(tail[i])));
-        if (ending[i] == '#' ? !std::isdigit(static_cast<unsigned char>(c)) : c != ending[i])
-            return false;
-    }
-    return true;
-}
-
 bool IsJascFile(const char* path)
 {
     std::FILE* file = OpenPaletteFile(path);
@@ -48,6 +33,22 @@ bool IsJascFile(const char* path)
 }
 
 }  // namespace
+
+bool NameEndsWith(const char* path, const char* ending)
+{
+    const size_t length = std::strlen(path), count = std::strlen(ending);
+    if (length < count)
+        return false;
+    const char* tail = path + length - count;
+    for (size_t i = 0; i < count; ++i) {
+        if (ending[i] == '?')
+            continue;
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(tail[i])));
+        if (ending[i] == '#' ? !std::isdigit(static_cast<unsigned char>(c)) : c != ending[i])
+            return false;
+    }
+    return true;
+}
 
 std::FILE* OpenPaletteFile(const char* path)
 {
@@ -63,7 +64,7 @@ std::FILE* OpenPaletteFile(const char* path)
 PaletteKind ClassifyPaletteFile(const char* path)
 {
     for (const NamedKind& named : NAMED_KINDS) {
-        if (EndsWith(path, named.ending))
+        if (NameEndsWith(path, named.ending))
             return named.kind != PALETTE_KIND_JASC || IsJascFile(path) ? named.kind : PALETTE_KIND_OTHER;
     }
     return PALETTE_KIND_OTHER;

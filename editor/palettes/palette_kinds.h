@@ -45,6 +45,10 @@ constexpr char PALETTE_KINDS_FILTER[] =
     "*.000;*.001;*.002;*.003;*.004;*.005;*.006;*.007;*.008;*.009;*.frz;"
     "*.mc0;*.mc1;*.mc2;*.mc3;*.mc4;*.mc5;*.mc6;*.mc7;*.mc8;*.mc9;*.mca;*.gpl";
 
+// Whether `path` ends in `ending` (lower case), without regard to case; in
+// `ending`, '#' stands for any digit and '?' for any character.
+bool NameEndsWith(const char* path, const char* ending);
+
 // Opens `path` for binary reading; null when it cannot, and for a folder,
 // which opens here (unlike on DOS) but holds no palette.
 std::FILE* OpenPaletteFile(const char* path);

@@ -4,19 +4,13 @@
 #include "editor/palettes/library_errors.h"
 #include "editor/palettes/palette_files.h"
 #include "editor/palettes/palette_kinds.h"
+#include "editor/palettes/snes_color.h"
 #include "gfx/io/palette_file.h"
 #include "platform/file_replace.h"
 
 namespace {
 
 constexpr char CANNOT_WRITE[] = "Can't open file for writing.";
-
-// The SNES colour word of an entry: five bits of each component, blue
-// highest, bit 15 clear.
-uint16_t SnesColorWord(const PaletteEntry& entry)
-{
-    return static_cast<uint16_t>((entry.blue >> 3) << 10 | (entry.green >> 3) << 5 | (entry.red >> 3));
-}
 
 int Say(int result, const char* text, char* message, size_t messageSize)
 {

@@ -96,7 +96,7 @@ PaletteReadResult ReadSnes9xSnapshot(std::FILE* file, Palette palette)
         uint8_t words[SNES_COLORS_SIZE];
         if (length != layout.blockSize || !input.Skip(layout.colorsAt) || !input.Read(words, sizeof words))
             break;
-        LoadSnesColors(words, true, palette);
+        LoadSnesColors(words, PALETTE_ENTRIES, true, palette);
         return PALETTE_READ_OK;
     }
     return PALETTE_READ_INVALID;

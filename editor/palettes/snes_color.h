@@ -1,6 +1,7 @@
-// The SNES's colour word as a palette entry: five bits each of red (bits
-// 0-4), green (5-9) and blue (10-14), bit 15 unused. Each component loads as
-// eight times its value (31 becomes 248): no rounding, no low bits filled.
+// The SNES's colour word as a palette entry and back: five bits each of red
+// (bits 0-4), green (5-9) and blue (10-14), bit 15 unused. Each component
+// loads as eight times its value (31 becomes 248): no rounding, no low bits
+// filled; it is written as its top five bits, bit 15 clear.
 #pragma once
 #include <cstdint>
 
@@ -16,13 +17,18 @@ constexpr PaletteEntry SnesColorEntry(uint16_t word)
     };
 }
 
+constexpr uint16_t SnesColorWord(const PaletteEntry& entry)
+{
+    return static_cast<uint16_t>((entry.blue >> 3) << 10 | (entry.green >> 3) << 5 | (entry.red >> 3));
+}
+
 constexpr int SNES_COLORS_SIZE = 2 * PALETTE_ENTRIES;
 
-// 256 colour words as two bytes each, little-endian (the colour memory's own
-// order) or big-endian, into all 256 entries.
-inline void LoadSnesColors(const uint8_t* words, bool bigEndian, Palette palette)
+// `count` colour words (at most 256) as two bytes each, little-endian (the
+// colour memory's own order) or big-endian, into entries 0 to count - 1.
+inline void LoadSnesColors(const uint8_t* words, int count, bool bigEndian, Palette palette)
 {
-    for (int i = 0; i < PALETTE_ENTRIES; ++i) {
+    for (int i = 0; i < count; ++i) {
         const uint8_t first = words[2 * i], second = words[2 * i + 1];
         palette[i] = SnesColorEntry(static_cast<uint16_t>(bigEndian ? first << 8 | second : second << 8 | first));
     }

@@ -148,32 +148,34 @@ size_t EndOfDifference(size_t from)
     return at;
 }
 
-// A span block for `length` bytes at `offset`. When memory runs out the
-// oldest changes make room, one at a time; null when none are left.
-ChangeSpan* NewSpan(size_t offset, size_t length)
+// A block of `size` bytes for the history. When memory runs out the oldest
+// changes make room, one at a time; null when none are left.
+void* AllocateMakingRoom(size_t size)
 {
     for (;;) {
-        if (auto* span = static_cast<ChangeSpan*>(AllocateMemory(sizeof(ChangeSpan) + 2 * length))) {
-            *span = {nullptr, offset, length};
-            return span;
-        }
+        if (void* block = AllocateMemory(size))
+            return block;
         if (!History.oldest)
             return nullptr;
         DropOldest();
     }
 }
 
+// A span block for `length` bytes at `offset`, or null.
+ChangeSpan* NewSpan(size_t offset, size_t length)
+{
+    auto* span = static_cast<ChangeSpan*>(AllocateMakingRoom(sizeof(ChangeSpan) + 2 * length));
+    if (span)
+        *span = {nullptr, offset, length};
+    return span;
+}
+
 EditChange* NewChange()
 {
-    for (;;) {
-        if (auto* change = static_cast<EditChange*>(AllocateMemory(sizeof(EditChange)))) {
-            *change = {};
-            return change;
-        }
-        if (!History.oldest)
-            return nullptr;
-        DropOldest();
-    }
+    auto* change = static_cast<EditChange*>(AllocateMakingRoom(sizeof(EditChange)));
+    if (change)
+        *change = {};
+    return change;
 }
 
 // Records the spans from the difference at `at` on into `change`, bringing
@@ -203,8 +205,8 @@ bool RecordSpans(EditChange* change, size_t at)
 }
 
 // Whether the history follows the ROM that is loaded. It follows the bytes,
-// not the block: RomData may move (to a block the x86 guest can map) as long
-// as it keeps its size.
+// not the block: it keeps no pointer to RomData, only its size, which must
+// stay.
 bool Following()
 {
     return History.known && RomData && History.size == static_cast<size_t>(RomSize);

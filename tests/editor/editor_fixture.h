@@ -56,6 +56,19 @@ inline Bytes RandomBytes(size_t count, uint32_t seed)
     return bytes;
 }
 
+// A 320 x 200 8-bit image over `pixels` (64000 bytes the caller keeps), as
+// Screen is in the editor.
+inline Image CanvasImage(uint8_t* pixels)
+{
+    Image image{};
+    image.width = CANVAS_STRIDE;
+    image.height = CANVAS_HEIGHT;
+    image.depth = 8;
+    image.pixels = pixels;
+    image.flags = IMAGE_FOREIGN_PIXELS;
+    return image;
+}
+
 class EditorTest : public FreshMachine {
 protected:
     void SetUp() override
@@ -64,12 +77,7 @@ protected:
         ResetEditorGlobals();
         ScratchBuffer = static_cast<uint8_t*>(AllocateMemory(SCRATCH_BUFFER_SIZE));
         screenPixels_.assign(SCRATCH_BUFFER_SIZE, 0);
-        screen_ = Image{};
-        screen_.width = CANVAS_STRIDE;
-        screen_.height = CANVAS_HEIGHT;
-        screen_.depth = 8;
-        screen_.pixels = screenPixels_.data();
-        screen_.flags = IMAGE_FOREIGN_PIXELS;
+        screen_ = CanvasImage(screenPixels_.data());
         savedScreen_ = Screen;
         Screen = &screen_;
     }

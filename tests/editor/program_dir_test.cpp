@@ -43,6 +43,20 @@ TEST(ProgramDirTest, DirectoryThatDoesNotFitIsRefused)
     EXPECT_STREQ(dir, "/abcde/");
 }
 
+// The file name is the rest of the path: its directory part and it make the
+// whole path again.
+TEST(ProgramDirTest, FileNameIsWhatFollowsTheLastSeparator)
+{
+    for (const char* path : {"/opt/kelp/demo.smc", "roms/demo.smc", "/demo.smc", "demo.smc", "", "/opt/kelp/"}) {
+        char dir[PROGRAM_DIR_SIZE] = "";
+        ASSERT_EQ(DirectoryOfPath(path, dir, sizeof dir), 0) << path;
+        EXPECT_EQ(std::string(dir) + FileNameOfPath(path), path);
+    }
+    EXPECT_STREQ(FileNameOfPath("/opt/kelp/demo.smc"), "demo.smc");
+    EXPECT_STREQ(FileNameOfPath("demo.smc"), "demo.smc");
+    EXPECT_STREQ(FileNameOfPath("/opt/kelp/"), "");
+}
+
 using ProgramDirFromTheSystemTest = EditorTest;
 
 // Whatever the first command-line word says and wherever the program runs

@@ -223,12 +223,7 @@ TEST_F(HostServicesTest, DrawingServicesDrawInTheChosenColour)
     EXPECT_EQ(ExtensionColor, 9);
 
     std::vector<uint8_t> expected(SCRATCH_BUFFER_SIZE, 0);
-    Image reference{};
-    reference.width = CANVAS_STRIDE;
-    reference.height = CANVAS_HEIGHT;
-    reference.depth = 8;
-    reference.pixels = expected.data();
-    reference.flags = IMAGE_FOREIGN_PIXELS;
+    Image reference = CanvasImage(expected.data());
     expected[4 * 320 + 3] = 7;
     for (int y = 10; y < 12; ++y)
         for (int x = 10; x < 13; ++x)
@@ -254,11 +249,7 @@ TEST_F(HostServicesTest, PrintTextDrawsUpTo255Characters)
         Run({{IMPORT_SET_COLOR, {0, 0, 0}}, {IMPORT_PRINT_TEXT, {Text(format), 0, 0}}});
         ASSERT_TRUE(Alive());
         std::vector<uint8_t> expected(SCRATCH_BUFFER_SIZE, 0);
-        Image reference{};
-        reference.width = CANVAS_STRIDE;
-        reference.height = CANVAS_HEIGHT;
-        reference.depth = 8;
-        reference.pixels = expected.data();
+        Image reference = CanvasImage(expected.data());
         DrawText(&reference, TextFont, text.c_str(), 0, 0, 255);
         EXPECT_EQ(ScreenPixels(), expected) << format.size() << " characters";
     }
