@@ -3,16 +3,15 @@
 #include <string>
 
 #include "editor/dialogs/message_box.h"
-#include "editor/extensions/extension_loader.h"
-
-#include "editor/view/editor_keys.h"
 #include "editor/editor_state.h"
+#include "editor/extensions/extension_loader.h"
+#include "editor/formats/tile_format.h"
+#include "editor/view/editor_keys.h"
 #include "editor/view/menu_bar.h"
 #include "editor/view/pointer.h"
 #include "editor/view/screen_layout.h"
 #include "editor/view/tile_editing.h"
 #include "editor/view/window_title.h"
-#include "editor/formats/tile_format.h"
 #include "gfx/display/draw.h"
 #include "gfx/display/font.h"
 #include "gfx/display/graphics_mode.h"
@@ -113,6 +112,16 @@ void HandleRightPress()
         ChooseRightColor();
 }
 
+// Each extension that ended since the last frame, in a message box over this
+// frame's view: its file in the title, what went wrong below.
+void ShowExtensionFaults()
+{
+    for (ExtensionFault fault; TakeExtensionFault(&fault);) {
+        const std::string message = "Stopped: " + fault.kind + ".";
+        ShowError(fault.file.c_str(), message.c_str());
+    }
+}
+
 }  // namespace
 
 void DrawEditorView()
@@ -135,20 +144,6 @@ void DrawViewUnderPointer()
     DrawSelectionFrame();
     DrawPaletteHighlight();
 }
-
-namespace {
-
-// Each extension that ended since the last frame, in a message box over this
-// frame's view: its file in the title, what went wrong below.
-void ShowExtensionFaults()
-{
-    for (ExtensionFault fault; TakeExtensionFault(&fault);) {
-        const std::string message = "Stopped: " + fault.kind + ".";
-        ShowError(fault.file.c_str(), message.c_str());
-    }
-}
-
-}  // namespace
 
 int EditorFrame()
 {
