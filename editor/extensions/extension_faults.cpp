@@ -31,6 +31,8 @@ const char* FaultKind(GuestFault fault)
         return "ran longer than 2 seconds";
     case GUEST_FAULT_SERVICE:
         return "bad memory given to a service";
+    case GUEST_FAULT_ENGINE:
+        return "code the emulator cannot run";
     case GUEST_FAULT_STOPPED:
     case GUEST_OK:
         break;

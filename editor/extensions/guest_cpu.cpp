@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csetjmp>
+#include <csignal>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -41,9 +43,14 @@ struct Watchdog {
 };
 
 struct Guest {
+    bool open = false;
+    // Null after an engine failed and no new one could be had: every call
+    // then faults at once.
     uc_engine* engine = nullptr;
     uc_context* baseline = nullptr;
     GuestService service = nullptr;
+    int firstSlot = 0;  // the service entries the hook covers
+    int lastSlot = 0;
     uint8_t* servicePage = nullptr;
     uint8_t* stack = nullptr;
     uint8_t* callArea = nullptr;
@@ -59,6 +66,18 @@ Guest TheGuest;
 // An engine left open by the end of the program from inside a call; kept
 // here so that it is still referenced at the exit.
 uc_engine* Abandoned = nullptr;
+
+// The engine ends the program (abort) when its translator meets some
+// malformed instructions (a far call or jump through a register, for one),
+// so a damaged extension could end kelp. While the engine runs guest code,
+// that abort lands back in CallGuest, which closes the engine (it closes
+// cleanly from there: nothing of it runs again) and opens a new one.
+// Set on the thread that runs the engine alone: an abort on any other
+// thread ends the program as before.
+sigjmp_buf EngineFailure;
+thread_local volatile sig_atomic_t CatchEngineAbort = 0;
+struct sigaction AbortActionBefore {};
+bool AbortHandlerInstalled = false;
 
 constexpr int CONTROL_REGISTERS[3] = {UC_X86_REG_CR0, UC_X86_REG_CR3, UC_X86_REG_CR4};
 
@@ -89,11 +108,61 @@ void StopWatchdog()
     TheGuest.watchdog = nullptr;
 }
 
+void StartWatchdog()
+{
+    TheGuest.watchdog = new Watchdog;
+    TheGuest.watchdog->thread = std::thread(WatchCalls, TheGuest.watchdog, TheGuest.engine);
+}
+
+void OnAbort(int signal)
+{
+    if (CatchEngineAbort) {
+        CatchEngineAbort = 0;
+        siglongjmp(EngineFailure, 1);
+    }
+    // Not the engine's: the program ends as it would have without us, once
+    // this returns and the signal, now pending, is delivered.
+    sigaction(SIGABRT, &AbortActionBefore, nullptr);
+    raise(signal);
+}
+
+void InstallAbortHandler()
+{
+    struct sigaction action {};
+    action.sa_handler = OnAbort;
+    sigemptyset(&action.sa_mask);
+    AbortHandlerInstalled = sigaction(SIGABRT, &action, &AbortActionBefore) == 0;
+}
+
+void RemoveAbortHandler()
+{
+    if (AbortHandlerInstalled)
+        sigaction(SIGABRT, &AbortActionBefore, nullptr);
+    AbortHandlerInstalled = false;
+}
+
+// Runs the engine from `address` until the call returns; false when the
+// engine aborted on the way.
+bool RunEngine(uint32_t address, uc_err* error)
+{
+    if (sigsetjmp(EngineFailure, 1))
+        return false;
+    CatchEngineAbort = AbortHandlerInstalled;
+    *error = uc_emu_start(TheGuest.engine, address, GUEST_RETURN, 0, 0);
+    CatchEngineAbort = 0;
+    return true;
+}
+
 void RunService(uc_engine*, uint64_t address, uint32_t, void*)
 {
     const uint32_t offset = static_cast<uint32_t>(address) - GUEST_SERVICE_PAGE;
-    if (offset % SERVICE_ENTRY_SPACING == 0 && TheGuest.serviceFault == GUEST_OK)
-        TheGuest.service(static_cast<int>(offset / SERVICE_ENTRY_SPACING));
+    if (offset % SERVICE_ENTRY_SPACING != 0 || TheGuest.serviceFault != GUEST_OK)
+        return;
+    // An abort in the host's own routine is not the engine's to recover.
+    const sig_atomic_t catching = CatchEngineAbort;
+    CatchEngineAbort = 0;
+    TheGuest.service(static_cast<int>(offset / SERVICE_ENTRY_SPACING));
+    CatchEngineAbort = catching;
 }
 
 GuestFault FaultOfError(uc_err error)
@@ -129,17 +198,32 @@ bool MapOwned(uint32_t base, uint32_t size, uint32_t access, uint8_t** host)
     return false;
 }
 
-bool MapServicePage(int firstSlot, int lastSlot)
+bool AddServiceHook()
+{
+    // The hook covers the entries alone, so no other code pays for it.
+    uc_hook hook = 0;
+    return uc_hook_add(TheGuest.engine, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(RunService), nullptr,
+                       GuestServiceEntry(TheGuest.firstSlot), GuestServiceEntry(TheGuest.lastSlot)) == UC_ERR_OK;
+}
+
+bool MapServicePage()
 {
     if (!MapOwned(GUEST_SERVICE_PAGE, GUEST_PAGE_SIZE, GUEST_READ | GUEST_EXECUTE, &TheGuest.servicePage))
         return false;
     std::memset(TheGuest.servicePage, X86_HLT, GUEST_PAGE_SIZE);
-    for (int slot = firstSlot; slot <= lastSlot; ++slot)
+    for (int slot = TheGuest.firstSlot; slot <= TheGuest.lastSlot; ++slot)
         TheGuest.servicePage[SERVICE_ENTRY_SPACING * static_cast<uint32_t>(slot)] = X86_RET;
-    // The hook covers the entries alone, so no other code pays for it.
-    uc_hook hook = 0;
-    return uc_hook_add(TheGuest.engine, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(RunService), nullptr,
-                       GuestServiceEntry(firstSlot), GuestServiceEntry(lastSlot)) == UC_ERR_OK;
+    return AddServiceHook();
+}
+
+// Without room for the engine, none opens: the program goes on without
+// extensions rather than being ended by the engine.
+uc_engine* OpenEngine()
+{
+    uc_engine* engine = nullptr;
+    if (!AddressSpaceAvailable(ENGINE_ADDRESS_SPACE) || uc_open(UC_ARCH_X86, UC_MODE_32, &engine) != UC_ERR_OK)
+        return nullptr;
+    return engine;
 }
 
 // The processor as every call finds it: 32-bit protected mode as the engine
@@ -171,22 +255,53 @@ void ForgetChangedTranslations()
     }
 }
 
+void CloseEngine()
+{
+    if (TheGuest.baseline)
+        uc_context_free(TheGuest.baseline);
+    if (TheGuest.engine)
+        uc_close(TheGuest.engine);
+    TheGuest.baseline = nullptr;
+    TheGuest.engine = nullptr;
+}
+
 // Frees what the guest holds. `closeEngine` false leaves the engine alone:
 // the program is ending from inside a call, with the engine below us on the
 // stack, and the call never resumes.
 void FreeOpenGuest(bool closeEngine)
 {
     GuestMapClear();
-    if (TheGuest.baseline)
-        uc_context_free(TheGuest.baseline);
-    if (closeEngine && TheGuest.engine)
-        uc_close(TheGuest.engine);
+    if (closeEngine) {
+        CloseEngine();
+    } else {
+        Abandoned = TheGuest.engine;
+        if (TheGuest.baseline)
+            uc_context_free(TheGuest.baseline);
+    }
     FreeGuestMemory(TheGuest.servicePage);
     FreeGuestMemory(TheGuest.stack);
     FreeGuestMemory(TheGuest.callArea);
-    if (!closeEngine)
-        Abandoned = TheGuest.engine;
+    RemoveAbortHandler();
     TheGuest = Guest{};
+}
+
+// After the engine aborted: a fresh one shows the same memory, so the other
+// extensions go on. When no new engine can be had, the guest stays open
+// without one.
+void ReplaceFailedEngine()
+{
+    StopWatchdog();
+    GuestMapMoveTo(nullptr);  // the map forgets the failed engine
+    CloseEngine();
+    TheGuest.engine = OpenEngine();
+    if (!TheGuest.engine)
+        return;
+    if (!GuestMapMoveTo(TheGuest.engine) || !AddServiceHook() || !SaveBaseline()) {
+        GuestMapMoveTo(nullptr);
+        CloseEngine();
+        return;
+    }
+    StartWatchdog();
 }
 
 }  // namespace
@@ -198,18 +313,16 @@ uint32_t GuestServiceEntry(int slot)
 
 bool OpenGuest(GuestService service, int firstSlot, int lastSlot)
 {
-    if (TheGuest.engine)
+    if (TheGuest.open)
         return true;
-    // Without room for the engine, no guest opens and kelp goes on without
-    // extensions.
-    if (!AddressSpaceAvailable(ENGINE_ADDRESS_SPACE) ||
-        uc_open(UC_ARCH_X86, UC_MODE_32, &TheGuest.engine) != UC_ERR_OK) {
-        TheGuest.engine = nullptr;
+    TheGuest.engine = OpenEngine();
+    if (!TheGuest.engine)
         return false;
-    }
     TheGuest.service = service;
+    TheGuest.firstSlot = firstSlot;
+    TheGuest.lastSlot = lastSlot;
     GuestMapOpen(TheGuest.engine);
-    const bool opened = MapServicePage(firstSlot, lastSlot) &&
+    const bool opened = MapServicePage() &&
                         MapOwned(GUEST_STACK_BASE, GUEST_STACK_SIZE, GUEST_READ | GUEST_WRITE, &TheGuest.stack) &&
                         MapOwned(GUEST_CALL_AREA, CALL_AREA_SIZE, GUEST_READ | GUEST_WRITE, &TheGuest.callArea) &&
                         SaveBaseline();
@@ -217,8 +330,9 @@ bool OpenGuest(GuestService service, int firstSlot, int lastSlot)
         FreeOpenGuest(true);
         return false;
     }
-    TheGuest.watchdog = new Watchdog;
-    TheGuest.watchdog->thread = std::thread(WatchCalls, TheGuest.watchdog, TheGuest.engine);
+    TheGuest.open = true;
+    InstallAbortHandler();
+    StartWatchdog();
     return true;
 }
 
@@ -230,7 +344,7 @@ void CloseGuest()
 
 bool GuestIsOpen()
 {
-    return TheGuest.engine != nullptr;
+    return TheGuest.open;
 }
 
 bool GuestCallRunning()
@@ -241,8 +355,10 @@ bool GuestCallRunning()
 GuestFault CallGuest(uint32_t address, const uint32_t* arguments, int count, uint32_t* result)
 {
     *result = 0;
-    if (!TheGuest.engine || TheGuest.running || count < 0 || count > 16)
+    if (!TheGuest.open || TheGuest.running || count < 0 || count > 16)
         return GUEST_FAULT_STOPPED;
+    if (!TheGuest.engine)
+        return GUEST_FAULT_ENGINE;
     uc_context_restore(TheGuest.engine, TheGuest.baseline);
     // The arguments start on a 16-byte boundary, as a caller of the i386
     // System V convention leaves them; the return address sits below them.
@@ -264,13 +380,18 @@ GuestFault CallGuest(uint32_t address, const uint32_t* arguments, int count, uin
     }
     TheGuest.running = true;
     TheGuest.serviceFault = GUEST_OK;
-    const uc_err error = uc_emu_start(TheGuest.engine, address, GUEST_RETURN, 0, 0);
+    uc_err error = UC_ERR_OK;
+    const bool engineRan = RunEngine(address, &error);
     TheGuest.running = false;
     bool timedOut;
     {
         std::lock_guard<std::mutex> lock(dog->mutex);
         dog->running = false;
         timedOut = dog->fired;
+    }
+    if (!engineRan) {
+        ReplaceFailedEngine();
+        return GUEST_FAULT_ENGINE;
     }
     ForgetChangedTranslations();
 

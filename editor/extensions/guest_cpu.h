@@ -14,7 +14,9 @@
 // (or memory it may not write or run), runs an invalid instruction, raises
 // any other processor exception, runs longer than GUEST_CALL_LIMIT_SECONDS,
 // stops without returning (hlt), or when a service finds its arguments
-// outside the guest's memory. A watchdog thread of its own ends a call that
+// outside the guest's memory, or when the emulator itself fails on the
+// code: it is then dropped, and a fresh engine over the same memory serves
+// the later calls. A watchdog thread of its own ends a call that
 // overruns its time; it wakes ten times a second and does nothing else.
 //
 // Implemented in editor/extensions/guest_cpu.cpp.
@@ -31,6 +33,7 @@ enum GuestFault {
     GUEST_FAULT_TIMEOUT,      // ran longer than the limit
     GUEST_FAULT_STOPPED,      // stopped without returning to its caller
     GUEST_FAULT_SERVICE,      // gave a service memory that is not its own
+    GUEST_FAULT_ENGINE,       // code that the emulator fails on (it is replaced)
 };
 
 // The host routine behind the service entry of import slot `slot`; it reads

@@ -69,9 +69,32 @@ const Mapping* FindMapping(uint32_t address)
     return uint64_t{address} < uint64_t{mapping.block.base} + mapping.block.size ? &mapping : nullptr;
 }
 
+// Shows the table entry `stored` in the engine; false (and nothing of it
+// mapped) when the engine refuses. The callbacks read the entry, whose
+// address never moves.
+bool MapInEngine(Mapping* stored)
+{
+    const uint32_t base = stored->block.base;
+    const uint32_t rights = EngineRights(stored->block.access);
+    if (!Engine)
+        return false;
+    if (stored->direct && uc_mem_map_ptr(Engine, base, stored->direct, rights, stored->block.host) != UC_ERR_OK)
+        return false;
+    if (stored->tail &&
+        uc_mmio_map(Engine, base + stored->direct, stored->tail, ReadTail, stored,
+                    (stored->block.access & GUEST_WRITE) ? WriteTail : nullptr, stored) != UC_ERR_OK) {
+        if (stored->direct)
+            uc_mem_unmap(Engine, base, stored->direct);
+        return false;
+    }
+    return true;
+}
+
 // Unmaps what the engine shows of `mapping`; the table entry stays.
 void UnmapEngine(const Mapping& mapping)
 {
+    if (!Engine)
+        return;
     const uint32_t base = mapping.block.base;
     if (mapping.direct)
         uc_mem_unmap(Engine, base, mapping.direct);
@@ -94,6 +117,19 @@ void GuestMapClear()
 {
     Blocks.clear();
     Engine = nullptr;
+}
+
+bool GuestMapMoveTo(uc_struct* engine)
+{
+    Engine = engine;
+    if (!engine)
+        return false;
+    for (auto& [base, mapping] : Blocks)
+        if (!MapInEngine(&mapping)) {
+            Engine = nullptr;
+            return false;
+        }
+    return true;
 }
 
 uint64_t GuestPagesBytes(uint32_t size)
@@ -131,21 +167,7 @@ bool MapGuestBlock(uint32_t base, uint8_t* host, uint32_t size, uint32_t access,
     auto [entry, added] = Blocks.emplace(base, mapping);
     if (!added)
         return false;
-    const uint32_t rights = EngineRights(access);
-    bool mapped = true;
-    if (mapping.direct && uc_mem_map_ptr(Engine, base, mapping.direct, rights, host) != UC_ERR_OK)
-        mapped = false;
-    if (mapped && mapping.tail) {
-        // The callbacks read the table entry, whose address never moves.
-        Mapping* stored = &entry->second;
-        uc_err error = uc_mmio_map(Engine, base + mapping.direct, mapping.tail, ReadTail, stored,
-                                   (access & GUEST_WRITE) ? WriteTail : nullptr, stored);
-        if (error != UC_ERR_OK) {
-            if (mapping.direct)
-                uc_mem_unmap(Engine, base, mapping.direct);
-            mapped = false;
-        }
-    }
+    const bool mapped = MapInEngine(&entry->second);
     if (!mapped)
         Blocks.erase(entry);
     return mapped;

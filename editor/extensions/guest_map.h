@@ -61,6 +61,11 @@ struct uc_struct;
 // block (the engine itself is closed by the caller).
 void GuestMapOpen(uc_struct* engine);
 void GuestMapClear();
+// Shows every block of the map in `engine` (a fresh one, replacing an engine
+// that failed) and makes it the map's engine. False when the engine refuses
+// one, or for a null `engine`; the map then has no engine: the blocks stay
+// in the table, nothing more maps, and unmapping touches only the table.
+bool GuestMapMoveTo(uc_struct* engine);
 
 // Host memory for a guest block of `size` bytes that the guest map owns: its
 // pages rounded up, zeroed, so the guest's page-sized view stays inside it.

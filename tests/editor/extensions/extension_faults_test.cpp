@@ -11,7 +11,7 @@ namespace {
 
 // What the faults extension's draw does, by the ROM's first byte.
 enum FaultCase { DRAW = 0, NULL_WRITE, WILD_JUMP, ENDLESS_LOOP, INVALID_INSTRUCTION, DIVIDE_BY_ZERO, HALT,
-                 WRITE_HELP_TEXT };
+                 WRITE_HELP_TEXT, FAR_CALL_THROUGH_REGISTER };
 
 class ExtensionFaultsTest : public ExtensionTest {
 protected:
@@ -52,6 +52,9 @@ TEST_F(ExtensionFaultsTest, EachFaultEndsTheExtensionAndNothingElse)
         {DIVIDE_BY_ZERO, "faults.ext: processor exception."},
         {HALT, "faults.ext: stopped without returning."},
         {ENDLESS_LOOP, "faults.ext: ran longer than 2 seconds."},
+        // The emulator aborts on it: the engine is replaced, and the second
+        // extension runs on in the new one.
+        {FAR_CALL_THROUGH_REGISTER, "faults.ext: code the emulator cannot run."},
     };
     for (const Case& c : cases) {
         Bytes rom = RandomBytes(0x10000, 7);
@@ -65,7 +68,8 @@ TEST_F(ExtensionFaultsTest, EachFaultEndsTheExtensionAndNothingElse)
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(FormatTable[6].draw, nullptr) << c.message;
         EXPECT_EQ(CurrentFormat, 1) << c.message;
-        EXPECT_EQ(said, std::string("Extension Error: ") + c.message + "\n");
+        // The emulator may say what it failed on first.
+        EXPECT_TRUE(said.ends_with(std::string("Extension Error: ") + c.message + "\n")) << said;
         EXPECT_EQ(Faults(), std::vector<std::string>{c.message});
         EXPECT_EQ(Rom(), rom) << c.message;
         ExpectSecondExtensionWorks();

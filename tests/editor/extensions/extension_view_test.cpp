@@ -200,6 +200,7 @@ TEST(ExtensionViewTest, KelpSurvivesExtensionsThatFault)
         {2, "access outside its memory"},
         {3, "ran longer than 2 seconds"},
         {4, "invalid instruction"},
+        {8, "code the emulator cannot run"},
     };
     KelpFolder kelp;
     WriteBytes(kelp / "faults.ext", ReadBytes(BuildGuest("faults")));
@@ -213,7 +214,9 @@ TEST(ExtensionViewTest, KelpSurvivesExtensionsThatFault)
         Append(script, {"shot fault", "key 7", "wait 2", "shot second", "key 6", "wait 2", "shot still", "key Esc"});
         ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
         EXPECT_EQ(run.run.status, 0) << c.kind;
-        EXPECT_EQ(run.run.err, std::string("Extension Error: faults.ext: ") + c.kind + ".\n");
+        // The emulator may say what it failed on first.
+        EXPECT_TRUE(run.run.err.ends_with(std::string("Extension Error: faults.ext: ") + c.kind + ".\n"))
+            << run.run.err;
         ViewModel view;
         EXPECT_TRUE(FaultBoxShown(run, "box", "faults.ext", c.kind, view, rom)) << c.kind;
         PointAt(view, MessageOk(std::string("Stopped: ") + c.kind + "."));

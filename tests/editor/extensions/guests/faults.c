@@ -5,7 +5,8 @@
 
 ExtensionImports import;
 
-enum { DRAW, NULL_WRITE, WILD_JUMP, ENDLESS_LOOP, INVALID_INSTRUCTION, DIVIDE_BY_ZERO, HALT, WRITE_HELP_TEXT };
+enum { DRAW, NULL_WRITE, WILD_JUMP, ENDLESS_LOOP, INVALID_INSTRUCTION, DIVIDE_BY_ZERO, HALT, WRITE_HELP_TEXT,
+       FAR_CALL_THROUGH_REGISTER };
 
 static volatile int zero;
 
@@ -32,6 +33,11 @@ static void Draw(void)
         break;
     case WRITE_HELP_TEXT:
         *(char*)import.helpText = 'X';
+        break;
+    case FAR_CALL_THROUGH_REGISTER:
+        /* lcall *%eax: a far call needs a memory operand, and the
+           emulator's translator fails on this form. */
+        __asm__ volatile(".byte 0xff, 0xd8");
         break;
     }
     for (int y = 0; y < 8; y++)
