@@ -1,5 +1,6 @@
 #include "editor/extensions/guest_cpu.h"
 
+#include <pthread.h>
 #include <unicorn/unicorn.h>
 
 #include <chrono>
@@ -142,11 +143,18 @@ void RemoveAbortHandler()
 }
 
 // Runs the engine from `address` until the call returns; false when the
-// engine aborted on the way.
+// engine aborted on the way. The signal mask is not saved with the jump
+// (that would cost a system call on every call): after an abort, SIGABRT,
+// blocked while its handler ran, is unblocked here.
 bool RunEngine(uint32_t address, uc_err* error)
 {
-    if (sigsetjmp(EngineFailure, 1))
+    if (sigsetjmp(EngineFailure, 0)) {
+        sigset_t abort;
+        sigemptyset(&abort);
+        sigaddset(&abort, SIGABRT);
+        pthread_sigmask(SIG_UNBLOCK, &abort, nullptr);
         return false;
+    }
     CatchEngineAbort = AbortHandlerInstalled;
     *error = uc_emu_start(TheGuest.engine, address, GUEST_RETURN, 0, 0);
     CatchEngineAbort = 0;

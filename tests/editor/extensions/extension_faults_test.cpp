@@ -146,4 +146,25 @@ TEST_F(ExtensionFaultsTest, ABuiltInSlotGetsItsFormatBack)
     EXPECT_EQ(Faults().size(), 1u);
 }
 
+// The emulator's abort is caught each time, not only the first: the engine
+// that replaced a failed one survives the same failure, and an extension
+// loaded after the replacement runs in it.
+TEST_F(ExtensionFaultsTest, EveryEmulatorFailureIsCaught)
+{
+    Bytes rom = RandomBytes(0x10000, 11);
+    rom[0] = FAR_CALL_THROUGH_REGISTER;
+    SetRom(rom);
+    LoadBoth();
+    for (int round = 0; round < 3; ++round) {
+        testing::internal::CaptureStderr();
+        FormatTable[6].draw();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(FormatTable[6].draw, nullptr) << "round " << round;
+        ExpectSecondExtensionWorks();
+        ASSERT_NE(Load(folder / "faults.ext", 6, 2 + round), nullptr) << "round " << round;
+    }
+    EXPECT_EQ(Faults(), std::vector<std::string>(3, "faults.ext: code the emulator cannot run."));
+    EXPECT_EQ(Rom(), rom);
+}
+
 }  // namespace
