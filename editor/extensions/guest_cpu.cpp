@@ -73,9 +73,9 @@ uc_engine* Abandoned = nullptr;
 // so a damaged extension could end kelp. While the engine runs guest code,
 // that abort lands back in CallGuest, which closes the engine (it closes
 // cleanly from there: nothing of it runs again) and opens a new one.
-// Set on the thread that runs the engine alone: an abort on any other
-// thread ends the program as before.
 sigjmp_buf EngineFailure;
+// Set on the thread that runs the engine alone, and only while guest code
+// runs: an abort anywhere else ends the program as before.
 thread_local volatile sig_atomic_t CatchEngineAbort = 0;
 struct sigaction AbortActionBefore {};
 bool AbortHandlerInstalled = false;

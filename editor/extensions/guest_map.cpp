@@ -74,10 +74,10 @@ const Mapping* FindMapping(uint32_t address)
 // address never moves.
 bool MapInEngine(Mapping* stored)
 {
-    const uint32_t base = stored->block.base;
-    const uint32_t rights = EngineRights(stored->block.access);
     if (!Engine)
         return false;
+    const uint32_t base = stored->block.base;
+    const uint32_t rights = EngineRights(stored->block.access);
     if (stored->direct && uc_mem_map_ptr(Engine, base, stored->direct, rights, stored->block.host) != UC_ERR_OK)
         return false;
     if (stored->tail &&
