@@ -1,7 +1,7 @@
 #include "kelptiles/tiles_program.h"
 
 #include "kelptiles/progress_line.h"
-#include "kelptiles/tiles_commands.h"
+#include "kelptiles/sheets/tiles_commands.h"
 #include "kelptiles/tiles_options.h"
 #include "kelptiles/tiles_session.h"
 

@@ -2,7 +2,7 @@
 // or for an RGB picture the first palette entry of exactly each pixel's
 // colour, in the palette a PNG written now gets (the one on the display).
 //
-// Implemented in kelptiles/picture_colors.cpp.
+// Implemented in kelptiles/sheets/picture_colors.cpp.
 #pragma once
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // editor's state. Each gives the exit status: 0, or TILES_FAILED or
 // TILES_MISUSE after saying why.
 //
-// Implemented in kelptiles/export_tiles.cpp and kelptiles/import_tiles.cpp.
+// Implemented in kelptiles/sheets/export_tiles.cpp and kelptiles/sheets/import_tiles.cpp.
 #pragma once
 #include "kelptiles/tiles_options.h"
 

@@ -8,8 +8,8 @@
 
 #include "editor/editor_state.h"
 #include "kelptiles/progress_line.h"
-#include "kelptiles/tile_sheet.h"
-#include "kelptiles/tiles_commands.h"
+#include "kelptiles/sheets/tile_sheet.h"
+#include "kelptiles/sheets/tiles_commands.h"
 #include "kelptiles/tiles_session.h"
 #include "platform/host/headless/display_png.h"
 #include "platform/memory.h"

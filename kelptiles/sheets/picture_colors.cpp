@@ -1,4 +1,4 @@
-#include "kelptiles/picture_colors.h"
+#include "kelptiles/sheets/picture_colors.h"
 
 #include <array>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "kelptiles/tile_sheet.h"
+#include "kelptiles/sheets/tile_sheet.h"
 
 #include <cstdio>
 #include <cstring>

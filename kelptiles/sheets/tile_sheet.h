@@ -4,7 +4,7 @@
 // RomOffset is `offset` + i x tileBytes; its pixels are what the format's
 // pick gives there, and storing it is the format's store there.
 //
-// Implemented in kelptiles/tile_sheet.cpp.
+// Implemented in kelptiles/sheets/tile_sheet.cpp.
 #pragma once
 #include <cstdint>
 
