@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "editor/view/editor_keys.h"
+#include "kelptiles/tiles_command_table.h"
+#include "kelptiles/tiles_numbers.h"
 
 namespace {
 
@@ -35,47 +37,6 @@ constexpr const char* HELP_TEXT =
     "Offsets count from the file's first byte, copier header and all, as kelp's\n"
     "status line shows them. The extension formats come from extlist.txt beside\n"
     "the program, as kelp's do.\n";
-
-int DigitValue(char c, int base)
-{
-    int value = 99;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    return value < base ? value : -1;
-}
-
-// `text` as a whole number of `base` from `low` to `high`; false when it is
-// anything else (a sign, a space, no digits, too large).
-bool ReadNumber(const char* text, int base, int64_t low, int64_t high, int32_t* number)
-{
-    int64_t value = 0;
-    if (!*text)
-        return false;
-    for (const char* c = text; *c; ++c) {
-        const int digit = DigitValue(*c, base);
-        if (digit < 0)
-            return false;
-        value = value * base + digit;
-        if (value > high)
-            return false;
-    }
-    if (value < low)
-        return false;
-    *number = static_cast<int32_t>(value);
-    return true;
-}
-
-// A hexadecimal offset as kelp's Goto takes it, with or without "0x".
-bool ReadOffset(const char* text, int32_t* offset)
-{
-    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        text += 2;
-    return ReadNumber(text, 16, 0, INT32_MAX, offset);
-}
 
 bool ReadRotation(const char* text, int32_t* rotation)
 {
@@ -130,7 +91,7 @@ int TakeWord(const char* word, int* words, TilesOptions* options)
         else if (std::strcmp(word, "import") == 0)
             options->command = TILES_IMPORT;
         else
-            return TilesMisuse("%s: the command is export or import", word);
+            return TilesMisuse("%s: the command is %s", word, TilesCommandWords());
         return 0;
     case 1:
         options->romPath = word;
@@ -177,6 +138,7 @@ int ReadTilesOptions(int argc, char** argv, TilesOptions* options)
     *options = TilesOptions{};
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(HELP_TEXT, stdout);
+        PrintTilesCommandHelp();
         return -1;
     }
     int words = 0;

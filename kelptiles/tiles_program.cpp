@@ -1,20 +1,16 @@
 #include "kelptiles/tiles_program.h"
 
-#include "kelptiles/progress_line.h"
+#include <cstring>
+
 #include "kelptiles/sheets/tiles_commands.h"
-#include "kelptiles/tiles_options.h"
-#include "kelptiles/tiles_session.h"
+#include "kelptiles/tiles_command_table.h"
 
 int RunKelptiles(int argc, char** argv)
 {
-    TilesOptions options;
-    if (int status = ReadTilesOptions(argc, argv, &options); status != 0)
-        return status < 0 ? 0 : status;
-    StartProgress();
-    int status = StartTilesSession(options, argv[0]);
-    if (status == 0)
-        status = options.command == TILES_EXPORT ? ExportTiles(options) : ImportTiles(options);
-    EndProgress();
-    StopTilesSession();
-    return status;
+    // The help and the misuses of no command or an unknown one are export's
+    // and import's reader's to tell.
+    if (argc >= 2 && argv[1][0] != '-')
+        if (const TilesCommandEntry* command = FindTilesCommand(argv[1]))
+            return command->run(argc, argv);
+    return RunSheetCommand(argc, argv);
 }

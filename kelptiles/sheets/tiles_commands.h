@@ -6,6 +6,10 @@
 #pragma once
 #include "kelptiles/tiles_options.h"
 
+// The whole of export or import, or the help: reads the command line,
+// starts the session, runs the command and stops the session.
+int RunSheetCommand(int argc, char** argv);
+
 // The tiles as an indexed PNG, written beside the PNG's name and renamed
 // into place: a failure leaves no file and an older one as it was.
 int ExportTiles(const TilesOptions& options);
