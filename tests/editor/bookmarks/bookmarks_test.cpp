@@ -6,6 +6,7 @@
 // changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -226,35 +227,36 @@ INSTANTIATE_TEST_SUITE_P(
 // written, and the ROM's folder gains nothing.
 TEST(BookmarksTest, AFileThatCannotBeReadOrWrittenLosesNothing)
 {
-    {
+    struct Case {
+        void (*spoil)(const RomWithBookmarks& rom);
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](const RomWithBookmarks& rom) { std::filesystem::create_directory(rom.bookmarks); },
+         "Unable to read the bookmarks."},
+        {[](const RomWithBookmarks& rom) {
+             std::filesystem::create_symlink(rom.folder / "gone/places", rom.bookmarks);
+         },
+         "Unable to save the bookmarks."},
+    };
+    for (const Case& c : cases) {
         RomWithBookmarks rom(RandomRom(0x8000, 95));
-        std::filesystem::create_directory(rom.bookmarks);
-        ScriptedRun run = rom.Run({"press LCtrl", "key D", "release LCtrl", "wait 2", "shot told",
-                                   Click(MessageOk("Unable to read the bookmarks.")), "wait 3"});
+        c.spoil(rom);
+        std::vector<std::string> script = CTRL_D;
+        Append(script, {"wait 1", "shot told", Click(MessageOk(c.message)), "wait 3"});
+        ScriptedRun run = rom.Run(script);
         ASSERT_EQ(run.run.status, 0) << run.run.err;
         const PngFile& shot = run.Shot("told");
-        EXPECT_TRUE(SameFrame(
-            shot, ExpectedDialogFrame(ViewModel{}, rom.rom, shot, 160, 100,
-                                      [](DialogPainter& d) { d.MessageBox("Bookmarks", "Unable to read the bookmarks."); }),
-            "told"));
-        EXPECT_TRUE(std::filesystem::is_empty(rom.bookmarks));
-    }
-    {
-        RomWithBookmarks rom(RandomRom(0x8000, 96));
-        std::filesystem::create_symlink(rom.folder / "gone/places", rom.bookmarks);
-        ScriptedRun run = rom.Run({"press LCtrl", "key D", "release LCtrl", "wait 2", "shot told",
-                                   Click(MessageOk("Unable to save the bookmarks.")), "wait 3"});
-        ASSERT_EQ(run.run.status, 0) << run.run.err;
-        const PngFile& shot = run.Shot("told");
-        EXPECT_TRUE(SameFrame(
-            shot, ExpectedDialogFrame(ViewModel{}, rom.rom, shot, 160, 100,
-                                      [](DialogPainter& d) { d.MessageBox("Bookmarks", "Unable to save the bookmarks."); }),
-            "told"));
+        EXPECT_TRUE(SameFrame(shot,
+                              ExpectedDialogFrame(ViewModel{}, rom.rom, shot, 160, 100,
+                                                  [&](DialogPainter& d) { d.MessageBox("Bookmarks", c.message); }),
+                              "told"));
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(rom.folder.Path()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"game.sfc", "game.sfc.kelp-bookmarks"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"game.sfc", "game.sfc.kelp-bookmarks"})) << c.message;
+        EXPECT_TRUE(!std::filesystem::is_directory(rom.bookmarks) || std::filesystem::is_empty(rom.bookmarks));
     }
 }
 
