@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "editor/editor_state.h"
+#include "editor/rom_mapping.h"
 #include "platform/memory.h"
 
 namespace {
@@ -42,6 +43,7 @@ long FileLength(std::FILE* file)
 int LoadRom()
 {
     Failure[0] = '\0';
+    LoadedRomMapping = RomMapping{};
     // A directory opens for reading here, unlike on DOS; it is no ROM.
     std::error_code error;
     if (!std::filesystem::is_regular_file(RomPath, error))
@@ -65,6 +67,7 @@ int LoadRom()
     std::fclose(file);
     if (got != static_cast<size_t>(length))
         return Say("%s: File could not be read.\n", RomPath);
+    LoadedRomMapping = DetectRomMapping(RomData, RomSize);
     Failure[0] = '\0';
     return 0;
 }

@@ -8,7 +8,8 @@
 // error: "%s: File was not found.\n" (also for what is not a regular file),
 // "Out of memory.\n", or "%s: File could not be read.\n" when fewer bytes
 // came than the file holds (a ROM loaded in part would be saved back in
-// part).
+// part). The ROM's mapping is read from its header then, into
+// LoadedRomMapping (editor/rom_mapping.h).
 int LoadRom();
 // What the last LoadRom said, "" after one that succeeded.
 const char* RomLoadFailure();

@@ -1,17 +1,28 @@
 #include "kelptiles/tiles_numbers.h"
 
+#include <string>
+#include <vector>
+
+#include "editor/editor_state.h"
+#include "editor/rom_mapping.h"
+#include "editor/snes_address_text.h"
+#include "kelptiles/tiles_messages.h"
+
 namespace {
+
+// An address read from the command line, waiting for the ROM's mapping.
+struct WaitingAddress {
+    std::string text;  // as given, for a message
+    uint32_t address;
+    int32_t* offset;  // where its offset goes
+};
+
+std::vector<WaitingAddress> WaitingAddresses;
 
 // The digit's value in `base`; -1 when it is not one of its digits.
 int DigitValue(char c, int base)
 {
-    int value = 99;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
+    const int value = HexDigitValue(c);
     return value < base ? value : -1;
 }
 
@@ -38,7 +49,38 @@ bool ReadNumber(const char* text, int base, int64_t low, int64_t high, int32_t* 
 
 bool ReadOffset(const char* text, int32_t* offset)
 {
+    // The last offset given for a place is the one that counts.
+    std::erase_if(WaitingAddresses, [offset](const WaitingAddress& address) { return address.offset == offset; });
+    if (LooksLikeSnesAddress(text)) {
+        uint32_t address = 0;
+        if (!ReadSnesAddress(text, &address))
+            return false;
+        WaitingAddresses.push_back({text, address, offset});
+        return true;
+    }
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         text += 2;
     return ReadNumber(text, 16, 0, INT32_MAX, offset);
+}
+
+int ResolveSnesOffsets()
+{
+    std::vector<WaitingAddress> waiting;
+    waiting.swap(WaitingAddresses);
+    for (const WaitingAddress& address : waiting) {
+        const SnesAddressPlace place = RomOffsetOfSnesAddress(LoadedRomMapping, address.address, address.offset);
+        if (place == SNES_ADDRESS_IN_ROM)
+            continue;
+        char why[80];
+        DescribeAddressOutsideRom(place, address.address, LoadedRomMapping.kind, why, sizeof why);
+        if (place == SNES_ADDRESS_NO_MAPPING)
+            return TilesFailure("%s: %s, so %s names no offset.", RomPath, why, address.text.c_str());
+        return TilesFailure("%s: %s.", RomPath, why);
+    }
+    return 0;
+}
+
+void ForgetSnesOffsets()
+{
+    WaitingAddresses.clear();
 }

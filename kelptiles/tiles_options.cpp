@@ -22,7 +22,9 @@ constexpr const char* HELP_TEXT =
     "  --format F     the tile format: its name as kelp shows it (4BPP, GBA 4BPP;\n"
     "                 any case) or its key, 1-9 or 0 (default 1)\n"
     "  --offset N     the first tile's offset in the file, hexadecimal as in kelp's\n"
-    "                 Goto, 0x optional (default 0)\n"
+    "                 Goto, 0x optional (default 0), or a SNES address such as\n"
+    "                 '$C0:1234', C0:1234 or '$C01234' where the ROM's header\n"
+    "                 gives its mapping (LoROM, HiROM, ExHiROM)\n"
     "  --tiles N      how many tiles (default: export every whole tile to the end\n"
     "                 of the ROM; import the picture's tiles)\n"
     "  --columns N    tiles a row in the picture, 1-4096 (default 16; import takes\n"
@@ -50,7 +52,9 @@ int TakeOptionValue(const char* name, const char* value, TilesOptions* options)
         options->format = value;
     } else if (std::strcmp(name, "--offset") == 0) {
         if (!ReadOffset(value, &options->offset))
-            return TilesMisuse("--offset %s: give a hexadecimal offset such as 1F000 or 0x1F000", value);
+            return TilesMisuse("--offset %s: give a hexadecimal offset such as 1F000 or 0x1F000, or a SNES "
+                               "address such as C0:1234 or '$C01234'",
+                               value);
     } else if (std::strcmp(name, "--tiles") == 0) {
         if (!ReadNumber(value, 10, 1, INT32_MAX, &options->tiles))
             return TilesMisuse("--tiles %s: give a whole number of tiles, at least 1", value);

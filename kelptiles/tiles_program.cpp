@@ -4,8 +4,11 @@
 
 #include "kelptiles/sheets/tiles_commands.h"
 #include "kelptiles/tiles_command_table.h"
+#include "kelptiles/tiles_numbers.h"
 
-int RunKelptiles(int argc, char** argv)
+namespace {
+
+int RunCommand(int argc, char** argv)
 {
     // The help and the misuses of no command or an unknown one are export's
     // and import's reader's to tell.
@@ -13,4 +16,13 @@ int RunKelptiles(int argc, char** argv)
         if (const TilesCommandEntry* command = FindTilesCommand(argv[1]))
             return command->run(argc, argv);
     return RunSheetCommand(argc, argv);
+}
+
+}  // namespace
+
+int RunKelptiles(int argc, char** argv)
+{
+    const int status = RunCommand(argc, argv);
+    ForgetSnesOffsets();
+    return status;
 }

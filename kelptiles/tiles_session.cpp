@@ -14,6 +14,7 @@
 #include "gfx/io/palette.h"
 #include "kelptiles/format_choice.h"
 #include "kelptiles/tiles_messages.h"
+#include "kelptiles/tiles_numbers.h"
 #include "platform/host/host.h"
 #include "platform/memory.h"
 
@@ -103,6 +104,8 @@ int StartTilesSession(const TilesOptions& options, const char* programWord)
         return TilesFailure("The program's directory is too long (at most %d characters).", PROGRAM_DIR_SIZE - 1);
     }
     if (int status = LoadTheRom(options.romPath); status != 0)
+        return status;
+    if (int status = ResolveSnesOffsets(); status != 0)
         return status;
     if (int status = AllocateScratchBuffer(); status != 0)
         return status;

@@ -5,7 +5,9 @@
 // palette in the DAC, as kelp starts with it), the extensions when the
 // chosen format may be one of theirs, and EditorPalette: the display's
 // palette, then the --palette file as Load Pal reads it, rotated as kelp's
-// ' key rotates it, and loaded into the DAC so that a PNG shows it.
+// ' key rotates it, and loaded into the DAC so that a PNG shows it. Once the
+// ROM is read, the SNES addresses the command line gave become their offsets
+// (ResolveSnesOffsets, kelptiles/tiles_numbers.h).
 //
 // Implemented in kelptiles/tiles_session.cpp.
 #pragma once

@@ -1,14 +1,26 @@
 #include "editor/dialogs/goto_dialog.h"
 
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
 #include "editor/dialogs/dialog_parts.h"
+#include "editor/dialogs/message_box.h"
 #include "editor/dialogs/run_modal.h"
 #include "editor/editor_state.h"
+#include "editor/rom_mapping.h"
+#include "editor/snes_address_text.h"
 #include "gfx/input/keyboard.h"
 
 namespace {
 
-// The text as the dialog reads it: the six digits and the NUL fit.
-constexpr int TEXT_BUFFER_SIZE = 8;
+// The text as the dialog reads it: the eight characters and the NUL fit.
+constexpr int TEXT_BUFFER_SIZE = GOTO_CHARACTERS + 2;
+
+// Why the last OK moved nowhere, for the message after the dialog; empty
+// when it moved.
+char Failure[64] = "";
 
 // The children in the order they are made, so Cancel ends first in the list.
 constexpr WindowDescriptor GOTO_DIALOG[] = {
@@ -23,28 +35,40 @@ constexpr WindowDescriptor GOTO_DIALOG[] = {
     {},
 };
 
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The leading hexadecimal digits of the text; 0 when there are none.
+// The text's hexadecimal digits as a number, kept within what RomOffset
+// holds (the frame then shows the ROM's last page); 0 when there are none.
 int32_t ReadHex(const char* text)
 {
-    int32_t number = 0;
-    for (int digits = 0; digits < GOTO_DIGITS && HexDigitValue(text[digits]) >= 0; ++digits)
-        number = number * 16 + HexDigitValue(text[digits]);
-    return number;
+    int64_t number = 0;
+    for (const char* c = text; HexDigitValue(*c) >= 0; ++c)
+        if ((number = number * 16 + HexDigitValue(*c)) > INT32_MAX)
+            return INT32_MAX;
+    return static_cast<int32_t>(number);
 }
 
-// The offset the field holds. A field whose buffer is not the six digits'
-// (it could not be resized) is not read past the dialog's buffer.
+// A SNES address as its file offset, through the mapping the ROM's header
+// gave; anything else leaves the offset as it was and says why.
+void GoToSnesAddress(const char* text)
+{
+    uint32_t address = 0;
+    if (!ReadSnesAddress(text, &address)) {
+        std::snprintf(Failure, sizeof Failure, "%s: write $BB:AAAA or $BBAAAA.", text);
+        return;
+    }
+    int32_t offset = 0;
+    const SnesAddressPlace place = RomOffsetOfSnesAddress(LoadedRomMapping, address, &offset);
+    if (place == SNES_ADDRESS_IN_ROM) {
+        RomOffset = offset;
+        return;
+    }
+    DescribeAddressOutsideRom(place, address, LoadedRomMapping.kind, Failure, sizeof Failure - 1);
+    Failure[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Failure[0])));
+    std::strcat(Failure, ".");
+}
+
+// The offset the field holds. A field whose buffer is not the eight
+// characters' (it could not be resized) is not read past the dialog's
+// buffer.
 void TakeOffset(Window* dialog)
 {
     Window* field = FindChild(dialog, GOTO_FIELD_ID);
@@ -52,7 +76,10 @@ void TakeOffset(Window* dialog)
         return;
     char text[TEXT_BUFFER_SIZE] = {};
     SendMessage(field, TF_GETTEXT, PointerValue(text));
-    RomOffset = ReadHex(text);
+    if (LooksLikeSnesAddress(text))
+        GoToSnesAddress(text);
+    else
+        RomOffset = ReadHex(text);
 }
 
 bool IsFieldKey(WindowValue value)
@@ -60,7 +87,8 @@ bool IsFieldKey(WindowValue value)
     const auto code = static_cast<uint8_t>(value >> 16);
     const auto character = static_cast<uint16_t>(value & 0xFFFF);
     const bool digit = character < 0x80 && HexDigitValue(static_cast<char>(character)) >= 0;
-    return digit || code == KEY_BACKSPACE || code == KEY_LEFT || code == KEY_RIGHT;
+    const bool addressSign = character == '$' || character == ':';
+    return digit || addressSign || code == KEY_BACKSPACE || code == KEY_LEFT || code == KEY_RIGHT;
 }
 
 }  // namespace
@@ -71,7 +99,7 @@ Window* CreateGotoDialog()
     if (!dialog)
         return nullptr;
     Window* field = FindChild(dialog, GOTO_FIELD_ID);
-    if (!field || SendMessage(field, TF_SETSIZE, GOTO_DIGITS) != 0) {
+    if (!field || SendMessage(field, TF_SETSIZE, GOTO_CHARACTERS) != 0) {
         FreeWindow(dialog);
         return nullptr;
     }
@@ -82,7 +110,10 @@ void GotoCommand()
 {
     Window* dialog = CreateGotoDialog();
     FlushKeys();
+    Failure[0] = '\0';
     RunModal(dialog);
+    if (Failure[0])
+        ShowError("Goto", Failure);
 }
 
 int32_t GotoDialogProc(Window* window, int32_t message, WindowValue value)

@@ -6,6 +6,8 @@
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
 #include "editor/formats/tile_format.h"
+#include "editor/rom_mapping.h"
+#include "editor/snes_address_text.h"
 #include "editor/view/editor_keys.h"
 #include "editor/view/menu_bar.h"
 #include "editor/view/pointer.h"
@@ -20,9 +22,26 @@
 
 namespace {
 
+// With the ROM's mapping known, the offset's SNES address stands beside it
+// (none in a copier header) and the sizes and the rotation move down a line
+// to make room, all within the 17 characters left of the swatches.
+void DrawMappedStatusLines(const TileFormat& format)
+{
+    char address[SNES_ADDRESS_TEXT_SIZE] = "";
+    if (uint32_t shown = 0; SnesAddressOfOffset(LoadedRomMapping, RomOffset, &shown))
+        WriteSnesAddress(shown, address);
+    PrintText(Screen, FieldFont, "%.6X %s", STATUS_X, STATUS_LINE1_Y, GuiWhite, RomOffset, address);
+    PrintText(Screen, FieldFont, "W:%d H:%d COL:%d", STATUS_X, STATUS_LINE2_Y, GuiWhite, format.getWidth(),
+              format.getHeight(), format.getColumns());
+    PrintText(Screen, FieldFont, "PAL:%d %s", STATUS_X, STATUS_LINE3_Y, GuiWhite, PaletteRotation,
+              format.name ? format.name : "");
+}
+
 void DrawStatusLines()
 {
     const TileFormat& format = CurrentTileFormat();
+    if (LoadedRomMapping.kind != ROM_MAPPING_UNKNOWN)
+        return DrawMappedStatusLines(format);
     PrintText(Screen, FieldFont, "%.6X W:%d H:%d", STATUS_X, STATUS_LINE1_Y, GuiWhite, RomOffset,
               format.getWidth(), format.getHeight());
     PrintText(Screen, FieldFont, "COL:%d PAL:%d", STATUS_X, STATUS_LINE2_Y, GuiWhite,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "editor/bookmarks/bookmark_keys.h"
 #include "editor/editor_state.h"
 #include "editor/gui_colors.h"
 #include "editor/formats/tile_format.h"
@@ -186,6 +187,15 @@ KeyResult RunHistoryKeys()
     return KeyResult::ACTED;
 }
 
+// Ctrl+D and K, after the format's keys, which may claim the same.
+KeyResult RunBookmarkKeyStep()
+{
+    const BookmarkKeyResult result = RunBookmarkKeys();
+    if (result == BOOKMARK_KEY_QUIT)
+        return KeyResult::QUIT;
+    return result == BOOKMARK_KEY_ACTED ? KeyResult::ACTED : KeyResult::NONE;
+}
+
 void ClampColors()
 {
     const int32_t maxColor = CurrentTileFormat().maxColor;
@@ -227,6 +237,11 @@ void RotatePaletteRight()
     ShowEditorPalette();
 }
 
+bool WaitForKeyRelease(uint8_t code)
+{
+    return WaitForRelease(code);
+}
+
 void ClampRomOffset()
 {
     if (RomOffset < 0)
@@ -251,6 +266,8 @@ int EditorKeys()
         result = RunHistoryKeys();
     if (result == KeyResult::NONE)
         result = RunFormatKeys();
+    if (result == KeyResult::NONE)
+        result = RunBookmarkKeyStep();
     if (result == KeyResult::NONE && Held(KEY_ESC)) {
         WaitForRelease(KEY_ESC);
         return QuitConfirmed() ? 0 : 1;

@@ -7,6 +7,7 @@
 // colours in the format's range.
 // Implemented in editor/view/editor_keys.cpp.
 #pragma once
+#include <cstdint>
 
 // 0 when Esc was pressed and released (or the host asked the program to
 // end) and the program may end (editor/view/quit_question.h), else 1.
@@ -23,6 +24,10 @@ constexpr int PALETTE_ROTATION_STEP = 16;
 // colours in line with it.
 void RotatePaletteLeft();
 void RotatePaletteRight();
+
+// Waits, doing nothing else, until the key is let go. False when the host
+// asked the program to end meanwhile.
+bool WaitForKeyRelease(uint8_t code);
 
 // Keeps RomOffset within 0 .. RomSize - pageBytes(). A ROM smaller than one
 // page has no such offset; it stays at 0 and the view shows what there is.

@@ -24,6 +24,9 @@ TEST(KelptilesUsage, HelpGoesToStandardOutputWithStatus0)
     }
 }
 
+const std::string OFFSET_FORMS =
+    "give a hexadecimal offset such as 1F000 or 0x1F000, or a SNES address such as C0:1234 or '$C01234'";
+
 struct Misuse {
     std::vector<std::string> arguments;  // "ROM" stands for a real ROM file
     std::string message;
@@ -45,10 +48,13 @@ const Misuse MISUSES[] = {
     {{"export", "ROM", "x.png", "--height", "0"}, "--height 0: give a tile height from 1 to 16"},
     {{"export", "ROM", "x.png", "--tiles", "0"}, "--tiles 0: give a whole number of tiles, at least 1"},
     {{"export", "ROM", "x.png", "--tiles", "-3"}, "--tiles -3: give a whole number of tiles, at least 1"},
-    {{"export", "ROM", "x.png", "--offset", "12G"}, "--offset 12G: give a hexadecimal offset such as 1F000 or 0x1F000"},
-    {{"export", "ROM", "x.png", "--offset", "0x"}, "--offset 0x: give a hexadecimal offset such as 1F000 or 0x1F000"},
-    {{"export", "ROM", "x.png", "--offset", "80000000"},
-     "--offset 80000000: give a hexadecimal offset such as 1F000 or 0x1F000"},
+    {{"export", "ROM", "x.png", "--offset", "12G"}, "--offset 12G: " + OFFSET_FORMS},
+    {{"export", "ROM", "x.png", "--offset", "0x"}, "--offset 0x: " + OFFSET_FORMS},
+    {{"export", "ROM", "x.png", "--offset", "80000000"}, "--offset 80000000: " + OFFSET_FORMS},
+    // Addresses are refused by their form before the ROM is read.
+    {{"export", "ROM", "x.png", "--offset", "$1:"}, "--offset $1:: " + OFFSET_FORMS},
+    {{"export", "ROM", "x.png", "--offset", "$1234567"}, "--offset $1234567: " + OFFSET_FORMS},
+    {{"export", "ROM", "x.png", "--offset", "123:8000"}, "--offset 123:8000: " + OFFSET_FORMS},
     {{"export", "ROM", "x.png", "--rotation", "8"},
      "--rotation 8: give a rotation as kelp shows it in PAL: 0, 16, 32, ... 240"},
     {{"export", "ROM", "x.png", "--rotation", "256"},

@@ -60,7 +60,7 @@ struct GotoCase {
 
 class GotoOutcomeTest : public ::testing::TestWithParam<GotoCase> {};
 
-// 2 MiB of ROM, so that seven digits cut to six stay inside it; the page of
+// 2 MiB of ROM, so that nine digits cut to eight stay inside it; the page of
 // 1BPP tiles is 0xA00 bytes.
 constexpr size_t BIG_ROM = 0x200000;
 
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GotoCase{"Cancel", {"type 1a0"}, Ending::CANCEL, 0x80},
                       GotoCase{"EmptyFieldIsZero", {}, Ending::OK, 0},
                       GotoCase{"OtherCharactersRefused", {"type 1g2h-0 x"}, Ending::OK, 0x120},
-                      GotoCase{"SixCharactersAtMost", {"type 1234567"}, Ending::OK, 0x123456},
+                      GotoCase{"EightCharactersAtMost", {"type 001234567"}, Ending::OK, 0x123456},
                       GotoCase{"EditingKeys", {"type 1a09", "key Backspace", "key Left", "type 5"}, Ending::OK,
                                0x1A50},
                       GotoCase{"PastTheEndIsClamped", {"type ffffff"}, Ending::OK, int(BIG_ROM) - 0xA00}),

@@ -236,7 +236,8 @@ TEST_F(ModalTest, NoDialogOutlivesItsLoop)
     EXPECT_EQ(LoggedOf(MSG_CLOSE), (std::vector<LoggedMessage>{{8, MSG_CLOSE, 0}}));
 }
 
-TEST_F(ModalTest, TheGotoDialogHoldsASixCharacterHexField)
+// Eight characters: room for an address written $BB:AAAA.
+TEST_F(ModalTest, TheGotoDialogHoldsAnEightCharacterField)
 {
     Window* dialog = CreateGotoDialog();
     ExpectBox(dialog, {75, 75, 200, 60, 7, 200}, "dialog");
@@ -245,7 +246,7 @@ TEST_F(ModalTest, TheGotoDialogHoldsASixCharacterHexField)
     Window* field = FindChild(dialog, 201);
     ExpectBox(field, {2, 20, 196, 17, 3, 201}, "field");
     EXPECT_EQ(field->handler, HexFieldProc);
-    EXPECT_EQ(SendMessage(field, TF_GETSIZE, 0), 7);
+    EXPECT_EQ(SendMessage(field, TF_GETSIZE, 0), 9);
     ExpectBox(FindChild(dialog, 100), {160, 39, 25, 19, 7, 100}, "OK");
     EXPECT_STREQ(FindChild(dialog, 100)->title, "OK");
     ExpectBox(FindChild(dialog, 101), {100, 39, 55, 19, 7, 101}, "Cancel");
@@ -254,7 +255,7 @@ TEST_F(ModalTest, TheGotoDialogHoldsASixCharacterHexField)
 }
 
 // Whichever allocation fails (the dialog, the field, its buffer, a button,
-// the field's resize to six characters), there is no dialog and nothing is
+// the field's resize to eight characters), there is no dialog and nothing is
 // left allocated.
 TEST_F(ModalTest, AGotoDialogThatCannotBeMadeLeavesNothing)
 {

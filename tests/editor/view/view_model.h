@@ -46,6 +46,10 @@ struct ViewModel {
     int mouseX = 160;  // where the mouse driver puts the pointer
     int mouseY = 100;
     bool editPressed = false;  // the frame that took a press on EDIT
+    // A ROM whose header gave its mapping: the status lines show the
+    // offset's SNES address (`address`, empty where it has none) beside it.
+    bool mapped = false;
+    std::string address = "";
 
     int Rows() const { return 160 / height; }
     int TileBytes() const { return format ? format->tileBytes : height * BUILTIN_BITS[slot]; }
@@ -220,6 +224,27 @@ public:
         }
     }
 
+    // Offset, sizes, columns, rotation and format name; with a mapping the
+    // address joins the offset and the rest move down a line.
+    void StatusLines(const ViewModel& view)
+    {
+        char line[64];
+        if (view.mapped) {
+            std::snprintf(line, sizeof line, "%.6X %s", view.offset, view.address.c_str());
+            Text(FixedFont, line, 0, 160, white_);
+            std::snprintf(line, sizeof line, "W:8 H:%d COL:%d", view.height, view.columns);
+            Text(FixedFont, line, 0, 170, white_);
+            std::snprintf(line, sizeof line, "PAL:%d %s", view.rotation, view.Name());
+            Text(FixedFont, line, 0, 180, white_);
+            return;
+        }
+        std::snprintf(line, sizeof line, "%.6X W:%d H:%d", view.offset, 8, view.height);
+        Text(FixedFont, line, 0, 160, white_);
+        std::snprintf(line, sizeof line, "COL:%d PAL:%d", view.columns, view.rotation);
+        Text(FixedFont, line, 0, 170, white_);
+        Text(FixedFont, view.Name(), 0, 180, white_);
+    }
+
     void Frame(const ViewModel& view, const std::vector<uint8_t>& rom)
     {
         View(view, rom);
@@ -231,12 +256,7 @@ public:
     void View(const ViewModel& view, const std::vector<uint8_t>& rom)
     {
         Tiles(view, rom);
-        char line[64];
-        std::snprintf(line, sizeof line, "%.6X W:%d H:%d", view.offset, 8, view.height);
-        Text(FixedFont, line, 0, 160, white_);
-        std::snprintf(line, sizeof line, "COL:%d PAL:%d", view.columns, view.rotation);
-        Text(FixedFont, line, 0, 170, white_);
-        Text(FixedFont, view.Name(), 0, 180, white_);
+        StatusLines(view);
         // EDIT, raised.
         Fill(165, 0, 40, 14, grey_);
         Fill(165, 0, 40, 1, white_);
