@@ -17,7 +17,7 @@
 
 #include "editor/palettes/palette_readers.h"
 #include "editor/palettes/snes_color.h"
-#include "editor/palettes/state_input.h"
+#include "editor/savestates/state_input.h"
 #include "extformat/little_endian.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "editor/palettes/palette_readers.h"
 #include "editor/palettes/snes_color.h"
-#include "editor/palettes/state_input.h"
+#include "editor/savestates/state_input.h"
 
 namespace {
 
