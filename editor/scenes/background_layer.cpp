@@ -1,0 +1,124 @@
+// Background layers of modes 0, 1 and 3. A map is made of screens of 32 x
+// 32 entries (1 KiW each), left to right, then top to bottom: a 64 x 32 map
+// has its right half at the next screen, a 64 x 64 one four screens.
+//
+//   entry  vhopppcc cccccccc: v/h flips, o priority, ppp palette row,
+//          c the tile (16 x 16 tiles: the 8 x 8 quarter at (x, y) of it is
+//          c + (x >= 8 xor h) + 16 (y >= 8 xor v))
+//   tile   8 rows of plane pairs: planes 0 and 1 at row r's bytes 2r, 2r + 1,
+//          planes 2 and 3 16 bytes on, 4 and 5 32 on, 6 and 7 48 on; pixel 0
+//          is bit 7 of each
+//   colour palette row p of a 2-bit layer is 4p (mode 0 adds 32 for BG2, 64
+//          for BG3, 96 for BG4), of a 4-bit layer 16p; 8 bits take no row.
+//          Index 0 shows nothing.
+#include <array>
+
+#include "editor/scenes/scene_layers.h"
+
+namespace {
+
+// The bits of each background in modes 0, 1 and 3 (0: the mode has no
+// such layer).
+constexpr int LAYER_BITS[8][4] = {
+    {2, 2, 2, 2}, {4, 4, 2, 0}, {0, 0, 0, 0}, {8, 4, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
+};
+constexpr int MODE0_COLORS_A_LAYER = 32;
+
+// Where pixel j of a row stands in a 64-bit number stored in memory.
+constexpr int PixelShift(int j)
+{
+    return std::endian::native == std::endian::little ? 8 * j : 8 * (7 - j);
+}
+
+// Each plane byte's 8 bits as 8 pixel bytes of 0 or 1, bit 7 the leftmost.
+constexpr std::array<uint64_t, 256> SpreadTable()
+{
+    std::array<uint64_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        for (int j = 0; j < 8; ++j)
+            table[b] |= uint64_t((b >> (7 - j)) & 1) << PixelShift(j);
+    return table;
+}
+constexpr std::array<uint64_t, 256> PLANE_SPREAD = SpreadTable();
+
+}  // namespace
+
+uint64_t PlanarTileRow(const uint8_t* tile, int bitsPerPixel, int row)
+{
+    uint64_t pixels = 0;
+    for (int pair = 0; pair < bitsPerPixel / 2; ++pair) {
+        const uint8_t* planes = tile + 16 * pair + 2 * row;
+        pixels |= PLANE_SPREAD[planes[0]] << (2 * pair) | PLANE_SPREAD[planes[1]] << (2 * pair + 1);
+    }
+    return pixels;
+}
+
+bool BackgroundFromScene(const SceneState& scene, int layer, BackgroundSetup* setup)
+{
+    const int mode = SceneMode(scene);
+    if (layer < SCENE_BG1 || layer > SCENE_BG4 || LAYER_BITS[mode][layer] == 0)
+        return false;
+    const SceneMemory vram = {scene.vram, SCENE_VRAM_SIZE, true};
+    const uint8_t sc = scene.bgsc[layer];
+    const int nameBase = scene.bgnba[layer / 2] >> (4 * (layer & 1)) & 0xF;
+    *setup = {
+        .map = vram,
+        .tiles = vram,
+        .mapAt = uint64_t(sc >> 2) << 11,
+        .tilesAt = uint64_t(nameBase) << 13,
+        .bitsPerPixel = LAYER_BITS[mode][layer],
+        .bigTiles = (scene.bgmode >> (4 + layer) & 1) != 0,
+        .wide = (sc & 1) != 0,
+        .tall = (sc & 2) != 0,
+        .hofs = scene.bghofs[layer] & 0x3FFu,
+        .vofs = scene.bgvofs[layer] & 0x3FFu,
+        .colorBase = mode == 0 ? MODE0_COLORS_A_LAYER * layer : 0,
+    };
+    return true;
+}
+
+BackgroundCell BackgroundCellAt(const BackgroundSetup& setup, uint32_t x, uint32_t y)
+{
+    const uint32_t tileShift = setup.bigTiles ? 4 : 3;
+    x &= ((setup.wide ? 64u : 32u) << tileShift) - 1;
+    y &= ((setup.tall ? 64u : 32u) << tileShift) - 1;
+    const uint32_t tx = x >> tileShift, ty = y >> tileShift;
+    const uint32_t screen = (tx >> 5) + (ty >> 5) * (setup.wide ? 2 : 1);
+    const uint32_t index = screen * 1024 + (ty & 31) * 32 + (tx & 31);
+    const uint8_t* bytes = SceneBytes(setup.map, setup.mapAt + 2 * uint64_t{index}, 2);
+    BackgroundCell cell;
+    cell.entry = bytes ? static_cast<uint16_t>(bytes[0] | bytes[1] << 8) : 0;
+    cell.hflip = (cell.entry & 0x4000) != 0;
+    cell.vflip = (cell.entry & 0x8000) != 0;
+    cell.priority = cell.entry >> 13 & 1;
+    cell.palette = cell.entry >> 10 & 7;
+    cell.tile = cell.entry & 0x3FF;
+    if (setup.bigTiles) {
+        const int across = int(x >> 3 & 1) ^ cell.hflip, down = int(y >> 3 & 1) ^ cell.vflip;
+        cell.tile = (cell.tile + across + 16 * down) & 0x3FF;
+    }
+    cell.row = cell.vflip ? 7 - int(y & 7) : int(y & 7);
+    cell.tileAt = setup.tilesAt + uint64_t(cell.tile) * TileBytes(setup.bitsPerPixel);
+    return cell;
+}
+
+void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys)
+{
+    const uint32_t y = uint32_t(row) + 1 + setup.vofs;
+    const uint32_t fine = setup.hofs & 7;
+    const int rowColors = setup.bitsPerPixel < 8 ? 1 << setup.bitsPerPixel : 0;
+    for (uint32_t column = 0; column <= SCENE_WIDTH / 8; ++column) {
+        const BackgroundCell cell = BackgroundCellAt(setup, (setup.hofs & ~7u) + 8 * column, y);
+        const uint8_t* tile = SceneBytes(setup.tiles, cell.tileAt, TileBytes(setup.bitsPerPixel));
+        uint64_t pixels = tile ? PlanarTileRow(tile, setup.bitsPerPixel, cell.row) : 0;
+        if (cell.hflip)
+            pixels = MirrorRow(pixels);
+        uint8_t colors[8];
+        std::memcpy(colors, &pixels, sizeof colors);
+        const int base = setup.colorBase + cell.palette * rowColors;
+        const uint16_t shown = static_cast<uint16_t>(depth[cell.priority] << 8);
+        uint16_t* out = keys + 8 * int(column) - int(fine);
+        for (int j = 0; j < 8; ++j)
+            out[j] = colors[j] ? static_cast<uint16_t>(shown | ((colors[j] + base) & 0xFF)) : SCENE_CLEAR;
+    }
+}

@@ -1,0 +1,118 @@
+// What the renderer's units share: where a layer takes its bytes from, the
+// row each unit draws, and the 8-pixel rows of a tile.
+//
+// A unit draws one screen row of its layer as keys: depth << 8 | colour,
+// where the depth is the layer's place in the mode's order of priority for
+// that pixel's priority (0 in front), and SCENE_CLEAR where it shows
+// nothing. The screen is then, pixel by pixel, the smallest key of the
+// layers: the front one that shows a colour.
+//
+// Implemented in background_layer.cpp, object_layer.cpp, mode7_layer.cpp.
+#pragma once
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "editor/scenes/scene_render.h"
+
+constexpr uint16_t SCENE_CLEAR = 0xFF00;
+
+// A row of keys: the 256 pixels with room for 8 before and 16 after, so a
+// unit may write whole 8-pixel tiles across either edge.
+constexpr int SCENE_ROW_BEFORE = 8;
+constexpr int SCENE_ROW_AFTER = 16;
+struct SceneRow {
+    uint16_t keys[SCENE_ROW_BEFORE + SCENE_WIDTH + SCENE_ROW_AFTER];
+    uint16_t* Pixels() { return keys + SCENE_ROW_BEFORE; }
+};
+
+// Bytes a layer reads: the VRAM, whose addresses wrap at its end, or (for
+// a map and tiles at offsets of a ROM) a file, past whose end nothing is.
+struct SceneMemory {
+    const uint8_t* bytes;
+    uint32_t size;
+    bool wraps;
+};
+
+// `count` bytes at `at`, or null when they are not all there.
+inline const uint8_t* SceneBytes(const SceneMemory& memory, uint64_t at, uint32_t count)
+{
+    if (memory.wraps && memory.size)
+        at %= memory.size;
+    return at <= memory.size && count <= memory.size - at ? memory.bytes + at : nullptr;
+}
+
+// One background layer as the registers set it up, its map and tiles from
+// any memory: the scene's VRAM (BackgroundFromScene) or a ROM.
+struct BackgroundSetup {
+    SceneMemory map;
+    SceneMemory tiles;
+    uint64_t mapAt;      // the first 32 x 32 screen's first entry
+    uint64_t tilesAt;    // tile 0's first byte
+    int bitsPerPixel;    // 2, 4 or 8
+    bool bigTiles;       // 16 x 16: an entry covers tiles n, n + 1, n + 16, n + 17
+    bool wide, tall;     // 64 entries across, down (else 32)
+    uint32_t hofs, vofs;
+    int colorBase;       // added to every colour (mode 0: 32 for BG2, ...)
+};
+
+// Layer `layer` (SCENE_BG1 ... SCENE_BG4) of the scene in its mode; false
+// when the mode has no such layer (or is mode 7).
+bool BackgroundFromScene(const SceneState& scene, int layer, BackgroundSetup* setup);
+
+// The entry and 8 x 8 tile that a background shows at pixel (x, y) of its
+// whole map (scroll added, not yet wrapped).
+struct BackgroundCell {
+    uint16_t entry;      // vhopppcc cccccccc
+    int tile;            // the 8 x 8 tile, 16 x 16 ones' quarter chosen
+    uint64_t tileAt;     // its first byte in the tiles' memory
+    int row;             // its row shown, flips applied
+    bool hflip, vflip;
+    int priority;
+    int palette;
+};
+BackgroundCell BackgroundCellAt(const BackgroundSetup& setup, uint32_t x, uint32_t y);
+
+// Bytes of one 8 x 8 tile of `bitsPerPixel`.
+constexpr int TileBytes(int bitsPerPixel)
+{
+    return 8 * bitsPerPixel;
+}
+
+// Row `row` of the planar tile at `tile` (TileBytes bytes): its 8 colour
+// indexes, leftmost first in memory order.
+uint64_t PlanarTileRow(const uint8_t* tile, int bitsPerPixel, int row);
+
+// The 8 pixels of a row the other way round.
+inline uint64_t MirrorRow(uint64_t pixels)
+{
+    return __builtin_bswap64(pixels);
+}
+
+// The row of one background: screen row `row` shows map line row + 1 + VOFS.
+// `depth` is its depth for priority 0 and 1.
+void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys);
+
+// The sprites' row; `depth` for priorities 0-3.
+void DrawObjectRow(const SceneState& scene, int row, const uint8_t depth[4], uint16_t* keys);
+
+// Mode 7's one layer, BG1.
+void DrawMode7Row(const SceneState& scene, int row, uint8_t depth, uint16_t* keys);
+
+// Mode 7's pixel at screen (x, row): the map's tile number there and the
+// colour, or false where the outside rule shows nothing.
+bool Mode7PixelAt(const SceneState& scene, int x, int row, int* tile, uint8_t* color);
+
+// Sprites: the size of sprite `index` in pixels, and the tile of one of its
+// 8 x 8 cells.
+struct ObjectShape {
+    int x, y;           // x from -256 to 255; y the first screen row
+    int width, height;
+    int name;           // 9 bits: the table and the first tile
+    int palette, priority;
+    bool hflip, vflip;
+};
+ObjectShape ObjectAt(const SceneState& scene, int index);
+// The VRAM word of the 8 x 8 tile in cell (column, row) of the sprite as
+// drawn (flips already applied to the cell), and its 9-bit number.
+uint32_t ObjectTileWord(const SceneState& scene, const ObjectShape& shape, int column, int row, int* tile);
