@@ -106,8 +106,11 @@ void FindSceneTile(const SceneState& scene, const SceneTile& tile, const uint8_t
         if (!match)
             break;
         const auto offset = static_cast<uint32_t>(static_cast<const uint8_t*>(match) - rom);
+        const int agreeing = search->found < TILE_PLACES_RANKED
+                                 ? AgreeingNeighbours(scene, tile, rom, romSize, offset, count)
+                                 : 0;
         ++search->found;
-        Keep(search, {offset, AgreeingNeighbours(scene, tile, rom, romSize, offset, count)}, count);
+        Keep(search, {offset, agreeing}, count);
         from = static_cast<const uint8_t*>(match) + 1;
     }
 }

@@ -17,8 +17,12 @@
 #include "editor/scenes/scene_render.h"
 
 constexpr int TILE_PLACES_KEPT = 64;
-// How many tiles on each side are compared to rank a place.
-constexpr int TILE_NEIGHBOURS = 4;
+// How many tiles on each side are compared to rank a place, and how many
+// places are ranked so (a tile found more often is blank or nearly: past
+// these the places are counted and ranked by their offsets alone, so that a
+// ROM of one byte again and again takes no longer than any other).
+constexpr int TILE_NEIGHBOURS = 256;
+constexpr uint64_t TILE_PLACES_RANKED = 4096;
 
 struct TilePlace {
     uint32_t offset;  // in the file, copier header and all
