@@ -31,6 +31,8 @@ bool DescribeBackground(const SceneState& scene, int layer, int x, int y, SceneT
         .vflip = cell.vflip,
         .sprite = -1,
         .opaque = colors[(setup.hofs + uint32_t(x)) & 7] != 0,
+        .left = x - int((setup.hofs + uint32_t(x)) & 7),
+        .top = y - int((uint32_t(y) + 1 + setup.vofs) & 7),
     };
     return true;
 }
@@ -53,6 +55,8 @@ bool DescribeMode7(const SceneState& scene, int x, int y, SceneTile* tile)
         .vflip = false,
         .sprite = -1,
         .opaque = color != 0,
+        .left = x - 3,
+        .top = y - 3,
     };
     return true;
 }
@@ -83,6 +87,8 @@ bool DescribeSprite(const SceneState& scene, int index, int x, int y, SceneTile*
         .vflip = shape.vflip,
         .sprite = index,
         .opaque = colors[shownColumn & 7] != 0,
+        .left = x - (across & 7),
+        .top = y - (line & 7),
     };
     return true;
 }

@@ -87,6 +87,8 @@ struct SceneTile {
     bool hflip, vflip;
     int sprite;         // OAM index, for OBJ; else -1
     bool opaque;        // the pixel shows a colour of the tile (not colour 0)
+    int left, top;      // the tile's top-left pixel on the screen (mode 7, whose
+                        // tiles turn and scale: the 8 x 8 square around the pixel)
 };
 
 // The tile that layer `layer` shows at screen pixel (x, y): for a
