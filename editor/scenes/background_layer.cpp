@@ -13,6 +13,7 @@
 //          Index 0 shows nothing.
 #include <array>
 
+#include "editor/scenes/scene_keys.h"
 #include "editor/scenes/scene_layers.h"
 
 namespace {
@@ -77,48 +78,19 @@ bool BackgroundFromScene(const SceneState& scene, int layer, BackgroundSetup* se
     return true;
 }
 
-BackgroundCell BackgroundCellAt(const BackgroundSetup& setup, uint32_t x, uint32_t y)
-{
-    const uint32_t tileShift = setup.bigTiles ? 4 : 3;
-    x &= ((setup.wide ? 64u : 32u) << tileShift) - 1;
-    y &= ((setup.tall ? 64u : 32u) << tileShift) - 1;
-    const uint32_t tx = x >> tileShift, ty = y >> tileShift;
-    const uint32_t screen = (tx >> 5) + (ty >> 5) * (setup.wide ? 2 : 1);
-    const uint32_t index = screen * 1024 + (ty & 31) * 32 + (tx & 31);
-    const uint8_t* bytes = SceneBytes(setup.map, setup.mapAt + 2 * uint64_t{index}, 2);
-    BackgroundCell cell;
-    cell.entry = bytes ? static_cast<uint16_t>(bytes[0] | bytes[1] << 8) : 0;
-    cell.hflip = (cell.entry & 0x4000) != 0;
-    cell.vflip = (cell.entry & 0x8000) != 0;
-    cell.priority = cell.entry >> 13 & 1;
-    cell.palette = cell.entry >> 10 & 7;
-    cell.tile = cell.entry & 0x3FF;
-    if (setup.bigTiles) {
-        const int across = int(x >> 3 & 1) ^ cell.hflip, down = int(y >> 3 & 1) ^ cell.vflip;
-        cell.tile = (cell.tile + across + 16 * down) & 0x3FF;
-    }
-    cell.row = cell.vflip ? 7 - int(y & 7) : int(y & 7);
-    cell.tileAt = setup.tilesAt + uint64_t(cell.tile) * TileBytes(setup.bitsPerPixel);
-    return cell;
-}
-
 void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys)
 {
-    const uint32_t y = uint32_t(row) + 1 + setup.vofs;
+    const BackgroundLine line = BackgroundLineAt(setup, uint32_t(row) + 1 + setup.vofs);
     const uint32_t fine = setup.hofs & 7;
     const int rowColors = setup.bitsPerPixel < 8 ? 1 << setup.bitsPerPixel : 0;
     for (uint32_t column = 0; column <= SCENE_WIDTH / 8; ++column) {
-        const BackgroundCell cell = BackgroundCellAt(setup, (setup.hofs & ~7u) + 8 * column, y);
+        const BackgroundCell cell = BackgroundCellAt(setup, line, (setup.hofs & ~7u) + 8 * column);
         const uint8_t* tile = SceneBytes(setup.tiles, cell.tileAt, TileBytes(setup.bitsPerPixel));
         uint64_t pixels = tile ? PlanarTileRow(tile, setup.bitsPerPixel, cell.row) : 0;
         if (cell.hflip)
             pixels = MirrorRow(pixels);
-        uint8_t colors[8];
-        std::memcpy(colors, &pixels, sizeof colors);
         const int base = setup.colorBase + cell.palette * rowColors;
-        const uint16_t shown = static_cast<uint16_t>(depth[cell.priority] << 8);
-        uint16_t* out = keys + 8 * int(column) - int(fine);
-        for (int j = 0; j < 8; ++j)
-            out[j] = colors[j] ? static_cast<uint16_t>(shown | ((colors[j] + base) & 0xFF)) : SCENE_CLEAR;
+        TileRowKeys(pixels, static_cast<uint16_t>(depth[cell.priority] << 8), static_cast<uint16_t>(base),
+                    SCENE_CLEAR, keys + 8 * int(column) - int(fine));
     }
 }

@@ -25,7 +25,6 @@ constexpr ObjectSize OBJECT_SIZES[8][2] = {
     {{16, 16}, {64, 64}}, {{32, 32}, {64, 64}}, {{16, 32}, {32, 64}}, {{16, 32}, {32, 32}},
 };
 
-constexpr int OBJECTS = 128;
 constexpr int OBJECT_COLORS = 128;
 constexpr uint32_t VRAM_WORD_MASK = 0x7FFF;
 
@@ -61,13 +60,14 @@ uint32_t ObjectTileWord(const SceneState& scene, const ObjectShape& shape, int c
     return (base + uint32_t(down << 4 | across) * 16) & VRAM_WORD_MASK;
 }
 
-void DrawObjectRow(const SceneState& scene, int row, const uint8_t depth[4], uint16_t* keys)
+void DrawObjectRow(const SceneState& scene, const ObjectShape* shapes, int row, const uint8_t depth[4],
+                   uint16_t* keys)
 {
     for (int x = -SCENE_ROW_BEFORE; x < SCENE_WIDTH + SCENE_ROW_AFTER; ++x)
         keys[x] = SCENE_CLEAR;
     // Back to front: the lower index, drawn later, covers the higher.
-    for (int index = OBJECTS - 1; index >= 0; --index) {
-        const ObjectShape shape = ObjectAt(scene, index);
+    for (int index = SCENE_OBJECTS - 1; index >= 0; --index) {
+        const ObjectShape& shape = shapes[index];
         const int line = (row - shape.y) & 0xFF;
         if (line >= shape.height)
             continue;

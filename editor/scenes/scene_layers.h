@@ -26,8 +26,9 @@ struct SceneRow {
     uint16_t* Pixels() { return keys + SCENE_ROW_BEFORE; }
 };
 
-// Bytes a layer reads: the VRAM, whose addresses wrap at its end, or (for
-// a map and tiles at offsets of a ROM) a file, past whose end nothing is.
+// Bytes a layer reads: the VRAM, whose addresses wrap at its end (its size
+// a power of two), or (for a map and tiles at offsets of a ROM) a file,
+// past whose end nothing is.
 struct SceneMemory {
     const uint8_t* bytes;
     uint32_t size;
@@ -37,8 +38,8 @@ struct SceneMemory {
 // `count` bytes at `at`, or null when they are not all there.
 inline const uint8_t* SceneBytes(const SceneMemory& memory, uint64_t at, uint32_t count)
 {
-    if (memory.wraps && memory.size)
-        at %= memory.size;
+    if (memory.wraps)
+        at &= memory.size - 1;
     return at <= memory.size && count <= memory.size - at ? memory.bytes + at : nullptr;
 }
 
@@ -60,8 +61,29 @@ struct BackgroundSetup {
 // when the mode has no such layer (or is mode 7).
 bool BackgroundFromScene(const SceneState& scene, int layer, BackgroundSetup* setup);
 
-// The entry and 8 x 8 tile that a background shows at pixel (x, y) of its
-// whole map (scroll added, not yet wrapped).
+// One line of a background's map: map line `y` (scroll added, not yet
+// wrapped), where its entries start.
+struct BackgroundLine {
+    uint32_t y;           // wrapped to the map
+    uint32_t firstEntry;  // the entry index of the line's leftmost tile
+};
+
+inline uint32_t BackgroundTileShift(const BackgroundSetup& setup)
+{
+    return setup.bigTiles ? 4 : 3;
+}
+
+inline BackgroundLine BackgroundLineAt(const BackgroundSetup& setup, uint32_t y)
+{
+    const uint32_t shift = BackgroundTileShift(setup);
+    y &= ((setup.tall ? 64u : 32u) << shift) - 1;
+    const uint32_t ty = y >> shift;
+    // Screens of 32 x 32 entries, left to right, then top to bottom.
+    return {y, (ty >> 5) * (setup.wide ? 2048u : 1024u) + (ty & 31) * 32};
+}
+
+// The entry and 8 x 8 tile that a background shows at pixel x (scroll
+// added, not yet wrapped) of a line of its map.
 struct BackgroundCell {
     uint16_t entry;      // vhopppcc cccccccc
     int tile;            // the 8 x 8 tile, 16 x 16 ones' quarter chosen
@@ -71,7 +93,29 @@ struct BackgroundCell {
     int priority;
     int palette;
 };
-BackgroundCell BackgroundCellAt(const BackgroundSetup& setup, uint32_t x, uint32_t y);
+
+inline BackgroundCell BackgroundCellAt(const BackgroundSetup& setup, const BackgroundLine& line, uint32_t x)
+{
+    const uint32_t shift = BackgroundTileShift(setup);
+    x &= ((setup.wide ? 64u : 32u) << shift) - 1;
+    const uint32_t tx = x >> shift;
+    const uint32_t index = line.firstEntry + (tx >> 5) * 1024 + (tx & 31);
+    const uint8_t* bytes = SceneBytes(setup.map, setup.mapAt + 2 * uint64_t{index}, 2);
+    BackgroundCell cell;
+    cell.entry = bytes ? static_cast<uint16_t>(bytes[0] | bytes[1] << 8) : 0;
+    cell.hflip = (cell.entry & 0x4000) != 0;
+    cell.vflip = (cell.entry & 0x8000) != 0;
+    cell.priority = cell.entry >> 13 & 1;
+    cell.palette = cell.entry >> 10 & 7;
+    cell.tile = cell.entry & 0x3FF;
+    if (setup.bigTiles) {
+        const int across = int(x >> 3 & 1) ^ cell.hflip, down = int(line.y >> 3 & 1) ^ cell.vflip;
+        cell.tile = (cell.tile + across + 16 * down) & 0x3FF;
+    }
+    cell.row = cell.vflip ? 7 - int(line.y & 7) : int(line.y & 7);
+    cell.tileAt = setup.tilesAt + uint64_t(cell.tile) * uint64_t(8 * setup.bitsPerPixel);
+    return cell;
+}
 
 // Bytes of one 8 x 8 tile of `bitsPerPixel`.
 constexpr int TileBytes(int bitsPerPixel)
@@ -93,9 +137,6 @@ inline uint64_t MirrorRow(uint64_t pixels)
 // `depth` is its depth for priority 0 and 1.
 void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys);
 
-// The sprites' row; `depth` for priorities 0-3.
-void DrawObjectRow(const SceneState& scene, int row, const uint8_t depth[4], uint16_t* keys);
-
 // Mode 7's one layer, BG1.
 void DrawMode7Row(const SceneState& scene, int row, uint8_t depth, uint16_t* keys);
 
@@ -113,6 +154,12 @@ struct ObjectShape {
     bool hflip, vflip;
 };
 ObjectShape ObjectAt(const SceneState& scene, int index);
+constexpr int SCENE_OBJECTS = 128;
 // The VRAM word of the 8 x 8 tile in cell (column, row) of the sprite as
 // drawn (flips already applied to the cell), and its 9-bit number.
 uint32_t ObjectTileWord(const SceneState& scene, const ObjectShape& shape, int column, int row, int* tile);
+
+// The sprites' row; `depth` for priorities 0-3. `shapes` are all 128
+// sprites as ObjectAt gives them (worked out once a picture).
+void DrawObjectRow(const SceneState& scene, const ObjectShape* shapes, int row, const uint8_t depth[4],
+                   uint16_t* keys);

@@ -11,7 +11,8 @@ bool DescribeBackground(const SceneState& scene, int layer, int x, int y, SceneT
     BackgroundSetup setup;
     if (!BackgroundFromScene(scene, layer, &setup))
         return false;
-    const BackgroundCell cell = BackgroundCellAt(setup, setup.hofs + uint32_t(x), uint32_t(y) + 1 + setup.vofs);
+    const BackgroundLine line = BackgroundLineAt(setup, uint32_t(y) + 1 + setup.vofs);
+    const BackgroundCell cell = BackgroundCellAt(setup, line, setup.hofs + uint32_t(x));
     const int rowColors = setup.bitsPerPixel < 8 ? 1 << setup.bitsPerPixel : 0;
     const uint8_t* bytes = SceneBytes(setup.tiles, cell.tileAt, TileBytes(setup.bitsPerPixel));
     uint64_t pixels = bytes ? PlanarTileRow(bytes, setup.bitsPerPixel, cell.row) : 0;

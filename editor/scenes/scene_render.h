@@ -46,9 +46,18 @@ const char* SceneLayerName(int layer);
 
 struct ScenePicture {
     uint8_t colors[SCENE_HEIGHT][SCENE_WIDTH];  // the CGRAM index shown
-    uint8_t layers[SCENE_HEIGHT][SCENE_WIDTH];  // the SceneLayer it came from
+    // Where each pixel came from: its place in the mode's order of
+    // priority (0 in front; 0xFF the backdrop), and the layer at each place.
+    uint8_t depths[SCENE_HEIGHT][SCENE_WIDTH];
+    uint8_t layerAt[256];
     bool blanked;  // forced blank: nothing shows, the screen is black
 };
+
+// The SceneLayer that pixel (x, y) of the picture came from.
+inline int SceneLayerAt(const ScenePicture& picture, int x, int y)
+{
+    return picture.layerAt[picture.depths[y][x]];
+}
 
 enum SceneRenderResult {
     SCENE_RENDERED,

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "editor/scenes/scene_keys.h"
 #include "editor/scenes/scene_layers.h"
 
 namespace {
@@ -49,41 +50,46 @@ const PriorityOrder& OrderOf(const SceneState& scene)
     }
 }
 
-// Each layer's depth for each priority, and the layer of each depth.
+// Each layer's depth for each priority; the layer of each depth into the
+// picture.
 struct Depths {
     uint8_t ofLayer[SCENE_LAYERS][4] = {};
-    uint8_t layerAt[256];
 };
 
-Depths DepthsOf(const PriorityOrder& order)
+Depths DepthsOf(const PriorityOrder& order, ScenePicture* picture)
 {
     Depths depths;
-    std::fill(std::begin(depths.layerAt), std::end(depths.layerAt), uint8_t(SCENE_BACKDROP));
+    std::fill(std::begin(picture->layerAt), std::end(picture->layerAt), uint8_t(SCENE_BACKDROP));
     for (int depth = 0; depth < order.count; ++depth) {
         const Place& place = order.places[depth];
         depths.ofLayer[place.layer][place.priority] = static_cast<uint8_t>(depth);
-        depths.layerAt[depth] = static_cast<uint8_t>(place.layer);
+        picture->layerAt[depth] = static_cast<uint8_t>(place.layer);
     }
     return depths;
 }
 
-void DrawLayerRow(const SceneState& scene, int layer, int row, const Depths& depths, const BackgroundSetup* setups,
+// What the layers' rows are drawn from, worked out once a picture.
+struct LayerSetups {
+    BackgroundSetup backgrounds[4] = {};
+    ObjectShape objects[SCENE_OBJECTS];
+};
+
+void DrawLayerRow(const SceneState& scene, int layer, int row, const Depths& depths, const LayerSetups& setups,
                   uint16_t* keys)
 {
     if (layer == SCENE_OBJ)
-        DrawObjectRow(scene, row, depths.ofLayer[SCENE_OBJ], keys);
+        DrawObjectRow(scene, setups.objects, row, depths.ofLayer[SCENE_OBJ], keys);
     else if (SceneMode(scene) == 7)
         DrawMode7Row(scene, row, depths.ofLayer[SCENE_BG1][0], keys);
     else
-        DrawBackgroundRow(setups[layer], row, depths.ofLayer[layer], keys);
+        DrawBackgroundRow(setups.backgrounds[layer], row, depths.ofLayer[layer], keys);
 }
 
 void ShowBlank(ScenePicture* picture)
 {
-    for (int y = 0; y < SCENE_HEIGHT; ++y) {
-        std::fill(std::begin(picture->colors[y]), std::end(picture->colors[y]), uint8_t(0));
-        std::fill(std::begin(picture->layers[y]), std::end(picture->layers[y]), uint8_t(SCENE_BACKDROP));
-    }
+    std::fill(&picture->colors[0][0], &picture->colors[0][0] + SCENE_WIDTH * SCENE_HEIGHT, uint8_t(0));
+    std::fill(&picture->depths[0][0], &picture->depths[0][0] + SCENE_WIDTH * SCENE_HEIGHT, uint8_t(0xFF));
+    std::fill(std::begin(picture->layerAt), std::end(picture->layerAt), uint8_t(SCENE_BACKDROP));
     picture->blanked = true;
 }
 
@@ -121,12 +127,15 @@ SceneRenderResult RenderScene(const SceneState& scene, unsigned layers, ScenePic
         return SCENE_RENDERED;
     }
     picture->blanked = false;
-    const Depths depths = DepthsOf(OrderOf(scene));
+    const Depths depths = DepthsOf(OrderOf(scene), picture);
     layers &= SceneModeLayers(scene);
-    BackgroundSetup setups[4] = {};
+    LayerSetups setupsKept;
+    LayerSetups* setups = &setupsKept;
     for (int layer = SCENE_BG1; layer <= SCENE_BG4; ++layer)
         if (layers & SceneLayerBit(layer))
-            BackgroundFromScene(scene, layer, &setups[layer]);
+            BackgroundFromScene(scene, layer, &setups->backgrounds[layer]);
+    for (int index = 0; index < SCENE_OBJECTS; ++index)
+        setups->objects[index] = ObjectAt(scene, index);
     SceneRow rows[SCENE_LAYERS];
     uint16_t front[SCENE_WIDTH];
     for (int row = 0; row < SCENE_HEIGHT; ++row) {
@@ -135,14 +144,13 @@ SceneRenderResult RenderScene(const SceneState& scene, unsigned layers, ScenePic
             if (!(layers & SceneLayerBit(layer)))
                 continue;
             uint16_t* keys = rows[layer].Pixels();
-            DrawLayerRow(scene, layer, row, depths, setups, keys);
-            for (int x = 0; x < SCENE_WIDTH; ++x)
-                front[x] = std::min(front[x], keys[x]);
+            DrawLayerRow(scene, layer, row, depths, *setups, keys);
+            KeepFrontKeys(front, keys, SCENE_WIDTH);
         }
+        // The backdrop's key, SCENE_CLEAR, gives colour 0 and depth 0xFF.
         for (int x = 0; x < SCENE_WIDTH; ++x) {
-            const bool shown = front[x] < SCENE_CLEAR;
-            picture->colors[row][x] = shown ? static_cast<uint8_t>(front[x]) : 0;
-            picture->layers[row][x] = shown ? depths.layerAt[front[x] >> 8] : uint8_t(SCENE_BACKDROP);
+            picture->colors[row][x] = static_cast<uint8_t>(front[x]);
+            picture->depths[row][x] = static_cast<uint8_t>(front[x] >> 8);
         }
     }
     return SCENE_RENDERED;

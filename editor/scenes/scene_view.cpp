@@ -84,7 +84,7 @@ void DrawStatusLine(const SceneView& view)
     const int32_t x = MouseX, y = MouseY + view.scroll;
     SceneTile tile;
     const bool onPicture = MouseX >= 0 && MouseX < SCENE_WIDTH && MouseY >= 0 && MouseY < PICTURE_ROWS;
-    const int layer = onPicture ? int(view.picture->layers[y][x]) : int(SCENE_BACKDROP);
+    const int layer = onPicture ? SceneLayerAt(*view.picture, x, y) : int(SCENE_BACKDROP);
     if (layer == SCENE_BACKDROP || !DescribeScenePixel(*view.scene, layer, x, y, &tile)) {
         PrintText(Screen, FieldFont, "%s %s", 0, STATUS_Y, GuiWhite, keys, onPicture ? "backdrop" : "");
         return;
@@ -141,7 +141,7 @@ void SelectAtPress(SceneView& view)
     int32_t x = 0, y = 0;
     GetMousePressPosition(&x, &y);
     y += view.scroll;
-    const int layer = view.picture->layers[y][x];
+    const int layer = SceneLayerAt(*view.picture, x, y);
     view.selected = layer != SCENE_BACKDROP && DescribeScenePixel(*view.scene, layer, x, y, &view.selection);
 }
 

@@ -71,7 +71,7 @@ int ChooseTile(const SceneState& scene, int layer, ScreenPoint at, SceneTile* ti
     if (layer < 0) {
         auto picture = std::make_unique<ScenePicture>();
         RenderScene(scene, scene.tm & SCENE_ALL_LAYERS, picture.get());
-        layer = picture->layers[at.y][at.x];
+        layer = SceneLayerAt(*picture, at.x, at.y);
         if (layer == SCENE_BACKDROP)
             return TilesFailure("%d,%d shows the backdrop: no layer has a tile there.", at.x, at.y);
     }
