@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "editor/scenes/scene_readers.h"
-#include "editor/scenes/scene_render.h"
+#include "editor/scenes/renderer/scene_render.h"
 #include "editor/scenes/tile_search.h"
 #include "seconds_per_call.h"
 

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "editor/scenes/scene_render.h"
+#include "editor/scenes/renderer/scene_render.h"
 
 constexpr int TILE_PLACES_KEPT = 64;
 // How many tiles on each side are compared to rank a place, and how many

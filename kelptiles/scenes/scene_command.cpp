@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/scenes/scene_render.h"
+#include "editor/scenes/renderer/scene_render.h"
 #include "kelptiles/scenes/scene_commands.h"
 #include "kelptiles/scenes/scene_input.h"
 #include "kelptiles/tiles_messages.h"

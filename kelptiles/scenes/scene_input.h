@@ -5,7 +5,7 @@
 #pragma once
 #include <memory>
 
-#include "editor/scenes/scene_render.h"
+#include "editor/scenes/renderer/scene_render.h"
 #include "kelptiles/scenes/scene_options.h"
 
 // The state at `path`, in a drawn mode: 0, or TILES_FAILED after saying

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "editor/scenes/scene_readers.h"
-#include "editor/scenes/scene_render.h"
+#include "editor/scenes/renderer/scene_render.h"
 #include "editor/scenes/tile_search.h"
 
 constexpr size_t ROM_SEARCHED = 4096;

@@ -9,7 +9,7 @@
 
 #include "editor/palettes/palette_files.h"
 #include "editor/scenes/scene_readers.h"
-#include "editor/scenes/scene_render.h"
+#include "editor/scenes/renderer/scene_render.h"
 #include "scene_states.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "editor/scenes/scene_keys.h"
-#include "editor/scenes/scene_layers.h"
+#include "editor/scenes/renderer/scene_keys.h"
+#include "editor/scenes/renderer/scene_layers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // What tile a pixel of a layer shows, worked out as the layer's unit draws
 // it, for the scene view's status line and for finding the tile in a ROM.
-#include "editor/scenes/scene_layers.h"
+#include "editor/scenes/renderer/scene_layers.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 // cells take tiles counted in 16 x 16 blocks of the table, each counter
 // wrapping in its 4 bits. Sprites are 4 bits a pixel; colour 0 shows
 // nothing, and where two sprites show, the lower index is in front.
-#include "editor/scenes/scene_layers.h"
+#include "editor/scenes/renderer/scene_layers.h"
 
 namespace {
 

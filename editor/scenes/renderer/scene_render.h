@@ -13,7 +13,7 @@
 // sprite's OAM Y is its first screen row.
 //
 // One file a unit, each reading the registers it needs from SceneState:
-// editor/scenes/background_layer.cpp, object_layer.cpp, mode7_layer.cpp;
+// editor/scenes/renderer/background_layer.cpp, object_layer.cpp, mode7_layer.cpp;
 // scene_screen.cpp puts them together, scene_pixel.cpp tells what tile a
 // pixel shows.
 #pragma once

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "editor/scenes/scene_render.h"
+#include "editor/scenes/renderer/scene_render.h"
 
 constexpr uint16_t SCENE_CLEAR = 0xFF00;
 

@@ -13,8 +13,8 @@
 //          Index 0 shows nothing.
 #include <array>
 
-#include "editor/scenes/scene_keys.h"
-#include "editor/scenes/scene_layers.h"
+#include "editor/scenes/renderer/scene_keys.h"
+#include "editor/scenes/renderer/scene_layers.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 //   py = ((C hc) & ~63) + ((D vc) & ~63) + ((D L) & ~63) + (Y << 8) + C x
 // then >> 8. Outside the plane M7SEL bits 6-7 choose: 0 or 1 the plane
 // again (wrapped), 2 nothing, 3 tile 0.
-#include "editor/scenes/scene_layers.h"
+#include "editor/scenes/renderer/scene_layers.h"
 
 namespace {
 
