@@ -11,8 +11,6 @@
 //   colour palette row p of a 2-bit layer is 4p (mode 0 adds 32 for BG2, 64
 //          for BG3, 96 for BG4), of a 4-bit layer 16p; 8 bits take no row.
 //          Index 0 shows nothing.
-#include <array>
-
 #include "editor/scenes/renderer/scene_keys.h"
 #include "editor/scenes/renderer/scene_layers.h"
 
@@ -25,34 +23,7 @@ constexpr int LAYER_BITS[8][4] = {
 };
 constexpr int MODE0_COLORS_A_LAYER = 32;
 
-// Where pixel j of a row stands in a 64-bit number stored in memory.
-constexpr int PixelShift(int j)
-{
-    return std::endian::native == std::endian::little ? 8 * j : 8 * (7 - j);
-}
-
-// Each plane byte's 8 bits as 8 pixel bytes of 0 or 1, bit 7 the leftmost.
-constexpr std::array<uint64_t, 256> SpreadTable()
-{
-    std::array<uint64_t, 256> table{};
-    for (int b = 0; b < 256; ++b)
-        for (int j = 0; j < 8; ++j)
-            table[b] |= uint64_t((b >> (7 - j)) & 1) << PixelShift(j);
-    return table;
-}
-constexpr std::array<uint64_t, 256> PLANE_SPREAD = SpreadTable();
-
 }  // namespace
-
-uint64_t PlanarTileRow(const uint8_t* tile, int bitsPerPixel, int row)
-{
-    uint64_t pixels = 0;
-    for (int pair = 0; pair < bitsPerPixel / 2; ++pair) {
-        const uint8_t* planes = tile + 16 * pair + 2 * row;
-        pixels |= PLANE_SPREAD[planes[0]] << (2 * pair) | PLANE_SPREAD[planes[1]] << (2 * pair + 1);
-    }
-    return pixels;
-}
 
 bool BackgroundFromScene(const SceneState& scene, int layer, BackgroundSetup* setup)
 {
@@ -78,19 +49,35 @@ bool BackgroundFromScene(const SceneState& scene, int layer, BackgroundSetup* se
     return true;
 }
 
-void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys)
+namespace {
+
+// One row of a background of BITS bits a pixel.
+template <int BITS>
+void DrawRowOf(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys)
 {
     const BackgroundLine line = BackgroundLineAt(setup, uint32_t(row) + 1 + setup.vofs);
     const uint32_t fine = setup.hofs & 7;
-    const int rowColors = setup.bitsPerPixel < 8 ? 1 << setup.bitsPerPixel : 0;
+    constexpr int ROW_COLORS = BITS < 8 ? 1 << BITS : 0;
     for (uint32_t column = 0; column <= SCENE_WIDTH / 8; ++column) {
         const BackgroundCell cell = BackgroundCellAt(setup, line, (setup.hofs & ~7u) + 8 * column);
-        const uint8_t* tile = SceneBytes(setup.tiles, cell.tileAt, TileBytes(setup.bitsPerPixel));
-        uint64_t pixels = tile ? PlanarTileRow(tile, setup.bitsPerPixel, cell.row) : 0;
+        const uint8_t* tile = SceneBytes(setup.tiles, cell.tileAt, TileBytes(BITS));
+        uint64_t pixels = tile ? PlanarRow<BITS>(tile, cell.row) : 0;
         if (cell.hflip)
             pixels = MirrorRow(pixels);
-        const int base = setup.colorBase + cell.palette * rowColors;
+        const int base = setup.colorBase + cell.palette * ROW_COLORS;
         TileRowKeys(pixels, static_cast<uint16_t>(depth[cell.priority] << 8), static_cast<uint16_t>(base),
                     SCENE_CLEAR, keys + 8 * int(column) - int(fine));
     }
+}
+
+}  // namespace
+
+void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys)
+{
+    if (setup.bitsPerPixel == 2)
+        DrawRowOf<2>(setup, row, depth, keys);
+    else if (setup.bitsPerPixel == 4)
+        DrawRowOf<4>(setup, row, depth, keys);
+    else
+        DrawRowOf<8>(setup, row, depth, keys);
 }

@@ -82,7 +82,7 @@ void DrawObjectRow(const SceneState& scene, const ObjectShape* shapes, int row, 
             int tile = 0;
             const int column = shape.hflip ? cells - 1 - cell : cell;
             const uint32_t word = ObjectTileWord(scene, shape, column, shownLine / 8, &tile);
-            uint64_t pixels = PlanarTileRow(scene.vram + 2 * word, 4, shownLine & 7);
+            uint64_t pixels = PlanarRow<4>(scene.vram + 2 * word, shownLine & 7);
             if (shape.hflip)
                 pixels = MirrorRow(pixels);
             uint8_t colors[8];

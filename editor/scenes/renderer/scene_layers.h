@@ -9,6 +9,7 @@
 //
 // Implemented in background_layer.cpp, object_layer.cpp, mode7_layer.cpp.
 #pragma once
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -123,9 +124,43 @@ constexpr int TileBytes(int bitsPerPixel)
     return 8 * bitsPerPixel;
 }
 
-// Row `row` of the planar tile at `tile` (TileBytes bytes): its 8 colour
-// indexes, leftmost first in memory order.
-uint64_t PlanarTileRow(const uint8_t* tile, int bitsPerPixel, int row);
+// Where pixel j of a row stands in a 64-bit number stored in memory.
+constexpr int PixelShift(int j)
+{
+    return std::endian::native == std::endian::little ? 8 * j : 8 * (7 - j);
+}
+
+// Each plane byte's 8 bits as 8 pixel bytes of 0 or 1, bit 7 the leftmost.
+constexpr std::array<uint64_t, 256> SpreadTable()
+{
+    std::array<uint64_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        for (int j = 0; j < 8; ++j)
+            table[size_t(b)] |= uint64_t((b >> (7 - j)) & 1) << PixelShift(j);
+    return table;
+}
+inline constexpr std::array<uint64_t, 256> PLANE_SPREAD = SpreadTable();
+
+// Row `row` of the planar tile of BITS bits a pixel at `tile` (TileBytes
+// bytes): its 8 colour indexes, leftmost first in memory order.
+template <int BITS>
+inline uint64_t PlanarRow(const uint8_t* tile, int row)
+{
+    uint64_t pixels = 0;
+    for (int pair = 0; pair < BITS / 2; ++pair) {
+        const uint8_t* planes = tile + 16 * pair + 2 * row;
+        pixels |= PLANE_SPREAD[planes[0]] << (2 * pair) | PLANE_SPREAD[planes[1]] << (2 * pair + 1);
+    }
+    return pixels;
+}
+
+// The same for a depth known only at run time (2, 4 or 8).
+inline uint64_t PlanarTileRow(const uint8_t* tile, int bitsPerPixel, int row)
+{
+    return bitsPerPixel == 2 ? PlanarRow<2>(tile, row)
+           : bitsPerPixel == 4 ? PlanarRow<4>(tile, row)
+                               : PlanarRow<8>(tile, row);
+}
 
 // The 8 pixels of a row the other way round.
 inline uint64_t MirrorRow(uint64_t pixels)
