@@ -140,7 +140,6 @@ TEST_F(SceneViewTest, ClickAndEnterLandOnTheTilePickedInItsFormatAndColours)
 TEST_F(SceneViewTest, TileNotInTheRomIsSaidAndTheSceneStaysUntilEsc)
 {
     Use("m1_bg1", "snes9x", "m3_bg1.000");
-    fs::copy_file(SceneFixture("snes9x/m3_bg1.000"), folder / "m3_bg1.000", fs::copy_options::overwrite_existing);
     std::vector<std::string> script = OpenScene("m3_bg1.000");
     Append(script, {Click({20, 20}), "wait 2", "key Enter", "wait 3", "shot box",
                     Click(MessageOk("Tile not found in the ROM.")), "wait 3", Move(OFF_PICTURE), "wait 2",
