@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "kelptiles/scenes/scene_commands.h"
 #include "kelptiles/sheets/tiles_commands.h"
 
 namespace {
@@ -12,6 +13,8 @@ namespace {
 constexpr TilesCommandEntry TILES_COMMANDS[] = {
     {"export", nullptr, RunSheetCommand},
     {"import", nullptr, RunSheetCommand},
+    {"scene", SCENE_COMMAND_HELP, RunSceneCommand},
+    {"find", FIND_COMMAND_HELP, RunFindCommand},
 };
 
 }  // namespace

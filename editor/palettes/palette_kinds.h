@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "gfx/io/palette.h"
 
@@ -44,6 +45,12 @@ constexpr uint64_t STATE_INFLATE_LIMIT = uint64_t{64} << 20;
 constexpr char PALETTE_KINDS_FILTER[] =
     "*.000;*.001;*.002;*.003;*.004;*.005;*.006;*.007;*.008;*.009;*.frz;"
     "*.mc0;*.mc1;*.mc2;*.mc3;*.mc4;*.mc5;*.mc6;*.mc7;*.mc8;*.mc9;*.mca;*.gpl";
+// Its save states alone (the scene view's Load State offers these).
+constexpr char SAVE_STATE_FILTER[] =
+    "*.000;*.001;*.002;*.003;*.004;*.005;*.006;*.007;*.008;*.009;*.frz;"
+    "*.mc0;*.mc1;*.mc2;*.mc3;*.mc4;*.mc5;*.mc6;*.mc7;*.mc8;*.mc9;*.mca";
+static_assert(std::string_view(PALETTE_KINDS_FILTER).starts_with(SAVE_STATE_FILTER),
+              "the save states' patterns are Load Pal's");
 
 // Whether `path` ends in `ending` (lower case), without regard to case; in
 // `ending`, '#' stands for any digit and '?' for any character.

@@ -8,6 +8,7 @@
 #include "editor/editor_state.h"
 #include "editor/gui_colors.h"
 #include "editor/formats/tile_format.h"
+#include "editor/scenes/scene_view.h"
 #include "editor/view/edit_history.h"
 #include "editor/view/quit_question.h"
 #include "gfx/input/keyboard.h"
@@ -101,6 +102,7 @@ constexpr HeldKey VIEW_KEYS[] = {
     {0x1B, true, TallerTiles},    // ]
     {0x28, true, RotatePaletteLeft},  // '
     {0x27, true, RotatePaletteRight}, // ;
+    {0x1F, true, SceneCommand},       // S: the scene of a save state
 };
 
 enum class KeyResult { NONE, ACTED, QUIT };

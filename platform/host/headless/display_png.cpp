@@ -178,7 +178,15 @@ int WriteIndexedPng(const char* path, const IndexedPicture& picture, PngRowsWrit
         return -1;
     }
     png_color palette[PALETTE_SIZE];
-    CopyPalette(palette);
+    if (!picture.colors) {
+        CopyPalette(palette);
+    } else {
+        for (int i = 0; i < PALETTE_SIZE; ++i) {
+            const uint32_t color = picture.colors[i];
+            palette[i] = {static_cast<png_byte>(color >> 16), static_cast<png_byte>(color >> 8),
+                          static_cast<png_byte>(color)};
+        }
+    }
     std::vector<png_const_bytep> rows(static_cast<size_t>(picture.height));
     for (size_t y = 0; y < rows.size(); ++y)
         rows[y] = picture.pixels + picture.pitch * y;

@@ -25,13 +25,16 @@ struct IndexedPicture {
     int32_t height;
     size_t pitch;
     const uint8_t* pixels;
+    // 256 colours 0x00RRGGBB for the PNG's palette (kelptiles' scenes: the
+    // colour memory's own); null for the DAC's, as on display.
+    const uint32_t* colors = nullptr;
 };
 
 // Told how many rows are written so far, after each row.
 using PngRowsWritten = void (*)(void* context, int32_t rows);
 
-// Writes `picture` as an indexed PNG with the palette an 8-bit mode's shot
-// gets now: the DAC's colours through the pixel mask, widened as above
+// Writes `picture` as an indexed PNG with its own colours or else the
+// palette an 8-bit mode's shot gets now: the DAC's colours through the pixel mask, widened as above
 // (PngPaletteColor). Like WriteDisplayPng, the file appears whole or not at
 // all. `progress`, when not null, is called with `context` after each row.
 // 0, or -1 with the reason in DisplayPngFailure.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "editor/gui_colors.h"
 #include "editor/view/help_pager.h"
 #include "editor/formats/tile_format.h"
+#include "editor/scenes/scene_view.h"
 #include "gfx/display/graphics_mode.h"
 #include "gfx/input/keyboard.h"
 #include "editor/kelp_script.h"
@@ -59,10 +61,17 @@ TEST(HelpPagerTest, HelpShowsTheQuickHelpUntilEsc)
                                       "key Left", "wait 2", "shot left", "key Esc", "wait 3", "shot back", "key Esc"});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
     const std::vector<std::string> lines(std::begin(QUICK_HELP_LINES), std::end(QUICK_HELP_LINES));
-    for (const char* name : {"help", "right", "left"}) {
+    std::vector<std::string> sceneLines;
+    std::istringstream scenePage(SCENE_HELP_PAGE);
+    for (std::string line; std::getline(scenePage, line);)
+        sceneLines.push_back(line);
+    // The Quick Help, then the scene view's keys on the second page.
+    for (const char* name : {"help", "left"}) {
         const PngFile& shot = run.Shot(name);
-        EXPECT_TRUE(SameFrame(shot, ExpectedPage(PaletteOfShot(shot), lines, 1, 1), name));
+        EXPECT_TRUE(SameFrame(shot, ExpectedPage(PaletteOfShot(shot), lines, 1, 2), name));
     }
+    const PngFile& right = run.Shot("right");
+    EXPECT_TRUE(SameFrame(right, ExpectedPage(PaletteOfShot(right), sceneLines, 2, 2), "right"));
     ViewModel view;
     view.mouseX = 59;
     view.mouseY = 195;

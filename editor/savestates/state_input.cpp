@@ -1,4 +1,4 @@
-#include "editor/palettes/state_input.h"
+#include "editor/savestates/state_input.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 // (a stream of empty blocks produces nothing). A request that would is
 // refused at once, before anything is unpacked for it.
 //
-// Implemented in editor/palettes/state_input.cpp.
+// Implemented in editor/savestates/state_input.cpp.
 #pragma once
 #include <zlib.h>
 

@@ -1,0 +1,54 @@
+#include "editor/scenes/found_tile.h"
+
+#include <cstring>
+
+#include "editor/editor_state.h"
+#include "editor/formats/tile_format.h"
+#include "editor/gui_colors.h"
+#include "editor/view/editor_keys.h"
+#include "gfx/input/mouse.h"
+
+namespace {
+
+constexpr int FOUND_TILE_HEIGHT = 8;
+
+// EditorPalette as `palette`, turned by `rotation` and shown.
+void ShowRotatedPalette(const Palette palette, uint8_t rotation)
+{
+    std::memcpy(EditorPalette, palette, sizeof(Palette));
+    PaletteRotation = 0;
+    if (rotation == 0) {
+        SetPalette(EditorPalette);
+        UpdateMouseCursor();
+        SetGuiColors();
+        return;
+    }
+    for (int turned = 0; turned < rotation; turned += PALETTE_ROTATION_STEP)
+        RotatePaletteLeft();
+}
+
+}  // namespace
+
+void ShowFoundTile(int32_t offset, int slot, const Palette palette, uint8_t rotation)
+{
+    CurrentFormat = slot;
+    const TileFormat& format = FormatTable[slot];
+    format.setHeight(FOUND_TILE_HEIGHT);
+    ShowRotatedPalette(palette, rotation);
+    const int64_t tileBytes = format.tileBytes();
+    const int64_t last = int64_t{RomSize} - format.pageBytes();
+    int64_t start = offset;
+    if (start > last && last >= 0)
+        start -= (start - last + tileBytes - 1) / tileBytes * tileBytes;
+    if (start < 0 || last < 0)
+        start = 0;
+    RomOffset = static_cast<int32_t>(start);
+    std::memset(EditTile, 0, sizeof EditTile);
+    SelectedColumn = SelectedRow = -1;
+    const int64_t tiles = (offset - start) / tileBytes;
+    if ((offset - start) % tileBytes != 0 || tiles >= int64_t{format.getColumns()} * TileRows)
+        return;
+    const int32_t column = static_cast<int32_t>(tiles % format.getColumns());
+    const int32_t row = static_cast<int32_t>(tiles / format.getColumns());
+    format.pick(column * 8, row * format.getHeight(), EditTile);
+}

@@ -1,0 +1,83 @@
+// Background layers of modes 0, 1 and 3. A map is made of screens of 32 x
+// 32 entries (1 KiW each), left to right, then top to bottom: a 64 x 32 map
+// has its right half at the next screen, a 64 x 64 one four screens.
+//
+//   entry  vhopppcc cccccccc: v/h flips, o priority, ppp palette row,
+//          c the tile (16 x 16 tiles: the 8 x 8 quarter at (x, y) of it is
+//          c + (x >= 8 xor h) + 16 (y >= 8 xor v))
+//   tile   8 rows of plane pairs: planes 0 and 1 at row r's bytes 2r, 2r + 1,
+//          planes 2 and 3 16 bytes on, 4 and 5 32 on, 6 and 7 48 on; pixel 0
+//          is bit 7 of each
+//   colour palette row p of a 2-bit layer is 4p (mode 0 adds 32 for BG2, 64
+//          for BG3, 96 for BG4), of a 4-bit layer 16p; 8 bits take no row.
+//          Index 0 shows nothing.
+#include "editor/scenes/renderer/scene_keys.h"
+#include "editor/scenes/renderer/scene_layers.h"
+
+namespace {
+
+// The bits of each background in modes 0, 1 and 3 (0: the mode has no
+// such layer).
+constexpr int LAYER_BITS[8][4] = {
+    {2, 2, 2, 2}, {4, 4, 2, 0}, {0, 0, 0, 0}, {8, 4, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},
+};
+constexpr int MODE0_COLORS_A_LAYER = 32;
+
+}  // namespace
+
+bool BackgroundFromScene(const SceneState& scene, int layer, BackgroundSetup* setup)
+{
+    const int mode = SceneMode(scene);
+    if (layer < SCENE_BG1 || layer > SCENE_BG4 || LAYER_BITS[mode][layer] == 0)
+        return false;
+    const SceneMemory vram = {scene.vram, SCENE_VRAM_SIZE, true};
+    const uint8_t sc = scene.bgsc[layer];
+    const int nameBase = scene.bgnba[layer / 2] >> (4 * (layer & 1)) & 0xF;
+    *setup = {
+        .map = vram,
+        .tiles = vram,
+        .mapAt = uint64_t(sc >> 2) << 11,
+        .tilesAt = uint64_t(nameBase) << 13,
+        .bitsPerPixel = LAYER_BITS[mode][layer],
+        .bigTiles = (scene.bgmode >> (4 + layer) & 1) != 0,
+        .wide = (sc & 1) != 0,
+        .tall = (sc & 2) != 0,
+        .hofs = scene.bghofs[layer] & 0x3FFu,
+        .vofs = scene.bgvofs[layer] & 0x3FFu,
+        .colorBase = mode == 0 ? MODE0_COLORS_A_LAYER * layer : 0,
+    };
+    return true;
+}
+
+namespace {
+
+// One row of a background of BITS bits a pixel.
+template <int BITS>
+void DrawRowOf(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys)
+{
+    const BackgroundLine line = BackgroundLineAt(setup, uint32_t(row) + 1 + setup.vofs);
+    const uint32_t fine = setup.hofs & 7;
+    constexpr int ROW_COLORS = BITS < 8 ? 1 << BITS : 0;
+    for (uint32_t column = 0; column <= SCENE_WIDTH / 8; ++column) {
+        const BackgroundCell cell = BackgroundCellAt(setup, line, (setup.hofs & ~7u) + 8 * column);
+        const uint8_t* tile = SceneBytes(setup.tiles, cell.tileAt, TileBytes(BITS));
+        uint64_t pixels = tile ? PlanarRow<BITS>(tile, cell.row) : 0;
+        if (cell.hflip)
+            pixels = MirrorRow(pixels);
+        const int base = setup.colorBase + cell.palette * ROW_COLORS;
+        TileRowKeys(pixels, static_cast<uint16_t>(depth[cell.priority] << 8), static_cast<uint16_t>(base),
+                    SCENE_CLEAR, keys + 8 * int(column) - int(fine));
+    }
+}
+
+}  // namespace
+
+void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys)
+{
+    if (setup.bitsPerPixel == 2)
+        DrawRowOf<2>(setup, row, depth, keys);
+    else if (setup.bitsPerPixel == 4)
+        DrawRowOf<4>(setup, row, depth, keys);
+    else
+        DrawRowOf<8>(setup, row, depth, keys);
+}

@@ -1,0 +1,94 @@
+// The scene view in a real window under a private Xvfb: S, the state typed
+// into the file dialog, a click on a tile and Enter, sent with xdotool; the
+// window then shows exactly the main view the headless back end gives for
+// the same input (the tile's format, offset, palette and pick).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "editor/kelp_script.h"
+#include "editor/scenes/scene_fixtures.h"
+#include "support/in_directory.h"
+#include "support/xvfb_session.h"
+
+namespace {
+
+using namespace xvfb_session;
+
+class SceneWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+            if (!OnPath(tool))
+                GTEST_SKIP() << tool << " is not installed";
+        std::string why;
+        ASSERT_TRUE(xvfb_.Start("640x480x24", &why)) << why;
+    }
+
+    void Tap(const std::string& keysym)
+    {
+        xvfb_.Run("xdotool keydown " + keysym);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        xvfb_.Run("xdotool keyup " + keysym);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+
+    void ClickAt(const std::string& window, int x, int y)
+    {
+        xvfb_.Run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+                  " click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+
+    Xvfb xvfb_;
+};
+
+TEST_F(SceneWindowTest, ClickAndEnterLandOnTheTileAsHeadless)
+{
+    ScratchFolder folder;
+    const std::string rom = folder / "game.sfc";
+    std::filesystem::copy_file(SceneFixture("roms/m1_all_obj.sfc"), rom);
+    std::filesystem::copy_file(SceneFixture("snes9x/m1_all_obj.000"), folder / "game.000");
+    // The file dialog opens in kelp's working folder.
+    InDirectory inFolder(folder.Path());
+    Child kelp;
+    ASSERT_TRUE(kelp.Start(KELP, {"kelp", rom}, {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display()}));
+    const std::string window = xvfb_.FindVisibleWindow("^Kelp - game\\.sfc$", 20);
+    ASSERT_FALSE(window.empty()) << "no window";
+    ASSERT_TRUE(FocusWindow(xvfb_, window)) << "the window did not get the focus";
+
+    Tap("s");
+    ClickAt(window, 100, 48);
+    xvfb_.Run("xdotool type --delay 60 game.000");
+    ClickAt(window, 190, 157);
+    ClickAt(window, 200, 100);
+    Tap("Return");
+    Screenshot shot;
+    ASSERT_TRUE(SteadyShot(xvfb_, window, &shot)) << "the picture did not settle";
+
+    ScriptOptions options;
+    options.directory = folder.Path();
+    const ScriptedRun headless =
+        RunScriptOn(rom, {"key S", "wait 2", "click 100 48", "type game.000", "click 190 157", "wait 5",
+                          "click 200 100", "wait 2", "key Enter", "wait 5", "shot found", "key Esc"},
+                    options);
+    ASSERT_EQ(headless.run.status, 0) << headless.run.err;
+    const PngFile& expected = headless.Shot("found");
+    ASSERT_EQ(shot.width, int(expected.width));
+    ASSERT_EQ(shot.height, int(expected.height));
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (shot.At(x, y) != expected.Rgb(uint32_t(x), uint32_t(y))) {
+                WriteIndexedPng(CurrentTestName() + "-EXPECTED.png", expected, expected.bytes);
+                FAIL() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.At(x, y) << ", expected "
+                       << expected.Rgb(uint32_t(x), uint32_t(y));
+            }
+    Tap("Escape");
+    EXPECT_EQ(kelp.ReadLine(10), "Kelp v1.00b3 - SNES Graphics Editor");
+    EXPECT_EQ(kelp.Wait(10), 0);
+}
+
+}  // namespace
