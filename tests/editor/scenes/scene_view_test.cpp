@@ -4,6 +4,7 @@
 // on against the model of the view (the format, offset, pick and palette
 // the tile's block in the ROM and the ROM's own colour block call for).
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "editor/dialogs/dialog_model.h"
@@ -103,6 +104,16 @@ protected:
     std::vector<uint8_t> rom;
 };
 
+// The scenes' ROMs are 32 KiB LoROM images with sound headers, so the
+// status lines show the SNES address beside the offset: bank 80, from 8000.
+void ShowLoRomAddress(ViewModel& view)
+{
+    char address[16];
+    std::snprintf(address, sizeof address, "$80:%04X", 0x8000 + view.offset);
+    view.mapped = true;
+    view.address = address;
+}
+
 // BG2's tile at (200, 100) of the scene with every layer: tile 1F of BG2's
 // block (ROM 2A00, VRAM word 2000), palette row 2, flipped H.
 TEST_F(SceneViewTest, ClickAndEnterLandOnTheTilePickedInItsFormatAndColours)
@@ -126,6 +137,7 @@ TEST_F(SceneViewTest, ClickAndEnterLandOnTheTilePickedInItsFormatAndColours)
         view.selectedColumn = 0;
         view.selectedRow = 0;
         view.editTile = DecodeShownTile(view, rom, 0, 0);
+        ShowLoRomAddress(view);
         PointAt(view, {200, 100});
         const PngFile& found = run.Shot("found");
         EXPECT_TRUE(SameFrame(found, ExpectedFrame(view, rom, found), "found"));
@@ -150,6 +162,7 @@ TEST_F(SceneViewTest, TileNotInTheRomIsSaidAndTheSceneStaysUntilEsc)
     // Below the selected tile's frame.
     EXPECT_TRUE(ShowsTheScene(run.Shot("stays"), SceneFixture("snes9x/m3_bg1.frame.png"), 0, 32));
     ViewModel view;
+    ShowLoRomAddress(view);
     PointAt(view, OFF_PICTURE);
     const PngFile& back = run.Shot("back");
     EXPECT_TRUE(SameFrame(back, ExpectedFrame(view, rom, back), "back"));
