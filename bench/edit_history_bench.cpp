@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "seconds_per_call.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "editor/dialogs/desktop.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "editor/view/editor_frame.h"
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"

@@ -8,7 +8,7 @@
 #include "editor/extensions/extension_loader.h"
 #include "editor/program_dir.h"
 #include "editor/rom_file.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "gfx/display/error.h"
 #include "gfx/gui/file_list.h"
 #include "gfx/gui/file_selector.h"

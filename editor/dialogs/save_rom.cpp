@@ -5,7 +5,7 @@
 #include "editor/dialogs/message_box.h"
 #include "editor/dialogs/question_box.h"
 #include "editor/editor_state.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "platform/file_replace.h"
 
 int WriteRomFile()

@@ -10,7 +10,7 @@
 #include "editor/view/menu_bar.h"
 #include "editor/view/pointer.h"
 #include "editor/view/screen_layout.h"
-#include "editor/view/tile_editing.h"
+#include "editor/editing/tile_editing.h"
 #include "editor/view/window_title.h"
 #include "gfx/display/draw.h"
 #include "gfx/display/font.h"

@@ -7,7 +7,7 @@
 #include "editor/editor_state.h"
 #include "editor/gui_colors.h"
 #include "editor/formats/tile_format.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "editor/view/quit_question.h"
 #include "gfx/input/keyboard.h"
 #include "gfx/input/mouse.h"

@@ -9,7 +9,7 @@
 #include "editor/palettes/palette_commands.h"
 #include "editor/view/help_pager.h"
 #include "editor/view/screen_layout.h"
-#include "editor/view/tile_editing.h"
+#include "editor/editing/tile_editing.h"
 #include "gfx/display/draw.h"
 #include "gfx/display/font.h"
 #include "gfx/gui/gui_colors.h"

@@ -1,7 +1,7 @@
 #include "editor/view/quit_question.h"
 
 #include "editor/dialogs/question_box.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "editor/view/editor_frame.h"
 #include "platform/host/host.h"
 

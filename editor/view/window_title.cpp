@@ -5,7 +5,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/program_dir.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "platform/host/host_title.h"
 
 void ShowRomTitle()

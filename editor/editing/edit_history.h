@@ -15,7 +15,7 @@
 // reaches has its own number; the saved one is remembered, so undoing or
 // redoing back to it clears the unsaved state again.
 //
-// Implemented in editor/view/edit_history.cpp.
+// Implemented in editor/editing/edit_history.cpp.
 #pragma once
 #include <cstddef>
 

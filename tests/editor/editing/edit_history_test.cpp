@@ -4,7 +4,7 @@
 // what could be redone, the cap on recorded bytes (set small here, as the
 // variable the program reads), the unsaved state, and running out of
 // memory, with every block freed again at the end.
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 
 #include <gtest/gtest.h>
 

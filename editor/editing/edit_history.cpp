@@ -9,7 +9,7 @@
 // Only the bytes that differ are then copied. Keeping the copy costs one
 // ROM's size of memory; it is what lets a check see a write anywhere, by
 // anyone, without knowing what each format's store touches.
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 
 #include <cstdint>
 #include <cstring>

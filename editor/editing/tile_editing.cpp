@@ -1,10 +1,10 @@
-#include "editor/view/tile_editing.h"
+#include "editor/editing/tile_editing.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "editor/editor_state.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "editor/view/screen_layout.h"
 #include "editor/formats/tile_format.h"
 #include "gfx/display/draw.h"

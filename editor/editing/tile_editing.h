@@ -4,8 +4,8 @@
 // button, and the one-tile clipboard. The frame routine (editor/view/editor_frame.h)
 // decides from the mouse which of these applies. Nothing here writes the ROM
 // file; only RomData changes, through the format's store handler, and the
-// edit history (editor/view/edit_history.h) records it.
-// Implemented in editor/view/tile_editing.cpp.
+// edit history (editor/editing/edit_history.h) records it.
+// Implemented in editor/editing/tile_editing.cpp.
 #pragma once
 #include <cstdint>
 
