@@ -30,6 +30,7 @@ int StartEditorScreen()
     }
     LoadExtensions();
     GetPalette(EditorPalette);
+    FollowPalette();
     UpdateMouseCursor();
     MainDesktop = CreateDesktop(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
     SetGuiColors();

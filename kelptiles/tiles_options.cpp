@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/view/editor_keys.h"
+#include "editor/view/palette_rotation.h"
 #include "kelptiles/tiles_command_table.h"
 #include "kelptiles/tiles_numbers.h"
 

@@ -18,7 +18,7 @@ bool SaveCommand()
     if (!AskYesNo("Save?"))
         return false;
     // What the file will hold must be the state the history marks saved.
-    RecordRomChanges();
+    RecordChanges();
     if (WriteRomFile() != 0) {
         ShowError("Error", "Unable to save to rom.");
         return false;

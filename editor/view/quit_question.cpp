@@ -8,8 +8,8 @@
 bool QuitConfirmed()
 {
     // A write no check has seen yet is unsaved work too.
-    RecordRomChanges();
-    if (!RomUnsaved())
+    RecordChanges();
+    if (!WorkUnsaved())
         return true;
     // The question's own loop ends when the host asks the program to end:
     // the request that brought us here must not end it at once, but a new

@@ -11,7 +11,7 @@
 void ShowRomTitle()
 {
     char title[HOST_TITLE_SIZE];
-    std::snprintf(title, sizeof title, "Kelp - %s%s", FileNameOfPath(RomPath), RomUnsaved() ? " *" : "");
+    std::snprintf(title, sizeof title, "Kelp - %s%s", FileNameOfPath(RomPath), WorkUnsaved() ? " *" : "");
     const char* shown = HostTitle();
     if (!shown || std::strcmp(shown, title) != 0)
         SetHostTitle(title);
