@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/host/host_keys.h"
+#include "platform/host/host_mouse.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ void StopHost()
     Current = nullptr;
     closing->close();
     ForgetHeldHostKeys();
+    ForgetHeldHostMouse();
     ChooseClock();
 }
 
