@@ -6,6 +6,7 @@
 #include "editor/dialogs/desktop.h"
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
+#include "editor/kelp_help.h"
 #include "editor/program_dir.h"
 #include "editor/rom_file.h"
 #include "editor/editing/edit_history.h"
@@ -36,10 +37,16 @@ int PrintUsage()
     return 1;
 }
 
-// The platform's usual ways of asking a program how to use it.
+// The platform's usual ways of asking a program how to use it, and which
+// version it is.
 bool AsksForHelp(const char* argument)
 {
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
+bool AsksForVersion(const char* argument)
+{
+    return std::strcmp(argument, "--version") == 0;
 }
 
 // Copies `path` into RomPath. A path that does not fit is refused rather
@@ -82,13 +89,19 @@ int ChooseRom()
 }
 
 // Takes the ROM path from the command line, or from the ROM selector when
-// there is no argument. Asked for with --help or -h, the usage is an
-// answer, not a failure: the program ends there with status 0. 0, or the
+// there is no argument. Asked for with --help or -h (this system's help) or
+// --version, the answer is no failure: the program ends there with status
+// 0. The design's usage answers a command line kelp cannot take. 0, or the
 // exit status.
 int ReadCommandLine(int argc, char** argv)
 {
     if (argc == 2 && AsksForHelp(argv[1])) {
-        PrintUsage();
+        SetProgramDir(argv[0]);
+        PrintKelpHelp(ProgramDir);
+        ExitProgram(0);
+    }
+    if (argc == 2 && AsksForVersion(argv[1])) {
+        PrintKelpVersion();
         ExitProgram(0);
     }
     if (argc == 2)

@@ -1,5 +1,6 @@
 #include "kelptiles/tiles_program.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "kelptiles/sheets/tiles_commands.h"
@@ -7,6 +8,10 @@
 
 int RunKelptiles(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("kelptiles %s\n", KELP_RELEASE);
+        return 0;
+    }
     // The help and the misuses of no command or an unknown one are export's
     // and import's reader's to tell.
     if (argc >= 2 && argv[1][0] != '-')
