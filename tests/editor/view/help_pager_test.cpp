@@ -1,7 +1,8 @@
 // The help pager. On the built kelp: the Help cell opens the Quick Help page,
-// Left and Right stay on it (it is the only page), Esc brings the view back
-// without ending the program. In the program's own parts, with a format of
-// three pages: the pages it shows for a row of keys, and the formats without
+// Right turns to the page of kelp's own keys after it and stays there, Left
+// turns back, Esc brings the view back without ending the program. In the
+// program's own parts, with a format of three pages (and kelp's page after
+// them): the pages it shows for a row of keys, and the formats without
 // pages.
 #include <gtest/gtest.h>
 
@@ -40,6 +41,23 @@ const char* const QUICK_HELP_LINES[] = {
     ". - Increment columns",
 };
 
+// The page of kelp's own keys after the design's, as a user reads it.
+const std::vector<std::string> KEYS_PAGE_LINES = {
+    "KELP - Undo, pick and mouse",
+    "Ctrl+Z - Undo an EDIT or palette",
+    "Ctrl+Y, Ctrl+Shift+Z - Redo",
+    "Esc - Quit (asks while unsaved)",
+    "Click a tile - Pick it",
+    "Click palette - Colour of the button",
+    "Button on grid - Paint its colour",
+    "EDIT - Store grid into picked tile",
+    "Moves, Goto, columns, palette keys",
+    "keep the pick; format, height end it",
+    "Load Pal, Mod Pal undo like EDITs and",
+    "are unsaved until Save Pal",
+    "A quick tap or click still counts",
+};
+
 // A page as the pager draws it: its lines from the top left, 14 pixels
 // apart, and the page counter at (250, 0).
 std::vector<uint8_t> ExpectedPage(const std::array<std::array<int, 3>, 256>& palette,
@@ -52,16 +70,21 @@ std::vector<uint8_t> ExpectedPage(const std::array<std::array<int, 3>, 256>& pal
     return painter.Pixels();
 }
 
-TEST(HelpPagerTest, HelpShowsTheQuickHelpUntilEsc)
+TEST(HelpPagerTest, HelpShowsTheQuickHelpThenKelpsOwnKeysUntilEsc)
 {
     const std::vector<uint8_t> rom(0x4000, 0x3C);
     ScriptedRun run = RunScript(rom, {"click 59 195", "wait 2", "shot help", "key Right", "wait 2", "shot right",
-                                      "key Left", "wait 2", "shot left", "key Esc", "wait 3", "shot back", "key Esc"});
+                                      "key Right", "wait 2", "shot last", "key Left", "wait 2", "shot left",
+                                      "key Esc", "wait 3", "shot back", "key Esc"});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
     const std::vector<std::string> lines(std::begin(QUICK_HELP_LINES), std::end(QUICK_HELP_LINES));
-    for (const char* name : {"help", "right", "left"}) {
+    for (const char* name : {"help", "left"}) {
         const PngFile& shot = run.Shot(name);
-        EXPECT_TRUE(SameFrame(shot, ExpectedPage(PaletteOfShot(shot), lines, 1, 1), name));
+        EXPECT_TRUE(SameFrame(shot, ExpectedPage(PaletteOfShot(shot), lines, 1, 2), name));
+    }
+    for (const char* name : {"right", "last"}) {
+        const PngFile& shot = run.Shot(name);
+        EXPECT_TRUE(SameFrame(shot, ExpectedPage(PaletteOfShot(shot), KEYS_PAGE_LINES, 2, 2), name));
     }
     ViewModel view;
     view.mouseX = 59;
@@ -138,20 +161,22 @@ protected:
     TileFormat savedSlot_{};
 };
 
-// Left on the first page and Right on the last stay where they are, but
-// draw the page again; other keys are ignored; Esc ends the pager.
+// Left on the first page and Right on the last (kelp's own, after the
+// format's three) stay where they are, but draw the page again; other keys
+// are ignored; Esc ends the pager.
 TEST_F(PagerTest, LeftAndRightTurnPagesWithinTheList)
 {
     static const char* const PAGES[] = {"first page", "second\npage", "third", nullptr};
     FormatTable[6].helpPages = PAGES;
-    keysAfterFirstFrame_ = {0xCB, 0xCD, 0xCD, 0xCD, 0x1E, 0x1C, 0xCB, 0x01, 0xCD};
+    keysAfterFirstFrame_ = {0xCB, 0xCD, 0xCD, 0xCD, 0xCD, 0x1E, 0x1C, 0xCB, 0x01, 0xCD};
     ShowHelp();
-    const std::vector<std::vector<std::string>> lines = {{"first page"}, {"second", "page"}, {"third"}};
-    const int expected[] = {0, 0, 1, 2, 2, 1};
+    const std::vector<std::vector<std::string>> lines = {{"first page"}, {"second", "page"}, {"third"},
+                                                         KEYS_PAGE_LINES};
+    const int expected[] = {0, 0, 1, 2, 3, 3, 2};
     ASSERT_EQ(shown_.size(), std::size(expected));
     for (size_t i = 0; i < shown_.size(); ++i) {
         const int page = expected[i];
-        EXPECT_EQ(shown_[i], ExpectedPage(DisplayPalette(), lines[size_t(page)], page + 1, 3)) << "frame " << i;
+        EXPECT_EQ(shown_[i], ExpectedPage(DisplayPalette(), lines[size_t(page)], page + 1, 4)) << "frame " << i;
     }
     // The key after Esc is left for the view.
     EXPECT_EQ(KeysWaiting(), 1);
@@ -168,7 +193,7 @@ TEST_F(PagerTest, KeysWaitingBeforeItOpensAreDropped)
     RequestHostClose();
     ShowHelp();
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0], ExpectedPage(DisplayPalette(), {"one"}, 1, 2));
+    EXPECT_EQ(shown_[0], ExpectedPage(DisplayPalette(), {"one"}, 1, 3));
 }
 
 // An empty list returns at once; no list at all waits for Esc to be let go,
