@@ -72,12 +72,21 @@ bool RomChosenInWindow = false;
 // The text-mode ROM selector chooses the ROM, on the terminal, or in the
 // window (titled with the program's name) when there is none. 0, or the
 // exit status: 1 when it was left with Esc (nothing is printed), or when
-// there is neither to show it on (which is said).
+// there is neither to show it on, the terminal is too small for it, or
+// there is a terminal but no display for the editor that follows (each
+// said, before the user chooses anything).
 int ChooseRom()
 {
     char why[320] = "";
     SetHostTitle("Kelp");
-    if (OpenConsole(why, sizeof why) != 0) {
+    if (ConsoleOnTerminal() && CheckPictureHost() != 0)
+        return 1;
+    const int opened = OpenConsole(why, sizeof why);
+    if (opened == CONSOLE_TOO_SMALL) {
+        std::fputs("Kelp needs a terminal of at least 80 x 25.\n", stderr);
+        return 1;
+    }
+    if (opened != 0) {
         std::fprintf(stderr, "Cannot show the ROM selector: %s.\nName the ROM instead: kelp rom.smc\n", why);
         return 1;
     }

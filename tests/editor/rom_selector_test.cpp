@@ -408,4 +408,45 @@ TEST(RomSelectorTest, ATerminalKelpCannotDriveIsNamed)
     }
 }
 
+// On a terminal too small for the 80 x 25 screen kelp says so and stops,
+// rather than drawing a cut selector; the terminal is left as it was.
+TEST(RomSelectorTest, ATerminalSmallerThan80By25IsRefused)
+{
+    struct Size {
+        unsigned short rows, columns;
+    };
+    for (const Size size : {Size{24, 80}, Size{25, 79}, Size{10, 40}}) {
+        SelectorFolder folder;
+        TerminalOptions options = In(folder.Path(), {{"KELP_VIDEO", "headless"}});
+        options.rows = size.rows;
+        options.columns = size.columns;
+        TerminalSession kelp({KELP}, options);
+        EXPECT_EQ(kelp.Finish(), 1) << size.rows << " x " << size.columns;
+        EXPECT_NE(kelp.Output().find("Kelp needs a terminal of at least 80 x 25."), std::string::npos)
+            << Diagnose(kelp);
+        EXPECT_EQ(kelp.Output().find("Select ROM to load..."), std::string::npos) << "a cut selector was drawn";
+        EXPECT_FALSE(kelp.Screen().OnAlternateScreen());
+    }
+}
+
+// On a terminal with no display for the editor, kelp says so before the
+// user chooses a ROM, not after.
+TEST(RomSelectorTest, WithoutADisplayKelpSaysSoBeforeTheSelector)
+{
+    SelectorFolder folder;
+    WriteBytes(folder / "a.smc", std::vector<uint8_t>(0x1000, 0));
+    TerminalSession kelp({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", KELP},
+                         In(folder.Path(), {{"KELP_VIDEO", "sdl"}}));
+    const std::string said = "Cannot open the sdl display: no window system answered (DISPLAY is not set)";
+    ASSERT_TRUE(kelp.WaitFor([&](const TerminalScreen& s) {
+        return s.Text().find(said) != std::string::npos || s.Row(TITLE_ROW) == "Select ROM to load...";
+    })) << Diagnose(kelp);
+    if (kelp.Screen().Row(TITLE_ROW) == "Select ROM to load...")
+        kelp.Send(ESC);
+    EXPECT_EQ(kelp.Finish(), 1);
+    EXPECT_EQ(kelp.Output().find("Select ROM to load..."), std::string::npos) << "the selector came first";
+    EXPECT_NE(kelp.Screen().Text().find(said), std::string::npos) << Diagnose(kelp);
+    EXPECT_NE(kelp.Screen().Text().find("Set KELP_VIDEO=headless to run without a window."), std::string::npos);
+}
+
 }  // namespace

@@ -244,7 +244,7 @@ int WindowScale(const char* kelpScale, int desktopWidth, int desktopHeight, int 
     return fallback;
 }
 
-int OpenSdlVideo(char* why, int whySize)
+int StartSdlVideoPart(char* why, int whySize)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SetReason(why, whySize, "no video device");
@@ -257,6 +257,18 @@ int OpenSdlVideo(char* why, int whySize)
         QuitSdlVideo();
         return -1;
     }
+    return 0;
+}
+
+void QuitSdlVideoPart()
+{
+    QuitSdlVideo();
+}
+
+int OpenSdlVideo(char* why, int whySize)
+{
+    if (StartSdlVideoPart(why, whySize) != 0)
+        return -1;
     // The window's surface in plain shared memory, not through an OpenGL
     // texture that may be software-rendered.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

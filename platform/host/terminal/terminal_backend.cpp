@@ -23,9 +23,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/console.h"
 #include "platform/host/host.h"
 #include "platform/host/terminal/terminal.h"
 #include "platform/int16_keyboard_bios.h"
+#include "platform/text_screen.h"
 
 namespace {
 
@@ -119,6 +121,17 @@ void CloseDescriptor()
     TerminalDescriptor = -1;
 }
 
+// Lets go of a terminal that curses has started on but that will not be
+// used.
+void EndCurses()
+{
+    endwin();
+    delscreen(Curses);
+    Curses = nullptr;
+    RemoveSignalHandlers();
+    CloseDescriptor();
+}
+
 void StartCurses()
 {
     cbreak();
@@ -161,13 +174,16 @@ int OpenTerminal(char* why, int whySize)
     }
     set_term(Curses);
     if (!CanPlaceCursor()) {
-        endwin();
-        delscreen(Curses);
-        Curses = nullptr;
-        RemoveSignalHandlers();
-        CloseDescriptor();
+        EndCurses();
         std::snprintf(why, static_cast<size_t>(whySize), "the terminal \"%s\" cannot place its cursor", type);
         return -1;
+    }
+    // A smaller terminal would show a cut screen.
+    if (LINES < TEXT_SCREEN_ROWS || COLS < TEXT_SCREEN_COLUMNS) {
+        const int rows = LINES, columns = COLS;
+        EndCurses();
+        std::snprintf(why, static_cast<size_t>(whySize), "the terminal has %d columns and %d rows", columns, rows);
+        return CONSOLE_TOO_SMALL;
     }
     PrepareResetSequence();
     StartCurses();
@@ -242,6 +258,7 @@ void PumpTerminal()
 const HostBackend TerminalHost = {
     .name = "terminal",
     .open = OpenTerminal,
+    .probe = nullptr,
     .close = CloseTerminal,
     .pump = PumpTerminal,
     .realClock = true,
