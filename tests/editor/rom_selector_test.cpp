@@ -256,6 +256,42 @@ TEST(RomSelectorTest, EnterOnARomOpensItInTheEditor)
         << Diagnose(kelp);
 }
 
+// Names beyond ASCII show through the PC's character set: a terminal that
+// takes UTF-8 shows e circumflex and omega as the PC has them, and "?" for
+// a character the set lacks; another terminal "?" for all of them. The ROM
+// chosen opens under its own name.
+TEST(RomSelectorTest, NamesShowThroughThePcsCharacterSetAndOpenAsTheyAre)
+{
+    struct Case {
+        const char* locale;
+        std::string first, second;  // the two names as the rows show them
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "For\xC3\xAAt \xCE\xA9.smc", "??.sfc"},
+        {"C", "For?t ?.smc", "??.sfc"},
+    };
+    for (const Case& c : cases) {
+        SelectorFolder folder;
+        const std::vector<uint8_t> rom = RandomRom(0x8000, 113);
+        Touch(folder / "For\xC3\xAAt \xCE\xA9.smc", rom);
+        Touch(folder / "\xE6\x97\xA5\xE6\x9C\xAC.sfc", RandomRom(0x8000, 114));
+        TerminalSession kelp({KELP}, In(folder.Path(), {{"LC_ALL", c.locale},
+                                                        {"KELP_VIDEO", "headless"},
+                                                        {"KELP_INPUT", EditorScript(folder)}}));
+        // Eleven and six columns from the entry column to the bar.
+        const std::string first = std::string(NAME_COLUMN, ' ') + c.first + std::string(BAR_COLUMN - 3 - 11, ' ') + "|";
+        const std::string second = std::string(NAME_COLUMN, ' ') + c.second + std::string(BAR_COLUMN - 3 - 6, ' ') + "|";
+        ASSERT_TRUE(kelp.WaitFor([&](const TerminalScreen& s) {
+            return s.Row(FIRST_ROW + 2) == first && s.Row(FIRST_ROW + 3) == second;
+        })) << c.locale << ": " << Diagnose(kelp);
+        kelp.Send(DOWN + DOWN);
+        ASSERT_TRUE(kelp.WaitFor([](const TerminalScreen& s) { return SelectedRow(s) == 2; })) << Diagnose(kelp);
+        kelp.Send(ENTER);
+        EXPECT_EQ(kelp.Finish(), 0) << Diagnose(kelp);
+        ExpectFreshView(folder, rom);
+    }
+}
+
 // Everything shown on the shell's screen: nothing, when kelp printed nothing.
 bool MainScreenIsBlank(const TerminalScreen& screen)
 {

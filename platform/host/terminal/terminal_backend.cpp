@@ -11,12 +11,15 @@
 // curses from installing its own. A terminal that hangs up is also taken as
 // the user asking the program to end.
 #define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +53,9 @@ size_t ResetLength = 0;
 
 std::FILE* TerminalFile = nullptr;
 SCREEN* Curses = nullptr;
+// The program's character type locale before the terminal took the user's
+// own (so that curses writes what the terminal takes, UTF-8 as a rule).
+char SavedCharacterLocale[256] = "";
 struct sigaction PreviousActions[SIGNAL_COUNT];
 struct sigaction ActionsBeforeCurses[CURSES_SIGNAL_COUNT];
 
@@ -121,6 +127,22 @@ void CloseDescriptor()
     TerminalDescriptor = -1;
 }
 
+// Curses writes characters in the character type of the program's locale:
+// the user's, while the terminal is open. True when it is UTF-8.
+bool TakeUsersCharacterLocale()
+{
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    std::snprintf(SavedCharacterLocale, sizeof SavedCharacterLocale, "%s", current ? current : "C");
+    return std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+void GiveBackCharacterLocale()
+{
+    if (SavedCharacterLocale[0])
+        std::setlocale(LC_CTYPE, SavedCharacterLocale);
+    SavedCharacterLocale[0] = '\0';
+}
+
 // Lets go of a terminal that curses has started on but that will not be
 // used.
 void EndCurses()
@@ -130,6 +152,7 @@ void EndCurses()
     Curses = nullptr;
     RemoveSignalHandlers();
     CloseDescriptor();
+    GiveBackCharacterLocale();
 }
 
 void StartCurses()
@@ -165,10 +188,12 @@ int OpenTerminal(char* why, int whySize)
     }
     ResetLength = 0;
     InstallSignalHandlers();
+    const bool unicode = TakeUsersCharacterLocale();
     Curses = newterm(nullptr, TerminalFile, TerminalFile);
     if (!Curses) {
         RemoveSignalHandlers();
         CloseDescriptor();
+        GiveBackCharacterLocale();
         std::snprintf(why, static_cast<size_t>(whySize), "the terminal type \"%s\" is not known", type);
         return -1;
     }
@@ -187,6 +212,7 @@ int OpenTerminal(char* why, int whySize)
     }
     PrepareResetSequence();
     StartCurses();
+    ChooseTerminalGlyphs(unicode);
     PresentTextScreen(true);
     return 0;
 }
@@ -195,12 +221,8 @@ void CloseTerminal()
 {
     if (!Curses)
         return;
-    endwin();
-    delscreen(Curses);
-    Curses = nullptr;
-    RemoveSignalHandlers();
+    EndCurses();
     ResetLength = 0;
-    CloseDescriptor();
 }
 
 bool TerminalHungUp()

@@ -134,4 +134,35 @@ TEST_F(WindowTitleTest, WithAnEditUnsavedTheSecondCloseRequestEndsKelp)
     EXPECT_TRUE(ReadBytes(folder / "demo.smc") == original);
 }
 
+// A ROM whose name is not ASCII names the window in UTF-8, under both of
+// the window's names (WM_NAME, which SDL gives as Latin-1, too); a name in
+// another encoding shows its stray bytes as U+FFFD, and the file opened is
+// the one named all the same.
+TEST_F(WindowTitleTest, ANameOutsideAsciiIsTheTitleInUtf8)
+{
+    if (!OnPath("xprop"))
+        GTEST_SKIP() << "xprop is not installed";
+    struct Case {
+        std::string file;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"For\xC3\xAAt \xCE\xA9.smc", "Kelp - For\xC3\xAAt \xCE\xA9.smc"},
+        {"caf\xE9.smc", "Kelp - caf\xEF\xBF\xBD.smc"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const std::string rom = folder / c.file;
+        std::filesystem::copy_file(DEMO_ROM, rom);
+        Child kelp;
+        ASSERT_TRUE(kelp.Start(KELP, {"kelp", rom}, {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display()}));
+        const std::string window = xvfb_.FindVisibleWindow("^Kelp - ", 20);
+        ASSERT_FALSE(window.empty()) << "no window for " << c.file;
+        EXPECT_EQ(xvfb_.TitleOnceItIs(window, c.title), c.title);
+        const std::string names = xvfb_.Run("LC_ALL=C.UTF-8 xprop -id " + window + " WM_NAME _NET_WM_NAME");
+        EXPECT_NE(names.find("WM_NAME(UTF8_STRING) = \"" + c.title + "\"\n"), std::string::npos) << names;
+        EXPECT_NE(names.find("_NET_WM_NAME(UTF8_STRING) = \"" + c.title + "\"\n"), std::string::npos) << names;
+    }
+}
+
 }  // namespace
