@@ -1,8 +1,10 @@
 // kelp's window title under a private Xvfb, read back with xdotool: "Kelp -
 // demo.smc" from the moment the window shows, "Kelp - demo.smc *" once an
-// EDIT has changed the ROM, and back without the star once Save has written
-// it; Esc then ends kelp at once. With the edit unsaved, the real window's
-// close request asks first, and a second one ends kelp.
+// EDIT (or a palette change) has changed what the files hold, and back
+// without the star once Save has written it (or Ctrl+Z taken it back); Esc
+// then ends kelp at once. With the edit unsaved, the real window's close
+// request asks first, and a second one ends kelp. A name beyond ASCII is
+// the title in UTF-8.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -111,6 +113,27 @@ TEST_F(WindowTitleTest, TheTitleNamesTheRomAndMarksUnsavedChanges)
     xvfb_.Run("xdotool keyup Escape");
     EXPECT_EQ(kelp.ReadLine(10), "Kelp v1.00b3 - SNES Graphics Editor");
     EXPECT_EQ(kelp.Wait(10), 0);
+}
+
+// A palette change marks the title too (Mod Pal's red level one up), until
+// Ctrl+Z takes it back.
+TEST_F(WindowTitleTest, APaletteChangeMarksTheTitleUntilUndone)
+{
+    ScratchFolder folder;
+    Child kelp;
+    std::string window;
+    ASSERT_TRUE(StartKelp(folder, &kelp, &window));
+    Click(window, MenuCell(3));
+    Click(window, {60, 120});  // the red bar's down arrow
+    Click(window, {146, 34});  // the editor's close box
+    EXPECT_EQ(xvfb_.TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
+    xvfb_.Run("xdotool windowfocus --sync " + window);
+    xvfb_.Run("xdotool keydown ctrl");
+    xvfb_.Run("xdotool keydown z");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    xvfb_.Run("xdotool keyup z");
+    xvfb_.Run("xdotool keyup ctrl");
+    EXPECT_EQ(xvfb_.TitleOnceItIs(window, "Kelp - demo.smc"), "Kelp - demo.smc");
 }
 
 // SDL turns the termination signal into the window's close request, as it
