@@ -58,6 +58,20 @@ std::vector<uint8_t> ColourWords()
     return ::testing::AssertionSuccess();
 }
 
+// Whether shot `name` shows the question at quit over the view, the pointer
+// at `pointer`.
+::testing::AssertionResult AsksAtQuit(const ScriptedRun& run, const std::string& name, const std::vector<uint8_t>& rom,
+                                      Point pointer)
+{
+    ViewModel behind;
+    PointAt(behind, pointer);
+    const PngFile& shot = run.Shot(name);
+    return SameFrame(shot,
+                     ExpectedDialogFrame(behind, rom, shot, pointer.x, pointer.y,
+                                         [](DialogPainter& d) { d.QuestionBox("Quit without saving?"); }),
+                     name);
+}
+
 class PaletteUndoTest : public ::testing::Test {
 protected:
     ScriptedRun Run(const std::vector<std::string>& script)
@@ -99,13 +113,7 @@ TEST_F(PaletteUndoTest, LoadPalIsUndoneRedoneAndAskedAboutAtQuit)
     ASSERT_FALSE(ShowsPaletteOf(loaded, start)) << "Load Pal changed nothing";
     EXPECT_TRUE(ShowsPaletteOf(run.Shot("undone"), start)) << "Ctrl+Z did not bring the palette back";
     EXPECT_TRUE(ShowsPaletteOf(run.Shot("redone"), loaded)) << "Ctrl+Y did not load it again";
-    ViewModel behind;
-    PointAt(behind, FILE_OK);
-    const PngFile& question = run.Shot("question");
-    EXPECT_TRUE(SameFrame(question,
-                          ExpectedDialogFrame(behind, rom, question, FILE_OK.x, FILE_OK.y,
-                                              [](DialogPainter& d) { d.QuestionBox("Quit without saving?"); }),
-                          "question"));
+    EXPECT_TRUE(AsksAtQuit(run, "question", rom, FILE_OK));
 }
 
 // Mod Pal's change counts as unsaved until Save Pal writes it (Esc would
@@ -133,13 +141,7 @@ TEST_F(PaletteUndoTest, ModPalIsUnsavedUntilSavePal)
     EXPECT_EQ(edited.palette[0].red, start.palette[0].red + 4);
     EXPECT_TRUE(ShowsPaletteOf(run.Shot("undone"), start)) << "Ctrl+Z did not put entry 0 back";
     EXPECT_EQ(ReadBytes(folder / "out.cg").size(), 512u);
-    ViewModel behind;
-    PointAt(behind, TYPE_OK);
-    const PngFile& question = run.Shot("question");
-    EXPECT_TRUE(SameFrame(question,
-                          ExpectedDialogFrame(behind, rom, question, TYPE_OK.x, TYPE_OK.y,
-                                              [](DialogPainter& d) { d.QuestionBox("Quit without saving?"); }),
-                          "question"));
+    EXPECT_TRUE(AsksAtQuit(run, "question", rom, TYPE_OK));
 }
 
 // Rotation is how the palette is viewed: Esc after it ends kelp at once.

@@ -23,6 +23,14 @@ std::vector<std::string> GotoLines(const std::string& offset)
     return {Click(MenuCell(0)), Click(GotoField()), "type " + offset, Click(GotoOk()), "wait 3"};
 }
 
+// `rom` in the file game.smc of `folder`; its path.
+std::string WriteRom(const ScratchFolder& folder, const std::vector<uint8_t>& rom)
+{
+    const std::string path = folder / "game.smc";
+    WriteBytes(path, rom);
+    return path;
+}
+
 // The colour pixel (c, r) of the shown tile (column, row) does not have.
 int OtherColour(const ViewModel& view, const std::vector<uint8_t>& rom, int column, int row, int c, int r)
 {
@@ -77,8 +85,7 @@ TEST(TilePickTest, AfterGotoEditStoresIntoThePickedTileOffThePage)
 {
     const std::vector<uint8_t> original = RandomRom(0x8000, 157);
     ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
+    const std::string path = WriteRom(folder, original);
     ViewModel view;
     view.offset = 0xA00;
     std::vector<uint8_t> rom = original;
@@ -157,8 +164,7 @@ TEST_P(KeysAndThePickTest, KeysThatKeepTheFormatAndHeightKeepThePick)
     const KeyCase& c = GetParam();
     const std::vector<uint8_t> original = RandomRom(0x8000, 167);
     ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
+    const std::string path = WriteRom(folder, original);
     const KelpFolder withoutExtensions;
     ViewModel view;
     const int colour = OtherColour(view, original, 3, 2, 1, 1);
@@ -209,8 +215,7 @@ TEST(TilePickTest, EscWithAChangeToUndoKeepsThePick)
 {
     const std::vector<uint8_t> original = RandomRom(0x8000, 173);
     ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
+    const std::string path = WriteRom(folder, original);
     ViewModel view;
     const int colour = OtherColour(view, original, 3, 2, 1, 1);
     ScriptedRun run = RunScriptOn(path, {Click(TileCell(3, 2)), Click(PaletteCell(colour)), Move(GridCell(1, 1)),
