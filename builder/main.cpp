@@ -16,6 +16,7 @@
 #include "builder/entry_symbols.h"
 #include "builder/extension_writer.h"
 #include "builder/output_file.h"
+#include "extformat/release.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "editor/editor_session.h"
+#include "extformat/release.h"
 
 // The design's version string names the same release.
 static_assert(std::string_view(KELP_VERSION).ends_with(KELP_RELEASE));

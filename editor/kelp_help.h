@@ -10,6 +10,5 @@
 // for (ProgramDir), named as it is; empty when the system could not tell.
 void PrintKelpHelp(const char* programDir);
 
-// "kelp " and the release (KELP_RELEASE, set by the build for the three
-// programs) on standard output.
+// "kelp " and the release (extformat/release.h) on standard output.
 void PrintKelpVersion();

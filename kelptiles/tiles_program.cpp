@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "extformat/release.h"
 #include "kelptiles/sheets/tiles_commands.h"
 #include "kelptiles/tiles_command_table.h"
 
