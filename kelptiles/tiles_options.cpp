@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/view/editor_keys.h"
+#include "editor/view/palette_rotation.h"
 #include "kelptiles/tiles_command_table.h"
 #include "kelptiles/tiles_numbers.h"
 
@@ -12,6 +12,7 @@ namespace {
 constexpr const char* HELP_TEXT =
     "Usage: kelptiles export ROM PNG [options]\n"
     "       kelptiles import ROM PNG [options]\n"
+    "       kelptiles --help | --version\n"
     "\n"
     "export writes tiles of the ROM as an 8-bit indexed PNG, a tile a cell, a\n"
     "colour index a pixel. import stores the tiles of such a PNG back into the\n"
