@@ -108,11 +108,12 @@ int UnpackGbaLz(bool lz11, const uint8_t* packed, size_t packedSize, uint8_t* ou
         if (copy.distance == 1)
             result->warnings |= CODEC_WARN_DISTANCE_ONE;
         uint8_t* to = out + written;
+        const uint8_t* from = to - copy.distance;
         if (copy.distance >= copy.length)
-            std::memcpy(to, to - copy.distance, copy.length);
+            std::memcpy(to, from, copy.length);
         else
             for (size_t k = 0; k < copy.length; ++k)
-                to[k] = to[k - copy.distance];
+                to[k] = from[k];
         written += copy.length;
         at += copy.bytes;
     }

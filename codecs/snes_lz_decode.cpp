@@ -61,14 +61,18 @@ void RunChunk(const SnesLzChunk& chunk, const uint8_t* in, uint8_t* out, size_t 
         for (size_t k = 0; k < n; ++k)
             to[k] = static_cast<uint8_t>(out[chunk.value + k] ^ 0xFF);
         break;
-    case LZ_RELATIVE_COPY:
+    case LZ_RELATIVE_COPY: {
+        const uint8_t* from = to - chunk.value;
         for (size_t k = 0; k < n; ++k)
-            to[k] = to[k - chunk.value];
+            to[k] = from[k];
         break;
-    case LZ_XOR_RELATIVE_COPY:
+    }
+    case LZ_XOR_RELATIVE_COPY: {
+        const uint8_t* from = to - chunk.value;
         for (size_t k = 0; k < n; ++k)
-            to[k] = static_cast<uint8_t>(to[k - chunk.value] ^ 0xFF);
+            to[k] = static_cast<uint8_t>(from[k] ^ 0xFF);
         break;
+    }
     case LZ_BITREV_COPY:
         for (size_t k = 0; k < n; ++k)
             to[k] = REVERSED_BITS.table[out[chunk.value + k]];
