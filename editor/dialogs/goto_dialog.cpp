@@ -34,15 +34,6 @@ int HexDigitValue(char c)
     return -1;
 }
 
-// The leading hexadecimal digits of the text; 0 when there are none.
-int32_t ReadHex(const char* text)
-{
-    int32_t number = 0;
-    for (int digits = 0; digits < GOTO_DIGITS && HexDigitValue(text[digits]) >= 0; ++digits)
-        number = number * 16 + HexDigitValue(text[digits]);
-    return number;
-}
-
 // The offset the field holds. A field whose buffer is not the six digits'
 // (it could not be resized) is not read past the dialog's buffer.
 void TakeOffset(Window* dialog)
@@ -52,7 +43,7 @@ void TakeOffset(Window* dialog)
         return;
     char text[TEXT_BUFFER_SIZE] = {};
     SendMessage(field, TF_GETTEXT, PointerValue(text));
-    RomOffset = ReadHex(text);
+    RomOffset = ReadHexDigits(text);
 }
 
 bool IsFieldKey(WindowValue value)
@@ -64,6 +55,14 @@ bool IsFieldKey(WindowValue value)
 }
 
 }  // namespace
+
+int32_t ReadHexDigits(const char* text)
+{
+    int32_t number = 0;
+    for (int digits = 0; digits < GOTO_DIGITS && HexDigitValue(text[digits]) >= 0; ++digits)
+        number = number * 16 + HexDigitValue(text[digits]);
+    return number;
+}
 
 Window* CreateGotoDialog()
 {

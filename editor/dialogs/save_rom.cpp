@@ -5,6 +5,8 @@
 #include "editor/dialogs/message_box.h"
 #include "editor/dialogs/question_box.h"
 #include "editor/editor_state.h"
+#include "editor/packed/packed_block.h"
+#include "editor/packed/packed_view.h"
 #include "editor/view/edit_history.h"
 #include "platform/file_replace.h"
 
@@ -17,6 +19,8 @@ bool SaveCommand()
 {
     if (!AskYesNo("Save?"))
         return false;
+    if (PackedBlockOpen())
+        return SavePackedRom();
     // What the file will hold must be the state the history marks saved.
     RecordRomChanges();
     if (WriteRomFile() != 0) {

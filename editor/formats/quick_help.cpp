@@ -1,5 +1,6 @@
 // The built-in formats' help: one page of Quick Help for the pager.
 #include "editor/formats/tile_format.h"
+#include "editor/packed/packed_help.h"
 
 namespace {
 
@@ -21,4 +22,4 @@ constexpr char QUICK_HELP[] =
 
 }  // namespace
 
-const char* const BuiltinHelpPages[2] = {QUICK_HELP, nullptr};
+const char* const BuiltinHelpPages[3] = {QUICK_HELP, PACKED_BLOCK_HELP, nullptr};

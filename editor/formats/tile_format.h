@@ -56,4 +56,4 @@ inline const TileFormat& CurrentTileFormat()
 }
 
 // The built-in formats' help: the Quick Help text, then null.
-extern const char* const BuiltinHelpPages[2];
+extern const char* const BuiltinHelpPages[3];

@@ -61,6 +61,9 @@ struct EditHistory {
 };
 
 EditHistory History;
+// The ROM's history while a packed block's is current.
+EditHistory Aside;
+bool AsideHeld = false;
 
 uint8_t* BytesBefore(ChangeSpan* span) { return reinterpret_cast<uint8_t*>(span + 1); }
 uint8_t* BytesAfter(ChangeSpan* span) { return BytesBefore(span) + span->length; }
@@ -223,11 +226,10 @@ void PutBack(EditChange* change, bool after)
     }
 }
 
-}  // namespace
-
-int StartEditHistory()
+// Takes RomData as the known bytes of the empty History. 0, or -1 after the
+// library error.
+int TakeRomData()
 {
-    StopEditHistory();
     const size_t size = RomSize > 0 ? static_cast<size_t>(RomSize) : 0;
     History.known = static_cast<uint8_t*>(AllocateMemory(size));
     if (!History.known) {
@@ -240,7 +242,8 @@ int StartEditHistory()
     return 0;
 }
 
-void StopEditHistory()
+// Frees History and leaves it empty, its state numbers going on.
+void FreeHistory()
 {
     EmptyHistory();
     FreeMemory(History.known);
@@ -248,6 +251,56 @@ void StopEditHistory()
     History = EditHistory{};
     History.lastNumber = lastNumber;
     History.state = History.savedState = ++History.lastNumber;
+}
+
+}  // namespace
+
+int StartEditHistory()
+{
+    StopEditHistory();
+    return TakeRomData();
+}
+
+void StopEditHistory()
+{
+    BringEditHistoryBack();
+    FreeHistory();
+}
+
+int SetEditHistoryAside()
+{
+    if (AsideHeld)
+        return 0;
+    Aside = History;
+    History = EditHistory{};
+    History.lastNumber = Aside.lastNumber;
+    History.state = History.savedState = ++History.lastNumber;
+    AsideHeld = true;
+    if (TakeRomData() != 0) {
+        History = Aside;
+        AsideHeld = false;
+        return -1;
+    }
+    return 0;
+}
+
+void SwapEditHistories()
+{
+    if (!AsideHeld)
+        return;
+    const EditHistory current = History;
+    History = Aside;
+    Aside = current;
+}
+
+void BringEditHistoryBack()
+{
+    if (!AsideHeld)
+        return;
+    FreeHistory();
+    History = Aside;
+    Aside = EditHistory{};
+    AsideHeld = false;
 }
 
 bool RecordRomChanges()
@@ -310,7 +363,7 @@ void MarkRomSaved()
 
 bool RomUnsaved()
 {
-    return History.state != History.savedState;
+    return History.state != History.savedState || (AsideHeld && Aside.state != Aside.savedState);
 }
 
 int UndoableChanges()

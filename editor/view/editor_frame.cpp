@@ -6,6 +6,8 @@
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
 #include "editor/formats/tile_format.h"
+#include "editor/packed/packed_block.h"
+#include "editor/packed/packed_view.h"
 #include "editor/view/editor_keys.h"
 #include "editor/view/menu_bar.h"
 #include "editor/view/pointer.h"
@@ -20,14 +22,22 @@
 
 namespace {
 
+// A packed block open in the view names itself on the first and third
+// lines.
 void DrawStatusLines()
 {
     const TileFormat& format = CurrentTileFormat();
-    PrintText(Screen, FieldFont, "%.6X W:%d H:%d", STATUS_X, STATUS_LINE1_Y, GuiWhite, RomOffset,
-              format.getWidth(), format.getHeight());
+    if (PackedBlockOpen())
+        DrawPackedOffsetLine();
+    else
+        PrintText(Screen, FieldFont, "%.6X W:%d H:%d", STATUS_X, STATUS_LINE1_Y, GuiWhite, RomOffset,
+                  format.getWidth(), format.getHeight());
     PrintText(Screen, FieldFont, "COL:%d PAL:%d", STATUS_X, STATUS_LINE2_Y, GuiWhite,
               format.getColumns(), PaletteRotation);
-    PrintText(Screen, FieldFont, "%s", STATUS_X, STATUS_LINE3_Y, GuiWhite, format.name ? format.name : "");
+    if (PackedBlockOpen())
+        DrawPackedFormatLine();
+    else
+        PrintText(Screen, FieldFont, "%s", STATUS_X, STATUS_LINE3_Y, GuiWhite, format.name ? format.name : "");
 }
 
 // Raised: light top and left edges, dark bottom and right ones.

@@ -7,6 +7,8 @@
 #include "editor/editor_state.h"
 #include "editor/gui_colors.h"
 #include "editor/formats/tile_format.h"
+#include "editor/packed/packed_block.h"
+#include "editor/packed/packed_view.h"
 #include "editor/view/edit_history.h"
 #include "editor/view/quit_question.h"
 #include "gfx/input/keyboard.h"
@@ -100,6 +102,7 @@ constexpr HeldKey VIEW_KEYS[] = {
     {0x1B, true, TallerTiles},    // ]
     {0x28, true, RotatePaletteLeft},  // '
     {0x27, true, RotatePaletteRight}, // ;
+    {0x16, true, PackedBlockKey},     // U: a packed block opened, or put back
 };
 
 enum class KeyResult { NONE, ACTED, QUIT };
@@ -253,7 +256,10 @@ int EditorKeys()
         result = RunFormatKeys();
     if (result == KeyResult::NONE && Held(KEY_ESC)) {
         WaitForRelease(KEY_ESC);
-        return QuitConfirmed() ? 0 : 1;
+        // In a packed block Esc leaves it as U does.
+        if (!PackedBlockOpen())
+            return QuitConfirmed() ? 0 : 1;
+        PackedBlockKey();
     }
     if (result == KeyResult::QUIT)
         return QuitConfirmed() ? 0 : 1;

@@ -12,6 +12,7 @@
 #include "editor/editor_state.h"
 #include "editor/formats/row_codecs.h"
 #include "editor/formats/tile_format.h"
+#include "editor/packed/packed_help.h"
 #include "editor/editor_fixture.h"
 #include "editor/formats/tile_reference.h"
 
@@ -63,10 +64,11 @@ TEST_F(BuiltinFormatsTest, SlotsOneToFiveHoldTheBuiltInsAndTheRestAreEmpty)
         EXPECT_EQ(std::memcmp(&FormatTable[slot], zero, sizeof zero), 0) << slot;
 }
 
-TEST_F(BuiltinFormatsTest, HelpIsOnePageOfFourteenLines)
+TEST_F(BuiltinFormatsTest, HelpIsTheQuickHelpOfFourteenLinesThenPackedBlocks)
 {
     ASSERT_NE(BuiltinHelpPages[0], nullptr);
-    EXPECT_EQ(BuiltinHelpPages[1], nullptr);
+    EXPECT_STREQ(BuiltinHelpPages[1], PACKED_BLOCK_HELP);
+    EXPECT_EQ(BuiltinHelpPages[2], nullptr);
     const std::string page = BuiltinHelpPages[0];
     EXPECT_EQ(page.rfind("KELP v1.2 - Quick Help\n", 0), 0u);
     EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 13);

@@ -1,11 +1,12 @@
 // The help pager. On the built kelp: the Help cell opens the Quick Help page,
-// Left and Right stay on it (it is the only page), Esc brings the view back
-// without ending the program. In the program's own parts, with a format of
+// Right turns to the page on packed blocks and Left back, Esc brings the view
+// back without ending the program. In the program's own parts, with a format of
 // three pages: the pages it shows for a row of keys, and the formats without
 // pages.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "editor/gui_colors.h"
 #include "editor/view/help_pager.h"
 #include "editor/formats/tile_format.h"
+#include "editor/packed/packed_help.h"
 #include "gfx/display/graphics_mode.h"
 #include "gfx/input/keyboard.h"
 #include "editor/kelp_script.h"
@@ -56,12 +58,22 @@ TEST(HelpPagerTest, HelpShowsTheQuickHelpUntilEsc)
 {
     const std::vector<uint8_t> rom(0x4000, 0x3C);
     ScriptedRun run = RunScript(rom, {"click 59 195", "wait 2", "shot help", "key Right", "wait 2", "shot right",
-                                      "key Left", "wait 2", "shot left", "key Esc", "wait 3", "shot back", "key Esc"});
+                                      "key Right", "wait 2", "shot last", "key Left", "wait 2", "shot left",
+                                      "key Esc", "wait 3", "shot back", "key Esc"});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
-    const std::vector<std::string> lines(std::begin(QUICK_HELP_LINES), std::end(QUICK_HELP_LINES));
-    for (const char* name : {"help", "right", "left"}) {
-        const PngFile& shot = run.Shot(name);
-        EXPECT_TRUE(SameFrame(shot, ExpectedPage(PaletteOfShot(shot), lines, 1, 1), name));
+    const std::vector<std::string> quick(std::begin(QUICK_HELP_LINES), std::end(QUICK_HELP_LINES));
+    std::vector<std::string> packed;
+    std::stringstream text(PACKED_BLOCK_HELP);
+    for (std::string line; std::getline(text, line);)
+        packed.push_back(line);
+    const struct {
+        const char* shot;
+        const std::vector<std::string>& lines;
+        int page;
+    } pages[] = {{"help", quick, 1}, {"right", packed, 2}, {"last", packed, 2}, {"left", quick, 1}};
+    for (const auto& page : pages) {
+        const PngFile& shot = run.Shot(page.shot);
+        EXPECT_TRUE(SameFrame(shot, ExpectedPage(PaletteOfShot(shot), page.lines, page.page, 2), page.shot));
     }
     ViewModel view;
     view.mouseX = 59;

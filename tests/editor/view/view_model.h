@@ -46,6 +46,10 @@ struct ViewModel {
     int mouseX = 160;  // where the mouse driver puts the pointer
     int mouseY = 100;
     bool editPressed = false;  // the frame that took a press on EDIT
+    // A packed block open in the view: its compression and its ROM offset;
+    // `offset` is then the offset within it.
+    const char* packedName = nullptr;
+    int packedAt = 0;
 
     int Rows() const { return 160 / height; }
     int TileBytes() const { return format ? format->tileBytes : height * BUILTIN_BITS[slot]; }
@@ -232,11 +236,15 @@ public:
     {
         Tiles(view, rom);
         char line[64];
-        std::snprintf(line, sizeof line, "%.6X W:%d H:%d", view.offset, 8, view.height);
+        if (view.packedName)
+            std::snprintf(line, sizeof line, "%.6X:%.4X H:%d", view.packedAt, view.offset, view.height);
+        else
+            std::snprintf(line, sizeof line, "%.6X W:%d H:%d", view.offset, 8, view.height);
         Text(FixedFont, line, 0, 160, white_);
         std::snprintf(line, sizeof line, "COL:%d PAL:%d", view.columns, view.rotation);
         Text(FixedFont, line, 0, 170, white_);
-        Text(FixedFont, view.Name(), 0, 180, white_);
+        Text(FixedFont, view.packedName ? std::string(view.Name()) + " " + view.packedName : view.Name(), 0, 180,
+             white_);
         // EDIT, raised.
         Fill(165, 0, 40, 14, grey_);
         Fill(165, 0, 40, 1, white_);
