@@ -3,6 +3,9 @@
 //
 //   kelptiles export ROM PNG [options]
 //   kelptiles import ROM PNG [options]
+//   kelptiles unpack ROM OUT --compression NAME --offset N [--size N]
+//   kelptiles pack IN OUT --compression NAME
+//   kelptiles scan ROM --compression NAME [--min-size N]
 //   kelptiles --help                     (or -h: the help, status 0)
 //
 // Exit status 0 after a whole export or import (or a dry run), 1 after a

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "kelptiles/packing/packing_commands.h"
 #include "kelptiles/sheets/tiles_commands.h"
 
 namespace {
@@ -12,6 +13,9 @@ namespace {
 constexpr TilesCommandEntry TILES_COMMANDS[] = {
     {"export", nullptr, RunSheetCommand},
     {"import", nullptr, RunSheetCommand},
+    {"unpack", UNPACK_HELP, RunUnpackCommand},
+    {"pack", PACK_HELP, RunPackCommand},
+    {"scan", SCAN_HELP, RunScanCommand},
 };
 
 }  // namespace

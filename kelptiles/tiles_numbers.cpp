@@ -42,3 +42,10 @@ bool ReadOffset(const char* text, int32_t* offset)
         text += 2;
     return ReadNumber(text, 16, 0, INT32_MAX, offset);
 }
+
+bool ReadByteCount(const char* text, int32_t* count)
+{
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return ReadNumber(text + 2, 16, 0, INT32_MAX, count);
+    return ReadNumber(text, 10, 0, INT32_MAX, count);
+}

@@ -11,3 +11,6 @@ bool ReadNumber(const char* text, int base, int64_t low, int64_t high, int32_t* 
 
 // A hexadecimal offset as kelp's Goto takes it, with or without "0x".
 bool ReadOffset(const char* text, int32_t* offset);
+
+// A count of bytes: decimal, or hexadecimal after "0x".
+bool ReadByteCount(const char* text, int32_t* count);

@@ -31,7 +31,7 @@ struct Misuse {
 
 const Misuse MISUSES[] = {
     {{}, "no command given"},
-    {{"frobnicate", "ROM", "x.png"}, "frobnicate: the command is export or import"},
+    {{"frobnicate", "ROM", "x.png"}, "frobnicate: the command is export, import, unpack, pack or scan"},
     {{"export"}, "no ROM given"},
     {{"import", "ROM"}, "no PNG given"},
     {{"export", "ROM", "x.png", "y.png"}, "y.png: one ROM and one PNG are all a command takes"},
