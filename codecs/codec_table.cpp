@@ -4,11 +4,13 @@
 
 #include "codecs/codec.h"
 #include "codecs/format_routines.h"
+#include "codecs/gba_header.h"
+#include "codecs/snes_lz_chunks.h"
 
 namespace {
 
-constexpr size_t SNES_LIMIT = 0x10000;
-constexpr size_t GBA_LIMIT = 0x40000;
+// LZSS's games keep to the same 64 KiB as the LC_LZ2 family.
+constexpr size_t SNES_LIMIT = SNES_LZ_LIMIT;
 
 bool SameName(const char* a, const char* b)
 {

@@ -20,19 +20,24 @@
 // one, and a decoder warns of it.
 #include <cstring>
 
+#include "codecs/copy_parse.h"
 #include "codecs/flag_groups.h"
 #include "codecs/format_routines.h"
-#include "codecs/match_finder.h"
-#include "codecs/optimal_parse.h"
+#include "codecs/gba_header.h"
 
 namespace {
 
 constexpr uint8_t TYPE_LZ10 = 0x10;
 constexpr uint8_t TYPE_LZ11 = 0x11;
-constexpr size_t HEADER_SIZE = 4;
-// The GBA's EWRAM: no block it unpacks is larger.
-constexpr size_t GBA_LIMIT = 0x40000;
 constexpr size_t FARTHEST = 0x1000;
+constexpr int32_t LZ10_LONGEST = 18;
+constexpr int32_t LZ11_LONGEST = 0x10110;
+
+// The copies' lengths and costs: LZ10's one kind, LZ11's three.
+constexpr ParseClass LZ10_COPIES[] = {{.shortest = 3, .longest = LZ10_LONGEST, .cost = 2, .costPerByte = 0}};
+constexpr ParseClass LZ11_COPIES[] = {{.shortest = 3, .longest = 16, .cost = 2, .costPerByte = 0},
+                                      {.shortest = 17, .longest = 0x110, .cost = 3, .costPerByte = 0},
+                                      {.shortest = 0x111, .longest = LZ11_LONGEST, .cost = 4, .costPerByte = 0}};
 
 struct GbaCopy {
     size_t bytes;  // the command's own
@@ -65,43 +70,31 @@ bool ReadCopy(bool lz11, const uint8_t* packed, size_t packedSize, size_t at, Gb
     return true;
 }
 
-int Refuse(UnpackResult* result, int error, size_t at)
-{
-    result->error = error;
-    result->at = at;
-    result->read = at;
-    return error;
-}
-
 int UnpackGbaLz(bool lz11, const uint8_t* packed, size_t packedSize, uint8_t* out, size_t capacity,
                 const UnpackOptions& options, UnpackResult* result)
 {
-    *result = UnpackResult{};
-    if (packedSize < HEADER_SIZE)
-        return Refuse(result, CODEC_TRUNCATED, 0);
-    if (packed[0] != (lz11 ? TYPE_LZ11 : TYPE_LZ10))
-        return Refuse(result, CODEC_BAD_HEADER, 0);
-    const size_t size = size_t(packed[1]) | size_t(packed[2]) << 8 | size_t(packed[3]) << 16;
-    if (size > (capacity < GBA_LIMIT ? capacity : GBA_LIMIT))
-        return Refuse(result, CODEC_TOO_LARGE, 0);
+    size_t size = 0;
+    if (int error = ReadGbaHeader(packed, packedSize, lz11 ? TYPE_LZ11 : TYPE_LZ10, capacity, &size, result);
+        error != CODEC_OK)
+        return error;
     FlagReader flags{FLAGS_HIGH_FIRST};
-    size_t at = HEADER_SIZE, written = 0;
+    size_t at = GBA_HEADER_SIZE, written = 0;
     while (written < size) {
         bool isCopy = false;
         if (!flags.Next(packed, packedSize, &at, &isCopy) || at >= packedSize)
-            return Refuse(result, CODEC_NO_END, at);
+            return RefuseBlock(result, CODEC_NO_END, at, at);
         if (!isCopy) {
             out[written++] = packed[at++];
             continue;
         }
         GbaCopy copy;
         if (!ReadCopy(lz11, packed, packedSize, at, &copy))
-            return Refuse(result, CODEC_TRUNCATED, at);
+            return RefuseBlock(result, CODEC_TRUNCATED, at, at);
         if (copy.distance > written)
-            return Refuse(result, CODEC_COPY_BEFORE_START, at);
+            return RefuseBlock(result, CODEC_COPY_BEFORE_START, at, at);
         if (copy.length > size - written) {
             if (!options.lenient)
-                return Refuse(result, CODEC_OVERRUN, at);
+                return RefuseBlock(result, CODEC_OVERRUN, at, at);
             copy.length = size - written;
             result->warnings |= CODEC_WARN_OVERRUN_CUT;
         }
@@ -148,48 +141,23 @@ int PackGbaLz(bool lz11, const uint8_t* data, size_t size, const PackOptions& op
     *packedSize = 0;
     if (size > GBA_LIMIT)
         return CODEC_TOO_LARGE;
-    MatchIndex index;
-    if (int error = BuildMatchIndex(data, size, MATCH_PLAIN, 0, &index); error != CODEC_OK)
-        return error;
-    WorkArray<int32_t> reach, source;
-    if (!reach.Allocate(size + 1) || !source.Allocate(size + 1))
-        return CODEC_NO_MEMORY;
     const MatchWindow window = {.nearest = size_t(options.vramSafe ? 2 : 1),
                                 .farthest = FARTHEST,
-                                .longest = lz11 ? 0x10110 : 18};
-    if (int error = FindLongestMatches(index, window, reach.data(), source.data()); error != CODEC_OK)
+                                .longest = lz11 ? LZ11_LONGEST : LZ10_LONGEST};
+    CopyParse parse;
+    if (int error = FindCopyParse(data, size, 0, window, lz11 ? LZ11_COPIES : LZ10_COPIES, lz11 ? 3 : 1, &parse);
+        error != CODEC_OK)
         return error;
-    ParseKind kinds[2];
-    kinds[0].classCount = 1;
-    kinds[0].classes[0] = {1, 1, 1, 0};
-    kinds[1].reach = reach.data();
-    if (lz11) {
-        kinds[1].classCount = 3;
-        kinds[1].classes[0] = {3, 16, 2, 0};
-        kinds[1].classes[1] = {17, 0x110, 3, 0};
-        kinds[1].classes[2] = {0x111, 0x10110, 4, 0};
-    } else {
-        kinds[1].classCount = 1;
-        kinds[1].classes[0] = {3, 18, 2, 0};
-    }
-    WorkArray<ParseStep> steps;
-    size_t stepCount = 0;
-    int64_t cost = 0;
-    if (int error = FindCheapestParse(size, kinds, 2, 8, &steps, &stepCount, &cost); error != CODEC_OK)
-        return error;
-    out[0] = lz11 ? TYPE_LZ11 : TYPE_LZ10;
-    out[1] = uint8_t(size);
-    out[2] = uint8_t(size >> 8);
-    out[3] = uint8_t(size >> 16);
+    PutGbaHeader(lz11 ? TYPE_LZ11 : TYPE_LZ10, size, out);
     FlagWriter flags{FLAGS_HIGH_FIRST};
-    size_t at = HEADER_SIZE, i = 0;
-    for (size_t s = 0; s < stepCount; ++s) {
-        const size_t length = size_t(steps[s].length);
-        flags.Next(out, &at, steps[s].kind == 1);
-        if (steps[s].kind == 0)
+    size_t at = GBA_HEADER_SIZE, i = 0;
+    for (size_t s = 0; s < parse.stepCount; ++s) {
+        const size_t length = size_t(parse.steps[s].length);
+        flags.Next(out, &at, parse.steps[s].kind == 1);
+        if (parse.steps[s].kind == 0)
             out[at++] = data[i];
         else
-            PutCopy(lz11, length, i - size_t(source[i]), out, &at);
+            PutCopy(lz11, length, i - size_t(parse.source[i]), out, &at);
         i += length;
     }
     *packedSize = at;

@@ -10,51 +10,37 @@
 #include <cstring>
 
 #include "codecs/format_routines.h"
+#include "codecs/gba_header.h"
 #include "codecs/optimal_parse.h"
 
 namespace {
 
 constexpr uint8_t TYPE_RLE = 0x30;
-constexpr size_t HEADER_SIZE = 4;
-constexpr size_t GBA_LIMIT = 0x40000;
 constexpr size_t SHORTEST_RUN = 3;
 constexpr size_t LONGEST_RUN = 130;
 constexpr size_t LONGEST_LITERAL = 128;
-
-int Refuse(UnpackResult* result, int error, size_t at)
-{
-    result->error = error;
-    result->at = at;
-    result->read = at;
-    return error;
-}
 
 }  // namespace
 
 int UnpackGbaRle(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t capacity,
                  const UnpackOptions& options, UnpackResult* result)
 {
-    *result = UnpackResult{};
-    if (packedSize < HEADER_SIZE)
-        return Refuse(result, CODEC_TRUNCATED, 0);
-    if (packed[0] != TYPE_RLE)
-        return Refuse(result, CODEC_BAD_HEADER, 0);
-    const size_t size = size_t(packed[1]) | size_t(packed[2]) << 8 | size_t(packed[3]) << 16;
-    if (size > (capacity < GBA_LIMIT ? capacity : GBA_LIMIT))
-        return Refuse(result, CODEC_TOO_LARGE, 0);
-    size_t at = HEADER_SIZE, written = 0;
+    size_t size = 0;
+    if (int error = ReadGbaHeader(packed, packedSize, TYPE_RLE, capacity, &size, result); error != CODEC_OK)
+        return error;
+    size_t at = GBA_HEADER_SIZE, written = 0;
     while (written < size) {
         if (at >= packedSize)
-            return Refuse(result, CODEC_NO_END, at);
+            return RefuseBlock(result, CODEC_NO_END, at, at);
         const uint8_t flag = packed[at];
         const bool run = flag & 0x80;
         size_t length = (flag & 0x7F) + (run ? SHORTEST_RUN : 1);
         const size_t operand = run ? 1 : length;
         if (packedSize - at - 1 < operand)
-            return Refuse(result, CODEC_TRUNCATED, at);
+            return RefuseBlock(result, CODEC_TRUNCATED, at, at);
         if (length > size - written) {
             if (!options.lenient)
-                return Refuse(result, CODEC_OVERRUN, at);
+                return RefuseBlock(result, CODEC_OVERRUN, at, at);
             length = size - written;
             result->warnings |= CODEC_WARN_OVERRUN_CUT;
         }
@@ -91,11 +77,8 @@ int PackGbaRle(const uint8_t* data, size_t size, const PackOptions&, uint8_t* ou
     int64_t cost = 0;
     if (int error = FindCheapestParse(size, kinds, 2, 1, &steps, &stepCount, &cost); error != CODEC_OK)
         return error;
-    out[0] = TYPE_RLE;
-    out[1] = uint8_t(size);
-    out[2] = uint8_t(size >> 8);
-    out[3] = uint8_t(size >> 16);
-    size_t at = HEADER_SIZE, i = 0;
+    PutGbaHeader(TYPE_RLE, size, out);
+    size_t at = GBA_HEADER_SIZE, i = 0;
     for (size_t s = 0; s < stepCount; ++s) {
         const size_t length = size_t(steps[s].length);
         if (steps[s].kind == 1) {

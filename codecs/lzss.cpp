@@ -18,10 +18,10 @@
 // meaning 4096), the bytes before the output's start being the prefill.
 #include <cstring>
 
+#include "codecs/block_refusal.h"
+#include "codecs/copy_parse.h"
 #include "codecs/flag_groups.h"
 #include "codecs/format_routines.h"
-#include "codecs/match_finder.h"
-#include "codecs/optimal_parse.h"
 
 namespace {
 
@@ -45,14 +45,6 @@ bool RingByte(const uint8_t* out, int64_t from, int prefill, uint8_t* byte)
     return true;
 }
 
-int Refuse(UnpackResult* result, int error, size_t at, size_t read)
-{
-    result->error = error;
-    result->at = at;
-    result->read = read;
-    return error;
-}
-
 }  // namespace
 
 int UnpackLzss(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t capacity,
@@ -60,25 +52,25 @@ int UnpackLzss(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t ca
 {
     *result = UnpackResult{};
     if (!options.sizeGiven)
-        return Refuse(result, CODEC_SIZE_NEEDED, 0, 0);
+        return RefuseBlock(result, CODEC_SIZE_NEEDED, 0, 0);
     const size_t limit = capacity < LZSS_LIMIT ? capacity : LZSS_LIMIT;
     if (options.size > limit)
-        return Refuse(result, CODEC_TOO_LARGE, 0, 0);
+        return RefuseBlock(result, CODEC_TOO_LARGE, 0, 0);
     const size_t size = options.size;
     FlagReader flags{FLAGS_LOW_FIRST};
     size_t at = 0, written = 0;
     while (written < size) {
         bool literal = false;
         if (!flags.Next(packed, packedSize, &at, &literal))
-            return Refuse(result, CODEC_NO_END, at, at);
+            return RefuseBlock(result, CODEC_NO_END, at, at);
         if (literal) {
             if (at >= packedSize)
-                return Refuse(result, CODEC_NO_END, at, at);
+                return RefuseBlock(result, CODEC_NO_END, at, at);
             out[written++] = packed[at++];
             continue;
         }
         if (packedSize - at < 2)
-            return Refuse(result, at == packedSize ? CODEC_NO_END : CODEC_TRUNCATED, at, packedSize);
+            return RefuseBlock(result, at == packedSize ? CODEC_NO_END : CODEC_TRUNCATED, at, packedSize);
         const size_t position = packed[at] | (size_t(packed[at + 1]) & 0xF0) << 4;
         size_t length = (packed[at + 1] & 0x0F) + SHORTEST;
         size_t distance = (RING_START + written - position) % RING_SIZE;
@@ -86,7 +78,7 @@ int UnpackLzss(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t ca
             distance = RING_SIZE;
         if (length > size - written) {
             if (!options.lenient)
-                return Refuse(result, CODEC_OVERRUN, at, at);
+                return RefuseBlock(result, CODEC_OVERRUN, at, at);
             length = size - written;
             result->warnings |= CODEC_WARN_OVERRUN_CUT;
         }
@@ -97,7 +89,7 @@ int UnpackLzss(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t ca
         } else {
             for (size_t k = 0; k < length; ++k, ++written)
                 if (!RingByte(out, int64_t(written) - int64_t(distance), options.prefill, out + written))
-                    return Refuse(result, CODEC_RING_UNKNOWN, at, at);
+                    return RefuseBlock(result, CODEC_RING_UNKNOWN, at, at);
         }
         at += 2;
     }
@@ -112,36 +104,22 @@ int PackLzss(const uint8_t* data, size_t size, const PackOptions&, uint8_t* out,
     if (size > LZSS_LIMIT)
         return CODEC_TOO_LARGE;
     // The ring's zeros before the data are there to copy from.
-    MatchIndex index;
-    if (int error = BuildMatchIndex(data, size, MATCH_PLAIN, RING_SIZE, &index); error != CODEC_OK)
-        return error;
-    WorkArray<int32_t> reach, source;
-    if (!reach.Allocate(size + 1) || !source.Allocate(size + 1))
-        return CODEC_NO_MEMORY;
     const MatchWindow window = {.nearest = 1, .farthest = RING_SIZE, .longest = int32_t(LONGEST)};
-    if (int error = FindLongestMatches(index, window, reach.data(), source.data()); error != CODEC_OK)
-        return error;
-    ParseKind kinds[2];
-    kinds[0].classCount = 1;
-    kinds[0].classes[0] = {1, 1, 1, 0};
-    kinds[1].reach = reach.data();
-    kinds[1].classCount = 1;
-    kinds[1].classes[0] = {int32_t(SHORTEST), int32_t(LONGEST), 2, 0};
-    WorkArray<ParseStep> steps;
-    size_t stepCount = 0;
-    int64_t cost = 0;
-    if (int error = FindCheapestParse(size, kinds, 2, 8, &steps, &stepCount, &cost); error != CODEC_OK)
+    const ParseClass copies = {.shortest = int32_t(SHORTEST), .longest = int32_t(LONGEST), .cost = 2,
+                               .costPerByte = 0};
+    CopyParse parse;
+    if (int error = FindCopyParse(data, size, RING_SIZE, window, &copies, 1, &parse); error != CODEC_OK)
         return error;
     FlagWriter flags{FLAGS_LOW_FIRST};
     size_t at = 0, i = 0;
-    for (size_t s = 0; s < stepCount; ++s) {
-        const size_t length = size_t(steps[s].length);
-        flags.Next(out, &at, steps[s].kind == 0);
-        if (steps[s].kind == 0) {
+    for (size_t s = 0; s < parse.stepCount; ++s) {
+        const size_t length = size_t(parse.steps[s].length);
+        flags.Next(out, &at, parse.steps[s].kind == 0);
+        if (parse.steps[s].kind == 0) {
             out[at++] = data[i];
         } else {
             // The source's place in the ring, the prefill's included.
-            const size_t position = size_t((int64_t(RING_START) + source[i]) & int64_t(RING_SIZE - 1));
+            const size_t position = size_t((int64_t(RING_START) + parse.source[i]) & int64_t(RING_SIZE - 1));
             out[at++] = uint8_t(position);
             out[at++] = uint8_t((position >> 4 & 0xF0) | (length - SHORTEST));
         }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "codecs/snes_lz_chunks.h"
+#include "codecs/block_refusal.h"
 #include "codecs/format_routines.h"
 
 namespace {
@@ -103,12 +104,8 @@ int UnpackSnesLz(const SnesLzDialect& dialect, const uint8_t* packed, size_t pac
             error = fault;
         if (error == CODEC_OK && !chunk.end && chunk.output > limit - result->size)
             error = CODEC_TOO_LARGE;
-        if (error != CODEC_OK) {
-            result->error = error;
-            result->at = at;
-            result->read = error == CODEC_TRUNCATED ? packedSize : at;
-            return error;
-        }
+        if (error != CODEC_OK)
+            return RefuseBlock(result, error, at, error == CODEC_TRUNCATED ? packedSize : at);
         if (chunk.end) {
             result->read = chunk.next;
             return CODEC_OK;

@@ -136,14 +136,9 @@ int TakeOption(int argc, char** argv, int* index, TilesOptions* options)
         options->dryRun = true;
         return 0;
     }
-    char name[32];
+    char name[OPTION_NAME_SIZE];
     const char* value = nullptr;
-    if (const char* equals = std::strchr(argument, '='); equals && equals - argument < int(sizeof name)) {
-        std::snprintf(name, sizeof name, "%.*s", int(equals - argument), argument);
-        value = equals + 1;
-    } else {
-        std::snprintf(name, sizeof name, "%s", argument);
-    }
+    SplitOption(argument, name, &value);
     if (!TakesValue(name))
         return TilesMisuse("%s: no such option", argument);
     if (!value) {
@@ -155,6 +150,17 @@ int TakeOption(int argc, char** argv, int* index, TilesOptions* options)
 }
 
 }  // namespace
+
+void SplitOption(const char* argument, char (&name)[OPTION_NAME_SIZE], const char** value)
+{
+    *value = nullptr;
+    if (const char* equals = std::strchr(argument, '='); equals && equals - argument < OPTION_NAME_SIZE) {
+        std::snprintf(name, OPTION_NAME_SIZE, "%.*s", int(equals - argument), argument);
+        *value = equals + 1;
+    } else {
+        std::snprintf(name, OPTION_NAME_SIZE, "%s", argument);
+    }
+}
 
 int ReadTilesOptions(int argc, char** argv, TilesOptions* options)
 {

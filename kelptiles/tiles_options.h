@@ -42,6 +42,12 @@ struct TilesOptions {
     int32_t size = 0;
 };
 
+// An option's word split: "--name=value" into its name and value, "--name"
+// into its name and a null value. Names longer than the buffer of
+// OPTION_NAME_SIZE are cut (and then match no option).
+constexpr int OPTION_NAME_SIZE = 32;
+void SplitOption(const char* argument, char (&name)[OPTION_NAME_SIZE], const char** value);
+
 // Reads the command line into `options`. 0 when kelptiles can go on; -1
 // after printing the help on standard output (the program then ends with
 // status 0); TILES_MISUSE after saying what is wrong and the usage line on

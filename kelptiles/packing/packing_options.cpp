@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kelptiles/tiles_messages.h"
+#include "kelptiles/tiles_options.h"
 #include "kelptiles/tiles_numbers.h"
 
 namespace {
@@ -46,13 +47,10 @@ int TakeValue(Reading* reading, const char* name, const char* value)
 int TakeOption(Reading* reading, int argc, char** argv, int* index)
 {
     const char* argument = argv[*index];
-    char name[32];
+    char name[OPTION_NAME_SIZE];
     const char* value = nullptr;
-    if (const char* equals = std::strchr(argument, '='); equals && equals - argument < int(sizeof name)) {
-        std::snprintf(name, sizeof name, "%.*s", int(equals - argument), argument);
-        value = equals + 1;
-    } else {
-        std::snprintf(name, sizeof name, "%s", argument);
+    SplitOption(argument, name, &value);
+    if (!value) {
         if (*index + 1 >= argc)
             return TilesMisuseOf(reading->line->usage, "%s: the option needs a value", argument);
         value = argv[++*index];

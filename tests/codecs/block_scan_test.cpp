@@ -13,15 +13,6 @@
 
 namespace {
 
-Bytes Noise(size_t size, uint32_t seed)
-{
-    std::mt19937 random(seed);
-    Bytes bytes(size);
-    for (uint8_t& b : bytes)
-        b = uint8_t(random());
-    return bytes;
-}
-
 std::vector<FoundBlock> Scan(const Codec& codec, const Bytes& rom, const ScanRules& rules = {},
                              int* error = nullptr)
 {

@@ -12,15 +12,6 @@
 
 namespace {
 
-Bytes Noise(size_t size, uint32_t seed)
-{
-    std::mt19937 random(seed);
-    Bytes bytes(size);
-    for (uint8_t& b : bytes)
-        b = uint8_t(random());
-    return bytes;
-}
-
 // Each format's stream of the tile vector.
 Bytes TilesStream(const Codec& codec, Bytes* tiles)
 {

@@ -13,14 +13,6 @@
 
 namespace {
 
-uint8_t Reversed(uint8_t b)
-{
-    uint8_t r = 0;
-    for (int bit = 0; bit < 8; ++bit)
-        r = uint8_t(r | ((b >> bit) & 1) << (7 - bit));
-    return r;
-}
-
 // The longest run from i that `action` can write, by trying every source.
 size_t LongestRun(const Bytes& x, size_t i, SnesLzAction action)
 {

@@ -12,23 +12,6 @@
 
 namespace {
 
-uint8_t Reversed(uint8_t b)
-{
-    uint8_t r = 0;
-    for (int bit = 0; bit < 8; ++bit)
-        r = uint8_t(r | ((b >> bit) & 1) << (7 - bit));
-    return r;
-}
-
-Bytes Noise(size_t size, uint32_t seed, int values = 256)
-{
-    std::mt19937 random(seed);
-    Bytes bytes(size);
-    for (uint8_t& b : bytes)
-        b = uint8_t(random() % uint32_t(values));
-    return bytes;
-}
-
 Bytes Repeated(size_t size, uint8_t value) { return Bytes(size, value); }
 
 Bytes Pairs(size_t size)

@@ -3,9 +3,11 @@
 // corner cases, one line each of cases.tsv. For the tests and the codecs'
 // benchmark.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,4 +129,40 @@ inline UnpackOptions OptionsFor(const Codec& codec, size_t size)
         options.size = size;
     }
     return options;
+}
+
+// `size` bytes of noise from a generator with a fixed seed, each below
+// `values`.
+inline Bytes Noise(size_t size, uint32_t seed, int values = 256)
+{
+    std::mt19937 random(seed);
+    Bytes bytes(size);
+    for (uint8_t& b : bytes)
+        b = uint8_t(random() % uint32_t(values));
+    return bytes;
+}
+
+// The byte with its bits 0-7 in the other order, worked out a bit at a time.
+inline uint8_t Reversed(uint8_t b)
+{
+    uint8_t r = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        r = uint8_t(r | ((b >> bit) & 1) << (7 - bit));
+    return r;
+}
+
+// An LC_LZ2 stream at its least packed: every byte a literal, 1024 a
+// command. What an old tool might have left, with room to spare for a
+// better stream.
+inline Bytes LiteralLz2(const Bytes& data)
+{
+    Bytes stream;
+    for (size_t at = 0; at < data.size(); at += 1024) {
+        const size_t n = std::min<size_t>(1024, data.size() - at);
+        stream.push_back(uint8_t(0xE0 | (n - 1) >> 8));
+        stream.push_back(uint8_t(n - 1));
+        stream.insert(stream.end(), data.begin() + long(at), data.begin() + long(at + n));
+    }
+    stream.push_back(0xFF);
+    return stream;
 }

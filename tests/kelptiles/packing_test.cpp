@@ -21,21 +21,6 @@ const Bytes& Tiles()
     return tiles;
 }
 
-// LC_LZ2 at its least packed: the block as an old tool might have left it,
-// with room to spare for a better stream.
-Bytes LiteralLz2(const Bytes& data)
-{
-    Bytes stream;
-    for (size_t at = 0; at < data.size(); at += 1024) {
-        const size_t n = std::min<size_t>(1024, data.size() - at);
-        stream.push_back(uint8_t(0xE0 | (n - 1) >> 8));
-        stream.push_back(uint8_t(n - 1));
-        stream.insert(stream.end(), data.begin() + long(at), data.begin() + long(at + n));
-    }
-    stream.push_back(0xFF);
-    return stream;
-}
-
 struct PackedRom {
     ScratchFolder folder;
     Bytes rom;

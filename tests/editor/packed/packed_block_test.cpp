@@ -98,13 +98,7 @@ TEST_F(PackedBlockTest, PutBackWritesExactlyTheNewStreamWhenItFits)
 {
     const Codec& lz2 = *FindCodec("lz2");
     // The block as an older tool packed it: the same bytes, all literals.
-    Bytes literals;
-    for (size_t at = 0; at < tiles_.size(); at += 1024) {
-        literals.push_back(0xE3);
-        literals.push_back(0xFF);
-        literals.insert(literals.end(), tiles_.begin() + long(at), tiles_.begin() + long(at + 1024));
-    }
-    literals.push_back(0xFF);
+    const Bytes literals = LiteralLz2(tiles_);
     const Bytes rom = RomWithBlock(literals);
     UnpackResult result;
     ASSERT_EQ(OpenPackedBlock(lz2, BLOCK_AT, 0, &result), CODEC_OK);

@@ -48,21 +48,6 @@ std::vector<std::string> OpenBlock(const char* codec)
     return {"key U", "wait 2", Click(CompressionRow(codec)), Click(COMPRESSION_OK), "wait 2"};
 }
 
-// LC_LZ2 at its least packed: every byte a literal, 1024 a command. What an
-// old tool might have left, with room to spare for a better stream.
-Bytes LiteralLz2(const Bytes& data)
-{
-    Bytes stream;
-    for (size_t at = 0; at < data.size(); at += 1024) {
-        const size_t n = std::min<size_t>(1024, data.size() - at);
-        stream.push_back(uint8_t(0xE0 | (n - 1) >> 8));
-        stream.push_back(uint8_t(n - 1));
-        stream.insert(stream.end(), data.begin() + long(at), data.begin() + long(at + n));
-    }
-    stream.push_back(0xFF);
-    return stream;
-}
-
 void Put(Bytes& rom, size_t at, const Bytes& bytes)
 {
     std::copy(bytes.begin(), bytes.end(), rom.begin() + long(at));
@@ -96,6 +81,50 @@ ViewModel BlockView(const char* codec, size_t at)
     return view;
 }
 
+// The script that shows the lz2 block at `at` in 4BPP and makes `edit` in
+// it, and the model's view of the block and its bytes after the edit (and,
+// in `opened`, before it).
+struct EditedBlock {
+    ViewModel block;
+    ViewModel opened;
+    Bytes unpacked = Tiles();
+    std::vector<std::string> script = {"key 3"};
+
+    EditedBlock(size_t at, const TileEdit& edit) : block(BlockView("lz2", at)), opened(block)
+    {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%zX", at);
+        Append(script, GotoOffset(hex));
+        Append(script, OpenBlock("lz2"));
+        Append(script, {"shot opened"});
+        Append(script, edit.Script(block, unpacked));
+        edit.Apply(block, unpacked);
+    }
+};
+
+// The ROM back in view at a block's offset `at` once the block is put back
+// (the key that did it ended the selection), the edit grid and the colour as
+// the block's view left them.
+ViewModel RomViewAfter(const ViewModel& block, size_t at, Point pointer)
+{
+    ViewModel rom;
+    rom.slot = SLOT_4BPP;
+    rom.offset = int(at);
+    rom.editTile = block.editTile;
+    rom.leftColor = block.leftColor;
+    PointAt(rom, pointer);
+    return rom;
+}
+
+// The game's ROM in a file of its own.
+struct GameFile {
+    ScratchFolder folder;
+    const Bytes original = GameRom();
+    const std::string path = folder / "game.smc";
+
+    GameFile() { WriteBytes(path, original); }
+};
+
 // The ROM with the lz2 block at `at` packed anew from `unpacked`, and how
 // long the new stream is.
 Bytes WithBlock(const Bytes& rom, size_t at, const Bytes& unpacked, size_t* length = nullptr)
@@ -110,36 +139,24 @@ Bytes WithBlock(const Bytes& rom, size_t at, const Bytes& unpacked, size_t* leng
 
 TEST(PackedViewTest, UOpensTheBlockAnEditGoesBackPackedAndSaveWritesExactlyIt)
 {
-    const Bytes original = GameRom();
-    ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
+    const GameFile game;
+    const Bytes& original = game.original;
+    const std::string& path = game.path;
 
-    ViewModel block = BlockView("lz2", ROOMY_AT);
-    Bytes unpacked = Tiles();
-    std::vector<std::string> script = {"key 3"};
-    Append(script, GotoOffset("8000"));
-    Append(script, OpenBlock("lz2"));
-    Append(script, {"shot opened"});
-    const ViewModel opened = block;
-    const TileEdit edit = {5, 3, 2, 6};
-    Append(script, edit.Script(block, unpacked));
-    edit.Apply(block, unpacked);
+    EditedBlock edited(ROOMY_AT, TileEdit{5, 3, 2, 6});
+    ViewModel& block = edited.block;
+    const Bytes& unpacked = edited.unpacked;
+    std::vector<std::string>& script = edited.script;
     Append(script, {"wait 2", "shot edited", "key U", "wait 2", "shot back"});
     Append(script, {Click(MenuCell(1)), Click(YES_BUTTON), "wait 3", "key Esc"});
 
     size_t length = 0;
     const Bytes saved = WithBlock(original, ROOMY_AT, unpacked, &length);
-    ViewModel rom;
-    rom.slot = SLOT_4BPP;
-    rom.offset = int(ROOMY_AT);
-    rom.editTile = block.editTile;
-    rom.leftColor = block.leftColor;
-    PointAt(rom, EDIT_BUTTON);
+    const ViewModel rom = RomViewAfter(block, ROOMY_AT, EDIT_BUTTON);
 
     ScriptedRun run = RunScriptOn(path, script);
     ASSERT_EQ(run.run.status, 0) << run.run.err;
-    EXPECT_TRUE(ShotIs(run, "opened", opened, Tiles()));
+    EXPECT_TRUE(ShotIs(run, "opened", edited.opened, Tiles()));
     EXPECT_TRUE(ShotIs(run, "edited", block, unpacked));
     EXPECT_TRUE(ShotIs(run, "back", rom, saved));
     const Bytes file = ReadBytes(path);
@@ -156,19 +173,14 @@ TEST(PackedViewTest, UOpensTheBlockAnEditGoesBackPackedAndSaveWritesExactlyIt)
 
 TEST(PackedViewTest, UndoInTheBlockTakesBackItsEditsAndInTheRomTheWholeBlock)
 {
-    const Bytes original = GameRom();
-    ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
+    const GameFile game;
+    const Bytes& original = game.original;
+    const std::string& path = game.path;
 
-    ViewModel block = BlockView("lz2", ROOMY_AT);
-    Bytes unpacked = Tiles();
-    std::vector<std::string> script = {"key 3"};
-    Append(script, GotoOffset("8000"));
-    Append(script, OpenBlock("lz2"));
-    const TileEdit edit = {1, 1, 0, 0};
-    Append(script, edit.Script(block, unpacked));
-    edit.Apply(block, unpacked);
+    EditedBlock edited(ROOMY_AT, TileEdit{1, 1, 0, 0});
+    ViewModel& block = edited.block;
+    const Bytes& unpacked = edited.unpacked;
+    std::vector<std::string>& script = edited.script;
     Append(script, UndoKeys());
     Append(script, {"wait 2", "shot block undone"});
     Append(script, RedoKeys());
@@ -178,12 +190,7 @@ TEST(PackedViewTest, UndoInTheBlockTakesBackItsEditsAndInTheRomTheWholeBlock)
     Append(script, RedoKeys());
     Append(script, {"wait 2", "shot rom redone", "key Esc", Click(QUIT_YES_BUTTON)});
 
-    ViewModel rom;
-    rom.slot = SLOT_4BPP;
-    rom.offset = int(ROOMY_AT);
-    rom.editTile = block.editTile;
-    rom.leftColor = block.leftColor;
-    PointAt(rom, EDIT_BUTTON);
+    const ViewModel rom = RomViewAfter(block, ROOMY_AT, EDIT_BUTTON);
     // Undo and redo leave the tile picked.
     const ViewModel undoneBlock = block;
 
@@ -200,15 +207,11 @@ TEST(PackedViewTest, ABlockThatNoLongerFitsStaysOpenAndGoesBackUnchanged)
     const Bytes original = GameRom();
     const Codec& lz2 = *FindCodec("lz2");
     const size_t room = PackBytes(lz2, Tiles()).size();
-    ViewModel block = BlockView("lz2", TIGHT_AT);
-    Bytes unpacked = Tiles();
     // A cell of noise in a run of zeros costs bytes the old block lacks.
-    const TileEdit edit = {0, 0, 3, 3};
-    std::vector<std::string> script = {"key 3"};
-    Append(script, GotoOffset("10000"));
-    Append(script, OpenBlock("lz2"));
-    Append(script, edit.Script(block, unpacked));
-    edit.Apply(block, unpacked);
+    EditedBlock edited(TIGHT_AT, TileEdit{0, 0, 3, 3});
+    ViewModel& block = edited.block;
+    const Bytes& unpacked = edited.unpacked;
+    std::vector<std::string>& script = edited.script;
     const size_t needs = PackBytes(lz2, unpacked).size();
     ASSERT_GT(needs, room) << "the edit must make the block larger";
     const std::string message = "Needs " + std::to_string(needs) + " bytes; room for " + std::to_string(room) + ".";
@@ -228,12 +231,7 @@ TEST(PackedViewTest, ABlockThatNoLongerFitsStaysOpenAndGoesBackUnchanged)
     still.mouseX = MessageOk(message).x;
     still.mouseY = MessageOk(message).y;
     EXPECT_TRUE(ShotIs(run, "still open", still, unpacked));
-    ViewModel rom;
-    rom.slot = SLOT_4BPP;
-    rom.offset = int(TIGHT_AT);
-    rom.editTile = block.editTile;
-    rom.leftColor = block.leftColor;
-    PointAt(rom, MessageOk(message));
+    const ViewModel rom = RomViewAfter(block, TIGHT_AT, MessageOk(message));
     EXPECT_TRUE(ShotIs(run, "closed", rom, original)) << "an unchanged block goes back as it was";
 }
 
@@ -266,18 +264,13 @@ TEST(PackedViewTest, NoiseIsNoBlockAndTheMessageSaysWhyAndWhere)
 
 TEST(PackedViewTest, SaveWithTheBlockOpenPacksItFirstAndTheBlockStaysOpen)
 {
-    const Bytes original = GameRom();
-    ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
-    ViewModel block = BlockView("lz2", ROOMY_AT);
-    Bytes unpacked = Tiles();
-    std::vector<std::string> script = {"key 3"};
-    Append(script, GotoOffset("8000"));
-    Append(script, OpenBlock("lz2"));
-    const TileEdit edit = {7, 2, 1, 1};
-    Append(script, edit.Script(block, unpacked));
-    edit.Apply(block, unpacked);
+    const GameFile game;
+    const Bytes& original = game.original;
+    const std::string& path = game.path;
+    EditedBlock edited(ROOMY_AT, TileEdit{7, 2, 1, 1});
+    ViewModel& block = edited.block;
+    const Bytes& unpacked = edited.unpacked;
+    std::vector<std::string>& script = edited.script;
     Append(script, {Click(MenuCell(1)), Click(YES_BUTTON), "wait 3", "shot saved", "key Esc", "wait 2", "key Esc"});
     ScriptedRun run = RunScriptOn(path, script);
     // Both Escs end without a question: everything is saved.
@@ -290,18 +283,13 @@ TEST(PackedViewTest, SaveWithTheBlockOpenPacksItFirstAndTheBlockStaysOpen)
 
 TEST(PackedViewTest, ClosingTheWindowWithAnEditedBlockAsksFirst)
 {
-    const Bytes original = GameRom();
-    ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
-    ViewModel block = BlockView("lz2", ROOMY_AT);
-    Bytes unpacked = Tiles();
-    std::vector<std::string> script = {"key 3"};
-    Append(script, GotoOffset("8000"));
-    Append(script, OpenBlock("lz2"));
-    const TileEdit edit = {2, 2, 2, 2};
-    Append(script, edit.Script(block, unpacked));
-    edit.Apply(block, unpacked);
+    const GameFile game;
+    const Bytes& original = game.original;
+    const std::string& path = game.path;
+    EditedBlock edited(ROOMY_AT, TileEdit{2, 2, 2, 2});
+    ViewModel& block = edited.block;
+    const Bytes& unpacked = edited.unpacked;
+    std::vector<std::string>& script = edited.script;
     Append(script, {"close", "wait 3", "shot asked", Click(QUIT_YES_BUTTON)});
     ScriptedRun run = RunScriptOn(path, script);
     ASSERT_EQ(run.run.status, 0) << run.run.err;
