@@ -27,7 +27,7 @@
 #include <cstring>
 
 #include "codecs/snes_lz_chunks.h"
-#include "codecs/work_array.h"
+#include "codecs/parse/work_array.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 // one, and a decoder warns of it.
 #include <cstring>
 
-#include "codecs/copy_parse.h"
+#include "codecs/parse/copy_parse.h"
 #include "codecs/flag_groups.h"
 #include "codecs/format_routines.h"
 #include "codecs/gba_header.h"

@@ -11,7 +11,7 @@
 
 #include "codecs/format_routines.h"
 #include "codecs/gba_header.h"
-#include "codecs/optimal_parse.h"
+#include "codecs/parse/optimal_parse.h"
 
 namespace {
 

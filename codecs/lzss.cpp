@@ -19,7 +19,7 @@
 #include <cstring>
 
 #include "codecs/block_refusal.h"
-#include "codecs/copy_parse.h"
+#include "codecs/parse/copy_parse.h"
 #include "codecs/flag_groups.h"
 #include "codecs/format_routines.h"
 

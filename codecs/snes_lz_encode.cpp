@@ -1,15 +1,15 @@
 // The encoders of LC_LZ1, LC_LZ2, LC_LZ5 and HAL: every command the dialect
-// has is a kind of the optimal parse (codecs/optimal_parse.h), with its
+// has is a kind of the optimal parse (codecs/parse/optimal_parse.h), with its
 // reach at every position (the runs the fills can repeat, the longest copy
-// of each kind, codecs/match_finder.h), in two classes of length: the short
+// of each kind, codecs/parse/match_finder.h), in two classes of length: the short
 // form (a header byte, lengths 1-32) and the long form (two, 1-1024).
 // Command 7 has only the long form, and no length past 0x300, where its
 // header would become the end marker.
 #include <algorithm>
 
 #include "codecs/format_routines.h"
-#include "codecs/match_finder.h"
-#include "codecs/optimal_parse.h"
+#include "codecs/parse/match_finder.h"
+#include "codecs/parse/optimal_parse.h"
 #include "codecs/snes_lz_chunks.h"
 
 namespace {

@@ -8,12 +8,12 @@
 // the position's own rank give its longest copy, their shared prefix the
 // least of the LCP array between the two ranks (a sparse table of minima
 // answers that at once).
-#include "codecs/match_finder.h"
+#include "codecs/parse/match_finder.h"
 
 #include <algorithm>
 
 #include "codecs/codec.h"
-#include "codecs/suffix_array.h"
+#include "codecs/parse/suffix_array.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 // the group's flag byte too, so the parse keeps, for every position, the
 // cheapest cover for each place in a group.
 //
-// Implemented in codecs/optimal_parse.cpp.
+// Implemented in codecs/parse/optimal_parse.cpp.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "codecs/work_array.h"
+#include "codecs/parse/work_array.h"
 
 struct ParseClass {
     int32_t shortest;     // lengths from this

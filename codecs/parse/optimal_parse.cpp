@@ -5,7 +5,7 @@
 // costs rising from the queue's old end (far positions, which leave first as
 // the window's end comes closer) to its new end (near positions, which join
 // as the window's start does).
-#include "codecs/optimal_parse.h"
+#include "codecs/parse/optimal_parse.h"
 
 #include <algorithm>
 

@@ -13,12 +13,12 @@
 // A plain copy may also read a prefill of zeros before the data: the LZSS
 // ring's first contents.
 //
-// Implemented in codecs/match_finder.cpp.
+// Implemented in codecs/parse/match_finder.cpp.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "codecs/work_array.h"
+#include "codecs/parse/work_array.h"
 
 enum MatchText {
     MATCH_PLAIN,         // out[i + k] = out[s + k]

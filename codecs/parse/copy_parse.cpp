@@ -1,4 +1,4 @@
-#include "codecs/copy_parse.h"
+#include "codecs/parse/copy_parse.h"
 
 #include "codecs/codec.h"
 

@@ -2,13 +2,13 @@
 // literal byte or a copy from a window behind, each with a flag bit, eight
 // to a flag byte. The copies' classes of length and cost are the format's.
 //
-// Implemented in codecs/copy_parse.cpp.
+// Implemented in codecs/parse/copy_parse.cpp.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "codecs/match_finder.h"
-#include "codecs/optimal_parse.h"
+#include "codecs/parse/match_finder.h"
+#include "codecs/parse/optimal_parse.h"
 
 // The commands of the cheapest stream of `size` bytes of `data`: steps of
 // kind 0 (a literal byte) and 1 (a copy), and for every position the source

@@ -2,7 +2,7 @@
 // position: the suffixes of a text in sorted order, and how long a prefix
 // each pair of neighbours shares.
 //
-// Implemented in codecs/suffix_array.cpp.
+// Implemented in codecs/parse/suffix_array.cpp.
 #pragma once
 #include <cstddef>
 #include <cstdint>

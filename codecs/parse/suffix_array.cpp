@@ -6,11 +6,11 @@
 // S-types right to left at the ends. When two LMS substrings are equal, the
 // order of their suffixes is found by sorting the string of their names,
 // the same way, one level down.
-#include "codecs/suffix_array.h"
+#include "codecs/parse/suffix_array.h"
 
 #include <algorithm>
 
-#include "codecs/work_array.h"
+#include "codecs/parse/work_array.h"
 
 namespace {
 
