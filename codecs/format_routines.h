@@ -2,8 +2,7 @@
 // the contracts that record gives them.
 //
 // Implemented in codecs/snes_lz_decode.cpp, codecs/snes_lz_encode.cpp,
-// codecs/lzss.cpp, codecs/lzss_encode.cpp, codecs/gba_lz_decode.cpp,
-// codecs/gba_lz_encode.cpp and codecs/gba_rle.cpp.
+// codecs/lzss.cpp, codecs/gba_lz.cpp and codecs/gba_rle.cpp.
 #pragma once
 #include <cstddef>
 #include <cstdint>
