@@ -7,6 +7,7 @@
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
 #include "editor/kelp_help.h"
+#include "editor/packed/packed_block.h"
 #include "editor/program_dir.h"
 #include "editor/rom_file.h"
 #include "editor/editing/edit_history.h"
@@ -179,6 +180,8 @@ int EditorMain(int argc, char** argv)
 
 void Cleanup()
 {
+    // A packed block still open gives the ROM back, which is what is freed.
+    ClosePackedBlock();
     if (RomData) {
         FreeMemory(RomData);
         RomData = nullptr;

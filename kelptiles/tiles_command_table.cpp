@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "kelptiles/packing/packing_commands.h"
 #include "kelptiles/scenes/scene_commands.h"
 #include "kelptiles/sheets/tiles_commands.h"
 
@@ -15,6 +16,9 @@ constexpr TilesCommandEntry TILES_COMMANDS[] = {
     {"import", nullptr, RunSheetCommand},
     {"scene", SCENE_COMMAND_HELP, RunSceneCommand},
     {"find", FIND_COMMAND_HELP, RunFindCommand},
+    {"unpack", UNPACK_HELP, RunUnpackCommand},
+    {"pack", PACK_HELP, RunPackCommand},
+    {"scan", SCAN_HELP, RunScanCommand},
 };
 
 }  // namespace

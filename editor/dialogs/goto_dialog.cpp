@@ -35,17 +35,6 @@ constexpr WindowDescriptor GOTO_DIALOG[] = {
     {},
 };
 
-// The text's hexadecimal digits as a number, kept within what RomOffset
-// holds (the frame then shows the ROM's last page); 0 when there are none.
-int32_t ReadHex(const char* text)
-{
-    int64_t number = 0;
-    for (const char* c = text; HexDigitValue(*c) >= 0; ++c)
-        if ((number = number * 16 + HexDigitValue(*c)) > INT32_MAX)
-            return INT32_MAX;
-    return static_cast<int32_t>(number);
-}
-
 // A SNES address as its file offset, through the mapping the ROM's header
 // gave; anything else leaves the offset as it was and says why.
 void GoToSnesAddress(const char* text)
@@ -79,7 +68,7 @@ void TakeOffset(Window* dialog)
     if (LooksLikeSnesAddress(text))
         GoToSnesAddress(text);
     else
-        RomOffset = ReadHex(text);
+        RomOffset = ReadHexDigits(text);
 }
 
 bool IsFieldKey(WindowValue value)
@@ -92,6 +81,15 @@ bool IsFieldKey(WindowValue value)
 }
 
 }  // namespace
+
+int32_t ReadHexDigits(const char* text)
+{
+    int64_t number = 0;
+    for (const char* c = text; HexDigitValue(*c) >= 0; ++c)
+        if ((number = number * 16 + HexDigitValue(*c)) > INT32_MAX)
+            return INT32_MAX;
+    return static_cast<int32_t>(number);
+}
 
 Window* CreateGotoDialog()
 {

@@ -29,6 +29,10 @@ void GotoCommand();
 // DIALOG_CANCEL both end the dialog (result 1). Every message then goes to
 // WindowHandler.
 int32_t GotoDialogProc(Window* window, int32_t message, WindowValue value);
+// The leading hexadecimal digits of `text` as a number, kept within what
+// RomOffset holds (INT32_MAX for more); 0 when there are none.
+int32_t ReadHexDigits(const char* text);
+
 // A text field for hexadecimal digits: Enter sends the parent DIALOG_OK
 // (editor/dialogs/dialog_parts.h);
 // only the digits 0-9, A-F and a-f, "$" and ":", Backspace, Left and Right

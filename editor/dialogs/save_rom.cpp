@@ -6,6 +6,8 @@
 #include "editor/dialogs/question_box.h"
 #include "editor/editor_state.h"
 #include "editor/editing/edit_history.h"
+#include "editor/packed/packed_block.h"
+#include "editor/packed/packed_view.h"
 #include "platform/file_replace.h"
 
 int WriteRomFile()
@@ -17,6 +19,8 @@ bool SaveCommand()
 {
     if (!AskYesNo("Save?"))
         return false;
+    if (PackedBlockOpen())
+        return SavePackedRom();
     // What the file will hold must be the state the history marks saved.
     RecordChanges();
     if (WriteRomFile() != 0) {

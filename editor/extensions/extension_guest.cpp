@@ -85,6 +85,14 @@ void CloseExtensionGuest()
     HelpCopy = nullptr;
 }
 
+bool ShowRomToGuest()
+{
+    if (!GuestIsOpen())
+        return true;
+    UnmapGuestBlock(GUEST_ROM);
+    return MapRom();
+}
+
 void FillImports(uint8_t* imports)
 {
     auto slot = [imports](int number, uint32_t value) { WriteLittle32(imports + 4 * number, value); };

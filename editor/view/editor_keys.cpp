@@ -8,6 +8,8 @@
 #include "editor/editing/tile_pick.h"
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
+#include "editor/packed/packed_block.h"
+#include "editor/packed/packed_view.h"
 #include "editor/scenes/scene_view.h"
 #include "editor/view/palette_rotation.h"
 #include "editor/view/quit_question.h"
@@ -103,6 +105,7 @@ constexpr HeldKey VIEW_KEYS[] = {
     {0x28, true, RotatePaletteLeft},  // '
     {0x27, true, RotatePaletteRight}, // ;
     {0x1F, true, SceneCommand},       // S: the scene of a save state
+    {0x16, true, PackedBlockKey},     // U: a packed block opened, or put back
 };
 
 enum class KeyResult { NONE, ACTED, QUIT };
@@ -257,7 +260,10 @@ int EditorKeys()
         result = RunBookmarkKeyStep();
     if (result == KeyResult::NONE && Held(KEY_ESC)) {
         WaitForRelease(KEY_ESC);
-        return QuitConfirmed() ? 0 : 1;
+        // In a packed block Esc leaves it as U does.
+        if (!PackedBlockOpen())
+            return QuitConfirmed() ? 0 : 1;
+        PackedBlockKey();
     }
     if (result == KeyResult::QUIT)
         return QuitConfirmed() ? 0 : 1;

@@ -10,6 +10,7 @@
 #include "editor/dialogs/save_rom.h"
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
+#include "kelptiles/packing/sheet_block.h"
 #include "kelptiles/progress_line.h"
 #include "kelptiles/sheets/picture_colors.h"
 #include "kelptiles/sheets/tile_sheet.h"
@@ -204,6 +205,9 @@ std::string CountText(int64_t count, const char* one, const char* many)
 // for --dry-run or when nothing changed.
 int WriteChanges(const TilesOptions& options, const Changes& changes)
 {
+    // A packed block goes back into the ROM first (--compression).
+    if (int status = PutSheetBlockBack(options, changes.bytes != 0); status != 0)
+        return status;
     const std::string counted = CountText(changes.tiles, "tile", "tiles") + " (" +
                                 CountText(changes.bytes, "byte", "bytes") + ")";
     if (options.dryRun) {

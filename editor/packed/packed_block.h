@@ -1,0 +1,62 @@
+// A packed block open as if it were the ROM: its unpacked bytes become
+// RomData and RomSize, so every format, key and edit works on them as on a
+// ROM, while the ROM waits aside. Putting the block back packs its bytes
+// and writes them over the block in the ROM, when they fit the room the old
+// block had (its bytes, to the end of the format's alignment unit): the
+// rest of that room stays as it was, and nothing else of the ROM changes.
+//
+// The edit history and the view's keys are the caller's: kelp's view
+// (editor/packed/packed_view.h) and kelptiles' export and import.
+//
+// Implemented in editor/packed/packed_block.cpp.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "codecs/codec.h"
+
+struct PackedBlock {
+    const Codec* codec = nullptr;  // null: no block is open
+    uint8_t* romData = nullptr;    // the ROM, while the block shows
+    int32_t romSize = 0;
+    int32_t offset = 0;            // where the block starts in the ROM
+    size_t packedSize = 0;         // the packed bytes it read when it opened
+    size_t room = 0;               // the bytes it may take when put back
+    uint8_t* bytes = nullptr;      // its unpacked bytes, RomData while it shows
+    size_t size = 0;
+    uint8_t* inRom = nullptr;      // what the ROM's block unpacks to now
+};
+
+extern PackedBlock OpenBlock;
+
+bool PackedBlockOpen();
+
+// Unpacks the block at `offset` of the ROM (`size` bytes for a format that
+// needs its size) and shows it: RomData and RomSize are its bytes, RomOffset
+// 0. CODEC_OK, or why it is no block, with where in `result`
+// (CODEC_NO_MEMORY when its bytes cannot be held); the ROM then shows as it
+// did. Nothing when a block is open already.
+int OpenPackedBlock(const Codec& codec, int32_t offset, size_t size, UnpackResult* result);
+
+// Whether the block's bytes differ from what the ROM's block unpacks to.
+bool PackedBlockChanged();
+
+struct PackedFit {
+    int error;     // CODEC_OK, CODEC_TOO_LARGE (it does not fit) or CODEC_NO_MEMORY
+    size_t needs;  // the bytes the block packs into
+    size_t room;   // the bytes it may take
+};
+
+// Packs the block's bytes and writes them over the ROM's block when they
+// fit; the block stays open, and what the ROM's block unpacks to is now its
+// bytes. Nothing is written when they do not fit.
+PackedFit PutPackedBlockBack();
+
+// The ROM shows for a moment with the block still open (RomData, RomSize
+// the ROM's), and the block again.
+void ShowPackedRom();
+void ShowPackedBlock();
+
+// Shows the ROM again, at the block's offset (RomOffset), and frees the
+// block: what was not put back is lost. Nothing when no block is open.
+void ClosePackedBlock();
