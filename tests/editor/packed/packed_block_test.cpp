@@ -162,6 +162,32 @@ TEST_F(PackedBlockTest, TheRomsHistoryWaitsAsideAndBothCountAsUnsaved)
     EXPECT_FALSE(RomUnsaved());
 }
 
+// A palette change while a block is open stays the ROM's history's: it is
+// unsaved throughout, and once the block is back an undo takes it away.
+TEST_F(PackedBlockTest, APaletteChangeInABlockIsTheRomsToUndo)
+{
+    const Codec& hal = *FindCodec("hal");
+    RomWithBlock(PackBytes(hal, tiles_));
+    ASSERT_EQ(StartEditHistory(), 0);
+    FollowPalette();
+    const PaletteEntry before = EditorPalette[5];
+    UnpackResult result;
+    ASSERT_EQ(OpenPackedBlock(hal, BLOCK_AT, 0, &result), CODEC_OK);
+    ASSERT_EQ(SetEditHistoryAside(), 0);
+    EditorPalette[5].red ^= 0x20;
+    EXPECT_TRUE(RecordChanges());
+    EXPECT_TRUE(PaletteUnsaved());
+    EXPECT_FALSE(RomUnsaved());
+    EXPECT_FALSE(UndoChange()) << "the block's history holds no change";
+    ClosePackedBlock();
+    BringEditHistoryBack();
+    EXPECT_FALSE(RecordChanges()) << "recorded once, while the block was open";
+    EXPECT_TRUE(PaletteUnsaved());
+    EXPECT_TRUE(UndoChange());
+    EXPECT_EQ(EditorPalette[5].red, before.red);
+    EXPECT_FALSE(PaletteUnsaved());
+}
+
 TEST_F(PackedBlockTest, WithoutMemoryNoBlockOpensAndNothingIsLeft)
 {
     const Codec& lz2 = *FindCodec("lz2");
