@@ -17,25 +17,7 @@ KELP_BEGIN_AVX2
 
 #include "editor/formats/tile_pairs.h"
 
-namespace {
-
-using Avx2 = Lanes<32>;
-
-template <PageFormat FORMAT, PairDecoder DECODE>
-void DecodeInQuads(const TilePage& page)
-{
-    const int32_t done = DecodeTileBlocks<Avx2, DECODE>(page);
-    if (done < page.columns)
-        SSE2_PAGE_DECODERS[FORMAT](ColumnsFrom(page, done));
-}
-
-}  // namespace
-
-const PageDecoders AVX2_PAGE_DECODERS = {
-    DecodeInQuads<PAGE_1BPP, DecodePair1<Avx2>>,   DecodeInQuads<PAGE_2BPP, DecodePair2<Avx2>>,
-    DecodeInQuads<PAGE_4BPP, DecodePair4<Avx2>>,   DecodeInQuads<PAGE_8BPP, DecodePair8<Avx2>>,
-    DecodeInQuads<PAGE_MODE7, DecodePairMode7<Avx2>>,
-};
+const PageDecoders AVX2_PAGE_DECODERS = BlockPageDecoders<Lanes<32>, SSE2_PAGE_DECODERS>::TABLE;
 
 KELP_END_AVX2
 

@@ -7,24 +7,6 @@
 
 #include "editor/formats/tile_pairs.h"
 
-namespace {
-
-using Sse2 = Lanes<16>;
-
-template <PageFormat FORMAT, PairDecoder DECODE>
-void DecodeInPairs(const TilePage& page)
-{
-    const int32_t done = DecodeTileBlocks<Sse2, DECODE>(page);
-    if (done < page.columns)
-        PORTABLE_PAGE_DECODERS[FORMAT](ColumnsFrom(page, done));
-}
-
-}  // namespace
-
-const PageDecoders SSE2_PAGE_DECODERS = {
-    DecodeInPairs<PAGE_1BPP, DecodePair1<Sse2>>,   DecodeInPairs<PAGE_2BPP, DecodePair2<Sse2>>,
-    DecodeInPairs<PAGE_4BPP, DecodePair4<Sse2>>,   DecodeInPairs<PAGE_8BPP, DecodePair8<Sse2>>,
-    DecodeInPairs<PAGE_MODE7, DecodePairMode7<Sse2>>,
-};
+const PageDecoders SSE2_PAGE_DECODERS = BlockPageDecoders<Lanes<16>, PORTABLE_PAGE_DECODERS>::TABLE;
 
 #endif

@@ -203,3 +203,21 @@ template <typename L, PairDecoder DECODE>
     }
     return columns;
 }
+
+// A vector path's page decoders: whole blocks of L's tiles, and the columns
+// left over to the next narrower path's decoders, `NARROWER`.
+template <typename L, const PageDecoders& NARROWER>
+struct BlockPageDecoders {
+    template <PageFormat FORMAT, PairDecoder DECODE>
+    static void Decode(const TilePage& page)
+    {
+        const int32_t done = DecodeTileBlocks<L, DECODE>(page);
+        if (done < page.columns)
+            NARROWER[FORMAT](ColumnsFrom(page, done));
+    }
+
+    static constexpr PageDecoders TABLE = {
+        Decode<PAGE_1BPP, DecodePair1<L>>, Decode<PAGE_2BPP, DecodePair2<L>>, Decode<PAGE_4BPP, DecodePair4<L>>,
+        Decode<PAGE_8BPP, DecodePair8<L>>, Decode<PAGE_MODE7, DecodePairMode7<L>>,
+    };
+};
