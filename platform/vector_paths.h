@@ -20,9 +20,11 @@
 
 // Functions defined between KELP_BEGIN_AVX2 and KELP_END_AVX2 are compiled
 // for AVX2 whatever the rest of the build targets; only call them once
-// ProcessorRunsVectorPath(VECTOR_PATH_AVX2) said yes. Headers included inside
-// the pair are compiled so too: include there only what nothing else in the
-// file includes (see editor/formats/plane_vectors.h).
+// ProcessorRunsVectorPath(VECTOR_PATH_AVX2) said yes. So are the inline
+// functions of headers first included there, and the linker keeps one copy
+// of an inline function for the whole program: include inside the pair only
+// templates that are instantiated there alone (editor/formats/plane_vectors.h),
+// everything else before it.
 #if defined(__clang__)
 #define KELP_BEGIN_AVX2 \
     _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")

@@ -1,4 +1,5 @@
 // Single pixels and horizontal and vertical runs.
+#include <cstddef>
 #include <cstring>
 
 #include "gfx/display/draw.h"
@@ -33,8 +34,9 @@ void FillBlock(uint8_t* at, size_t count, size_t rows, size_t stride, uint32_t c
             return;
         }
     }
-    for (size_t row = rows; row-- > 0;)
-        PixelFormat<Pixel>::Fill(at + row * stride, count, colour);
+#pragma GCC unroll 4
+    for (ptrdiff_t row = static_cast<ptrdiff_t>(rows) - 1; row >= 0; --row)
+        PixelFormat<Pixel>::Fill(at + static_cast<size_t>(row) * stride, count, colour);
 }
 
 template <typename Pixel>
