@@ -12,21 +12,17 @@
 // `out`, the canvas byte of the first tile's first row of the group, rows
 // CANVAS_STRIDE apart. They read only the tiles' own bytes.
 //
-// The comments follow the index bits through each decoder, within one lane
-// (the lane is the pair, and no step moves it): r2 r1 r0 the row in the
-// group, k the plane, j the pixel (0 on the left), j' = 7 - j its bit in a
-// plane byte, T the tile of the pair (1 = right).
+// The transposes of 2, 4 and 8 planes are editor/formats/tile_pair_rows.h's;
+// the comments of the 1-plane one follow the index bits as those do (r2 r1
+// r0 the row in the group, j the pixel, j' = 7 - j its bit in a plane byte,
+// T the tile of the pair).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "editor/editor_state.h"
 #include "editor/formats/page_decoders.h"
-#include "editor/formats/plane_vectors.h"
-
-// The decoders' loops run a fixed few times over arrays of vectors: unrolled,
-// the vectors stay in registers.
-#define KELP_UNROLLED _Pragma("GCC unroll 8")
+#include "editor/formats/tile_pair_rows.h"
 
 template <typename L>
 [[gnu::always_inline]] inline void DecodePair1(const uint8_t* left, const uint8_t* right, ptrdiff_t laneStep,
@@ -54,113 +50,50 @@ template <typename L>
     }
 }
 
+// The block's rows of 2 and 4 planes are shifted into the canvas, as the
+// row decoders do; those of 8 planes are stored outright.
 template <typename L>
 [[gnu::always_inline]] inline void DecodePair2(const uint8_t* left, const uint8_t* right, ptrdiff_t laneStep,
                                                int32_t, int32_t group, uint8_t* out)
 {
-    // Planes 0 and 1 alternate: halves r2, bytes r1 r0 k0 of each tile, the
-    // vectors T. Exchanging k0 with T gives vectors k0, bytes r1 r0 T.
     typename L::Vector x[2] = {L::LoadLanes(left + 16 * group, laneStep),
                                L::LoadLanes(right + 16 * group, laneStep)};
-    ExchangeByteBit<L>(x[0], x[1]);    // byte bit 0 T; vector k0
-    ExchangeBits<L, 0>(x[0], x[1]);    // bit 0 k0; vector j'0
-    // Each byte holds four pixels of two bits: two splits (inverting) bring
-    // j2 and j1 into the byte number, their pairs r2 and r1; a byte rotation
-    // (inverting) brings j0, its pair r0. Bytes become T j2 j1 j0, one
-    // canvas row.
-    typename L::Vector nibbles[2][2];  // [j'0][r2]
-    KELP_UNROLLED for (int i = 0; i < 2; ++i)
-        SplitFieldsHighFirst<L, 4>(x[i], nibbles[i][0], nibbles[i][1]);
-    KELP_UNROLLED for (int r2 = 0; r2 < 2; ++r2) {
-        typename L::Vector pairs[2][2];  // [j'0][r1]
-        KELP_UNROLLED for (int i = 0; i < 2; ++i)
-            SplitFieldsHighFirst<L, 2>(nibbles[i][r2], pairs[i][0], pairs[i][1]);
-        KELP_UNROLLED for (int r1 = 0; r1 < 2; ++r1) {
-            uint8_t* row = out + (4 * r2 + 2 * r1) * CANVAS_STRIDE;
-            ShiftIntoCanvas<L, 2>(row, L::InterleaveLow8(pairs[1][r1], pairs[0][r1]));
-            ShiftIntoCanvas<L, 2>(row + CANVAS_STRIDE, L::InterleaveHigh8(pairs[1][r1], pairs[0][r1]));
-        }
-    }
+    typename L::Vector rows[8];
+    PairRows2<L>(x, rows);
+    KELP_UNROLLED for (int r = 0; r < 8; ++r)
+        ShiftIntoCanvas<L, 2>(out + r * CANVAS_STRIDE, rows[r]);
 }
 
 template <typename L>
 [[gnu::always_inline]] inline void DecodePair4(const uint8_t* left, const uint8_t* right, ptrdiff_t laneStep,
                                                int32_t height, int32_t group, uint8_t* out)
 {
-    // x[2 k0 + k1]: planes 2 k1 + k0 of both tiles, halves r2, bytes r1 r0 T
-    // (k0 exchanged with T, as in 2BPP).
     typename L::Vector x[4];
     KELP_UNROLLED for (int pair = 0; pair < 2; ++pair) {
         const int32_t at = 2 * height * pair + 16 * group;
         x[pair] = L::LoadLanes(left + at, laneStep);
         x[2 + pair] = L::LoadLanes(right + at, laneStep);
-        ExchangeByteBit<L>(x[pair], x[2 + pair]);
     }
-    ExchangeBits<L, 1>(x[0], x[1]);  // bit 1 k1; vector bit 0 j'1
-    ExchangeBits<L, 1>(x[2], x[3]);
-    ExchangeBits<L, 0>(x[0], x[2]);  // bit 0 k0; vector bit 1 j'0
-    ExchangeBits<L, 0>(x[1], x[3]);
-    // Byte rotations (inverting) by vector bits 0 and 1: bytes r0 T j1 j0,
-    // their pairs r2 and r1. Each byte then holds two pixels of four bits,
-    // j'2 telling them apart: the split (inverting) by dwords makes bytes
-    // T j2 j1 j0, one canvas row; its pair is r0.
-    typename L::Vector byJ1[2][2];  // [j'0][r2]
-    KELP_UNROLLED for (int i = 0; i < 2; ++i) {
-        byJ1[i][0] = L::InterleaveLow8(x[2 * i + 1], x[2 * i]);
-        byJ1[i][1] = L::InterleaveHigh8(x[2 * i + 1], x[2 * i]);
-    }
-    KELP_UNROLLED for (int r2 = 0; r2 < 2; ++r2) {
-        const typename L::Vector byJ0[2] = {L::InterleaveLow8(byJ1[1][r2], byJ1[0][r2]),
-                                            L::InterleaveHigh8(byJ1[1][r2], byJ1[0][r2])};
-        KELP_UNROLLED for (int r1 = 0; r1 < 2; ++r1) {
-            typename L::Vector pixels[2];
-            SplitFieldsHighFirst<L, 4, 32>(byJ0[r1], pixels[0], pixels[1]);
-            uint8_t* row = out + (4 * r2 + 2 * r1) * CANVAS_STRIDE;
-            ShiftIntoCanvas<L, 4>(row, pixels[0]);
-            ShiftIntoCanvas<L, 4>(row + CANVAS_STRIDE, pixels[1]);
-        }
-    }
+    typename L::Vector rows[8];
+    PairRows4<L>(x, rows);
+    KELP_UNROLLED for (int r = 0; r < 8; ++r)
+        ShiftIntoCanvas<L, 4>(out + r * CANVAS_STRIDE, rows[r]);
 }
 
 template <typename L>
 [[gnu::always_inline]] inline void DecodePair8(const uint8_t* left, const uint8_t* right, ptrdiff_t laneStep,
                                                int32_t height, int32_t group, uint8_t* out)
 {
-    // x[4 k0 + 2 k2 + k1]: planes of both tiles, halves r2, bytes r1 r0 T
-    // (k0 exchanged with T, as in 2BPP).
     typename L::Vector x[8];
     KELP_UNROLLED for (int pair = 0; pair < 4; ++pair) {
         const int32_t at = 2 * height * pair + 16 * group;
         x[pair] = L::LoadLanes(left + at, laneStep);
         x[4 + pair] = L::LoadLanes(right + at, laneStep);
-        ExchangeByteBit<L>(x[pair], x[4 + pair]);
     }
-    KELP_UNROLLED for (int i : {0, 1, 4, 5})
-        ExchangeBits<L, 2>(x[i], x[i + 2]);  // bit 2 k2; vector bit 1 j'2
-    KELP_UNROLLED for (int i : {0, 2, 4, 6})
-        ExchangeBits<L, 1>(x[i], x[i + 1]);  // bit 1 k1; vector bit 0 j'1
-    KELP_UNROLLED for (int i = 0; i < 4; ++i)
-        ExchangeBits<L, 0>(x[i], x[i + 4]);  // bit 0 k0; vector bit 2 j'0
-    // Three byte rotations, inverting the pixel bits, by vector bits 1, 0
-    // and 2: bytes become T j2 j1 j0, one canvas row; vector bits 2, 1, 0
-    // are r0, r2, r1.
-    typename L::Vector y[8];
-    KELP_UNROLLED for (int i : {0, 1, 4, 5}) {
-        y[i] = L::InterleaveLow8(x[i + 2], x[i]);
-        y[i + 2] = L::InterleaveHigh8(x[i + 2], x[i]);
-    }
-    KELP_UNROLLED for (int i : {0, 2, 4, 6}) {
-        x[i] = L::InterleaveLow8(y[i + 1], y[i]);
-        x[i + 1] = L::InterleaveHigh8(y[i + 1], y[i]);
-    }
-    KELP_UNROLLED for (int i = 0; i < 4; ++i) {
-        y[i] = L::InterleaveLow8(x[i + 4], x[i]);
-        y[i + 4] = L::InterleaveHigh8(x[i + 4], x[i]);
-    }
-    KELP_UNROLLED for (int i = 0; i < 8; ++i) {
-        const int row = (i & 2) << 1 | (i & 1) << 1 | (i >> 2);
-        L::Store(out + row * CANVAS_STRIDE, y[i]);
-    }
+    typename L::Vector rows[8];
+    PairRows8<L>(x, rows);
+    KELP_UNROLLED for (int r = 0; r < 8; ++r)
+        L::Store(out + r * CANVAS_STRIDE, rows[r]);
 }
 
 template <typename L>
