@@ -1,17 +1,20 @@
-// The screen: each layer's row drawn, then at each pixel the front one that
-// shows a colour, in the mode's order of priority (front first; O0-O3 the
-// sprites' priorities, 1H/1L BG1 with its tiles' priority bit set/clear):
+// The screen: at each pixel the front layer that shows a colour, in the
+// mode's order of priority (front first; O0-O3 the sprites' priorities,
+// 1H/1L BG1 with its tiles' priority bit set/clear):
 //   mode 0   O3 1H 2H O2 1L 2L O1 3H 4H O0 3L 4L
 //   mode 1   O3 1H 2H O2 1L 2L O1 3H O0 3L, and with BGMODE bit 3 BG3's
 //            high tiles before everything: 3H O3 1H 2H O2 1L 2L O1 O0 3L
 //   mode 3   O3 1H O2 2H O1 1L O0 2L
 //   mode 7   O3 O2 O1 BG1 O0
+// RenderScene works out each layer's depths and setup, then takes the
+// screen draw of the vector path in use (scene_screens.h); the reference
+// draw, a row of keys a layer and the front key of each pixel, is here.
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 
 #include "editor/scenes/renderer/scene_keys.h"
-#include "editor/scenes/renderer/scene_layers.h"
+#include "editor/scenes/renderer/scene_screens.h"
 
 namespace {
 
@@ -36,6 +39,14 @@ constexpr PriorityOrder MODE7_ORDER = {5, {{4, 3}, {4, 2}, {4, 1}, {0, 0}, {4, 0
 // Which modes are drawn, and their layers (BG1 ... BG4, OBJ as bits).
 constexpr unsigned MODE_LAYERS[8] = {0x1F, 0x17, 0, 0x13, 0, 0, 0, 0x11};
 
+// The screen draw of each vector path.
+#if KELP_X86_VECTORS
+constexpr ScreenDraw SCREEN_DRAWS[VECTOR_PATHS] = {DrawScreenByRows, DrawScreenByRows, DrawScreenInPlanesAvx2};
+#else
+// Only the portable path is ever in use here.
+constexpr ScreenDraw SCREEN_DRAWS[VECTOR_PATHS] = {DrawScreenByRows, DrawScreenByRows, DrawScreenByRows};
+#endif
+
 const PriorityOrder& OrderOf(const SceneState& scene)
 {
     switch (SceneMode(scene)) {
@@ -50,39 +61,26 @@ const PriorityOrder& OrderOf(const SceneState& scene)
     }
 }
 
-// Each layer's depth for each priority; the layer of each depth into the
-// picture.
-struct Depths {
-    uint8_t ofLayer[SCENE_LAYERS][4] = {};
-};
-
-Depths DepthsOf(const PriorityOrder& order, ScenePicture* picture)
+// Each layer's depth for each priority into the setup; the layer of each
+// depth into the picture.
+void DepthsOf(const PriorityOrder& order, ScreenSetup* setup, ScenePicture* picture)
 {
-    Depths depths;
     std::fill(std::begin(picture->layerAt), std::end(picture->layerAt), uint8_t(SCENE_BACKDROP));
     for (int depth = 0; depth < order.count; ++depth) {
         const Place& place = order.places[depth];
-        depths.ofLayer[place.layer][place.priority] = static_cast<uint8_t>(depth);
+        setup->depth[place.layer][place.priority] = static_cast<uint8_t>(depth);
         picture->layerAt[depth] = static_cast<uint8_t>(place.layer);
     }
-    return depths;
 }
 
-// What the layers' rows are drawn from, worked out once a picture.
-struct LayerSetups {
-    BackgroundSetup backgrounds[4] = {};
-    ObjectShape objects[SCENE_OBJECTS];
-};
-
-void DrawLayerRow(const SceneState& scene, int layer, int row, const Depths& depths, const LayerSetups& setups,
-                  uint16_t* keys)
+void DrawLayerRow(const SceneState& scene, const ScreenSetup& setup, int layer, int row, uint16_t* keys)
 {
     if (layer == SCENE_OBJ)
-        DrawObjectRow(scene, setups.objects, row, depths.ofLayer[SCENE_OBJ], keys);
-    else if (SceneMode(scene) == 7)
-        DrawMode7Row(scene, row, depths.ofLayer[SCENE_BG1][0], keys);
+        DrawObjectRow(scene, setup.objects, row, setup.depth[SCENE_OBJ], keys);
+    else if (setup.mode7)
+        DrawMode7Row(scene, row, setup.depth[SCENE_BG1][0], keys);
     else
-        DrawBackgroundRow(setups.backgrounds[layer], row, depths.ofLayer[layer], keys);
+        DrawBackgroundRow(setup.backgrounds[layer], row, setup.depth[layer], keys);
 }
 
 void ShowBlank(ScenePicture* picture)
@@ -118,6 +116,27 @@ SceneModeText SceneModeRefusal(const SceneState& scene)
     return refusal;
 }
 
+void DrawScreenByRows(const SceneState& scene, const ScreenSetup& setup, ScenePicture* picture)
+{
+    SceneRow rows[SCENE_LAYERS];
+    uint16_t front[SCENE_WIDTH];
+    for (int row = 0; row < SCENE_HEIGHT; ++row) {
+        std::fill(std::begin(front), std::end(front), SCENE_CLEAR);
+        for (int layer = 0; layer < SCENE_LAYERS; ++layer) {
+            if (!(setup.layers & SceneLayerBit(layer)))
+                continue;
+            uint16_t* keys = rows[layer].Pixels();
+            DrawLayerRow(scene, setup, layer, row, keys);
+            KeepFrontKeys(front, keys, SCENE_WIDTH);
+        }
+        // The backdrop's key, SCENE_CLEAR, gives colour 0 and depth 0xFF.
+        for (int x = 0; x < SCENE_WIDTH; ++x) {
+            picture->colors[row][x] = static_cast<uint8_t>(front[x]);
+            picture->depths[row][x] = static_cast<uint8_t>(front[x] >> 8);
+        }
+    }
+}
+
 SceneRenderResult RenderScene(const SceneState& scene, unsigned layers, ScenePicture* picture)
 {
     if (!SceneModeShown(scene))
@@ -127,31 +146,15 @@ SceneRenderResult RenderScene(const SceneState& scene, unsigned layers, ScenePic
         return SCENE_RENDERED;
     }
     picture->blanked = false;
-    const Depths depths = DepthsOf(OrderOf(scene), picture);
-    layers &= SceneModeLayers(scene);
-    LayerSetups setupsKept;
-    LayerSetups* setups = &setupsKept;
+    ScreenSetup setup{};
+    DepthsOf(OrderOf(scene), &setup, picture);
+    setup.layers = layers & SceneModeLayers(scene);
+    setup.mode7 = SceneMode(scene) == 7;
     for (int layer = SCENE_BG1; layer <= SCENE_BG4; ++layer)
-        if (layers & SceneLayerBit(layer))
-            BackgroundFromScene(scene, layer, &setups->backgrounds[layer]);
+        if (setup.layers & SceneLayerBit(layer))
+            BackgroundFromScene(scene, layer, &setup.backgrounds[layer]);
     for (int index = 0; index < SCENE_OBJECTS; ++index)
-        setups->objects[index] = ObjectAt(scene, index);
-    SceneRow rows[SCENE_LAYERS];
-    uint16_t front[SCENE_WIDTH];
-    for (int row = 0; row < SCENE_HEIGHT; ++row) {
-        std::fill(std::begin(front), std::end(front), SCENE_CLEAR);
-        for (int layer = 0; layer < SCENE_LAYERS; ++layer) {
-            if (!(layers & SceneLayerBit(layer)))
-                continue;
-            uint16_t* keys = rows[layer].Pixels();
-            DrawLayerRow(scene, layer, row, depths, *setups, keys);
-            KeepFrontKeys(front, keys, SCENE_WIDTH);
-        }
-        // The backdrop's key, SCENE_CLEAR, gives colour 0 and depth 0xFF.
-        for (int x = 0; x < SCENE_WIDTH; ++x) {
-            picture->colors[row][x] = static_cast<uint8_t>(front[x]);
-            picture->depths[row][x] = static_cast<uint8_t>(front[x] >> 8);
-        }
-    }
+        setup.objects[index] = ObjectAt(scene, index);
+    SCREEN_DRAWS[VectorPathInUse()](scene, setup, picture);
     return SCENE_RENDERED;
 }

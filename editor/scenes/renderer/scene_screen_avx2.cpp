@@ -1,0 +1,159 @@
+// The screen on the 32-byte path (scene_screens.h): each row's layers as
+// planes (scene_planes.h), the backgrounds' from their bands, drawn again
+// only when the row reaches a new line of tiles, put together 32 pixels at
+// a time straight into the picture.
+//
+// The functions here are compiled for AVX2, and run only once the
+// processor said it has it.
+#include "editor/scenes/renderer/scene_planes.h"
+#include "editor/scenes/renderer/scene_screens.h"
+
+#if KELP_X86_VECTORS
+
+#include <cstring>
+
+KELP_BEGIN_AVX2
+
+namespace {
+
+using Bytes = uint8_t __attribute__((vector_size(32)));
+constexpr int STEP = sizeof(Bytes);
+
+Bytes LoadBytes(const uint8_t* at)
+{
+    Bytes bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+void StoreBytes(uint8_t* at, Bytes bytes)
+{
+    std::memcpy(at, &bytes, sizeof bytes);
+}
+
+// Keeps the front of the row's pixels x to x + 31 and the front so far:
+// the smaller depth and its colour. (Two depths are equal only where both
+// show nothing, whose colour the end of the row sets.)
+[[gnu::always_inline]] inline void KeepFront(const uint8_t* rowColors, const uint8_t* rowDepths, int x,
+                                             Bytes& color, Bytes& depth)
+{
+    const Bytes layerDepth = LoadBytes(rowDepths + x);
+    const Bytes front = layerDepth < depth ? layerDepth : depth;
+    color = front == layerDepth ? LoadBytes(rowColors + x) : color;
+    depth = front;
+}
+
+// The front pixels of FULL rows that show across the screen and of the
+// sprites' row where it shows: the smallest depth and its colour; where
+// every depth is PLANE_CLEAR the backdrop's colour 0.
+template <int FULL>
+void ComposeRowOf(const PlaneRow* full, const PlaneRow& sprites, uint8_t* colors, uint8_t* depths)
+{
+    // Held apart from the records: as far as the compiler knows, the
+    // picture's stores could change them.
+    const uint8_t* fullColors[FULL > 0 ? FULL : 1];
+    const uint8_t* fullDepths[FULL > 0 ? FULL : 1];
+    for (int i = 0; i < FULL; ++i) {
+        fullColors[i] = full[i].colors;
+        fullDepths[i] = full[i].depths;
+    }
+    const PlaneRow part = sprites;
+    for (int x = 0; x < SCENE_WIDTH; x += STEP) {
+        Bytes color = {}, depth = Bytes{} + PLANE_CLEAR;
+        if constexpr (FULL > 0) {
+            color = LoadBytes(fullColors[0] + x);
+            depth = LoadBytes(fullDepths[0] + x);
+        }
+        // A fixed few rows: unrolled, their pointers stay in registers.
+#pragma GCC unroll 4
+        for (int i = 1; i < FULL; ++i)
+            KeepFront(fullColors[i], fullDepths[i], x, color, depth);
+        if (x >= part.first && x < part.end)
+            KeepFront(part.colors, part.depths, x, color, depth);
+        StoreBytes(colors + x, depth == PLANE_CLEAR ? Bytes{} : color);
+        StoreBytes(depths + x, depth);
+    }
+}
+
+void ComposeRow(const PlaneRow* full, int count, const PlaneRow& sprites, uint8_t* colors, uint8_t* depths)
+{
+    constexpr void (*BY_COUNT[])(const PlaneRow*, const PlaneRow&, uint8_t*, uint8_t*) = {
+        ComposeRowOf<0>, ComposeRowOf<1>, ComposeRowOf<2>, ComposeRowOf<3>, ComposeRowOf<4>,
+    };
+    BY_COUNT[count](full, sprites, colors, depths);
+}
+
+// A row of mode 7's keys as planes.
+void SplitKeys(const uint16_t* keys, uint8_t* colors, uint8_t* depths)
+{
+    for (int x = 0; x < SCENE_WIDTH; ++x) {
+        colors[x] = static_cast<uint8_t>(keys[x]);
+        depths[x] = static_cast<uint8_t>(keys[x] >> 8);
+    }
+}
+
+// Everything a row's layers are drawn into.
+struct Planes {
+    BackgroundBand bands[4];
+    ObjectRows objectRows;
+    uint8_t objectColors[OBJECT_PLANE_ROOM + SCENE_WIDTH + OBJECT_PLANE_ROOM];
+    uint8_t objectDepths[OBJECT_PLANE_ROOM + SCENE_WIDTH + OBJECT_PLANE_ROOM];
+    SceneRow mode7Keys;
+    uint8_t mode7Colors[SCENE_WIDTH];
+    uint8_t mode7Depths[SCENE_WIDTH];
+};
+
+// Background `layer`'s row `row`, its band drawn again when the row shows
+// another line of tiles.
+PlaneRow BackgroundPlanes(const ScreenSetup& setup, int layer, int row, Planes* planes)
+{
+    const BackgroundSetup& background = setup.backgrounds[layer];
+    BackgroundBand& band = planes->bands[layer];
+    const uint32_t y = BackgroundLineAt(background, uint32_t(row) + 1 + background.vofs).y;
+    if (!band.drawn || band.tileLine != y / 8) {
+        DrawBandAvx2(background, y, setup.depth[layer], &band);
+        band.tileLine = y / 8;
+        band.drawn = true;
+    }
+    const uint32_t fine = background.hofs & 7;
+    return {band.colors[y & 7] + fine, band.depths[y & 7] + fine, 0, SCENE_WIDTH};
+}
+
+}  // namespace
+
+void DrawScreenInPlanesAvx2(const SceneState& scene, const ScreenSetup& setup, ScenePicture* picture)
+{
+    Planes planes;
+    for (BackgroundBand& band : planes.bands)
+        band.drawn = false;
+    const bool objects = (setup.layers & SceneLayerBit(SCENE_OBJ)) != 0;
+    if (objects)
+        ObjectRowsOf(setup.objects, &planes.objectRows);
+    // What no sprite covers is never taken, but is read.
+    std::memset(planes.objectColors, 0, sizeof planes.objectColors);
+    std::memset(planes.objectDepths, PLANE_CLEAR, sizeof planes.objectDepths);
+    for (int row = 0; row < SCENE_HEIGHT; ++row) {
+        PlaneRow rows[4];
+        int count = 0;
+        for (int layer = SCENE_BG1; layer <= SCENE_BG4; ++layer) {
+            if (!(setup.layers & SceneLayerBit(layer)))
+                continue;
+            if (setup.mode7) {
+                DrawMode7Row(scene, row, setup.depth[SCENE_BG1][0], planes.mode7Keys.Pixels());
+                SplitKeys(planes.mode7Keys.Pixels(), planes.mode7Colors, planes.mode7Depths);
+                rows[count++] = {planes.mode7Colors, planes.mode7Depths, 0, SCENE_WIDTH};
+            } else {
+                rows[count++] = BackgroundPlanes(setup, layer, row, &planes);
+            }
+        }
+        const PlaneRow sprites =
+            objects ? DrawObjectPlanes(scene, setup.objects, planes.objectRows, row, setup.depth[SCENE_OBJ],
+                                       planes.objectColors + OBJECT_PLANE_ROOM, planes.objectDepths + OBJECT_PLANE_ROOM)
+                    : PlaneRow{};
+        ComposeRow(rows, count, sprites, picture->colors[row], picture->depths[row]);
+    }
+}
+
+KELP_END_AVX2
+
+#endif

@@ -1,0 +1,181 @@
+// The screen draws of the wider vector paths give the portable draw's
+// picture pixel for pixel, with the same layer at each pixel: on every
+// genuine scene, layer by layer, and on scenes of random memory whose every
+// register the renderer reads is set at random. A background's band (the
+// 32-byte path's line of tiles) holds what the row routine draws, also from
+// a map and tiles that run past the end of a ROM.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/scenes/renderer/scene_planes.h"
+#include "editor/scenes/renderer/scene_render.h"
+#include "editor/scenes/scene_fixtures.h"
+#include "editor/scenes/scene_readers.h"
+#include "platform/vector_paths.h"
+
+namespace {
+
+// The vector paths this machine runs besides the portable one.
+std::vector<VectorPath> WiderPathsHere()
+{
+    std::vector<VectorPath> paths;
+    for (int path = VECTOR_PATH_PORTABLE + 1; path < VECTOR_PATHS; ++path)
+        if (ProcessorRunsVectorPath(static_cast<VectorPath>(path)))
+            paths.push_back(static_cast<VectorPath>(path));
+    return paths;
+}
+
+class ScenePathsTest : public ::testing::Test {
+protected:
+    void TearDown() override { UseVectorPath(saved_); }
+
+    std::unique_ptr<ScenePicture> RenderedOn(VectorPath path, const SceneState& scene, unsigned layers)
+    {
+        EXPECT_TRUE(UseVectorPath(path));
+        auto picture = std::make_unique<ScenePicture>();
+        // What the draw does not write shows as a difference.
+        std::memset(picture.get(), 0xA5, sizeof *picture);
+        EXPECT_EQ(RenderScene(scene, layers, picture.get()), SCENE_RENDERED);
+        return picture;
+    }
+
+    // Each wider path's picture of the scene against the portable one's.
+    void ExpectEveryPathAlike(const SceneState& scene, unsigned layers, const std::string& what)
+    {
+        const auto portable = RenderedOn(VECTOR_PATH_PORTABLE, scene, layers);
+        for (VectorPath path : WiderPathsHere()) {
+            const auto picture = RenderedOn(path, scene, layers);
+            for (int y = 0; y < SCENE_HEIGHT; ++y)
+                for (int x = 0; x < SCENE_WIDTH; ++x)
+                    if (picture->colors[y][x] != portable->colors[y][x] ||
+                        SceneLayerAt(*picture, x, y) != SceneLayerAt(*portable, x, y) ||
+                        picture->depths[y][x] != portable->depths[y][x]) {
+                        ADD_FAILURE() << VECTOR_PATH_NAMES[path] << ", " << what << ", layers " << layers
+                                      << ": pixel (" << x << ", " << y << ") is colour "
+                                      << int(picture->colors[y][x]) << " of "
+                                      << SceneLayerName(SceneLayerAt(*picture, x, y)) << ", expected "
+                                      << int(portable->colors[y][x]) << " of "
+                                      << SceneLayerName(SceneLayerAt(*portable, x, y));
+                        return;
+                    }
+        }
+    }
+
+private:
+    VectorPath saved_ = VectorPathInUse();
+};
+
+TEST_F(ScenePathsTest, GenuineScenesAreAlikeOnEveryPathLayerByLayer)
+{
+    if (WiderPathsHere().empty())
+        GTEST_SKIP() << "this machine runs only the portable path";
+    auto scene = std::make_unique<SceneState>();
+    for (const std::string& name : SCENE_NAMES)
+        for (const SceneShot& shot : SceneShots(name)) {
+            ASSERT_EQ(ReadSceneFile(shot.state.c_str(), scene.get()), SCENE_READ_OK) << shot.state;
+            for (int layer = SCENE_BG1; layer <= SCENE_OBJ; ++layer)
+                ExpectEveryPathAlike(*scene, SceneLayerBit(layer), shot.state);
+            ExpectEveryPathAlike(*scene, SCENE_ALL_LAYERS, shot.state);
+        }
+}
+
+// Random memories and registers in each mode drawn: every map size, tile
+// size and scroll, BG3's priority, the sprites' sizes and tables, mode 7's
+// matrix and rules, and any set of layers.
+TEST_F(ScenePathsTest, RandomScenesAreAlikeOnEveryPath)
+{
+    if (WiderPathsHere().empty())
+        GTEST_SKIP() << "this machine runs only the portable path";
+    std::mt19937 random(24);
+    const auto byte = [&] { return static_cast<uint8_t>(random()); };
+    auto scene = std::make_unique<SceneState>();
+    for (int round = 0; round < 160; ++round) {
+        for (uint8_t& b : scene->vram)
+            b = byte();
+        for (uint8_t& b : scene->oam)
+            b = byte();
+        // Most sprites parked out of sight, as games keep them, the rest anywhere.
+        for (int i = 0; i < SCENE_OBJECTS; ++i)
+            if (random() % 4 != 0)
+                scene->oam[4 * i + 1] = 224 + byte() % 16;
+        const int modes[] = {0, 1, 3, 7};
+        scene->inidisp = 0x0F;
+        scene->bgmode = static_cast<uint8_t>((byte() & 0xF8) | modes[round % 4]);
+        scene->obsel = byte();
+        for (uint8_t& sc : scene->bgsc)
+            sc = byte();
+        for (uint8_t& nba : scene->bgnba)
+            nba = byte();
+        for (int layer = 0; layer < 4; ++layer) {
+            scene->bghofs[layer] = static_cast<uint16_t>(random() & 0x3FF);
+            scene->bgvofs[layer] = static_cast<uint16_t>(random() & 0x3FF);
+        }
+        scene->m7sel = byte();
+        for (int16_t* m : {&scene->m7a, &scene->m7b, &scene->m7c, &scene->m7d})
+            *m = static_cast<int16_t>(random() % 0x400 - 0x200);
+        for (int16_t* m : {&scene->m7x, &scene->m7y, &scene->m7hofs, &scene->m7vofs})
+            *m = Signed13(static_cast<uint16_t>(random()));
+        const unsigned layers = round % 8 == 0 ? SCENE_ALL_LAYERS : byte() & SCENE_ALL_LAYERS;
+        ExpectEveryPathAlike(*scene, layers, "random scene " + std::to_string(round));
+    }
+}
+
+#if KELP_X86_VECTORS
+
+// The key the row routine gives a band's pixel.
+uint16_t BandKey(const BackgroundBand& band, int row, int x)
+{
+    return band.depths[row][x] == PLANE_CLEAR ? SCENE_CLEAR
+                                              : static_cast<uint16_t>(band.depths[row][x] << 8 | band.colors[row][x]);
+}
+
+// A 64 x 64 map and its tiles running past the end of a ROM (its last
+// screen and most tiles out of it), in each depth and tile size.
+TEST(BackgroundBandTest, BandHoldsTheRowRoutinesKeysFromAnyMemory)
+{
+    if (!ProcessorRunsVectorPath(VECTOR_PATH_AVX2))
+        GTEST_SKIP() << "this processor has no AVX2";
+    std::mt19937 random(26);
+    std::vector<uint8_t> rom(0x3800);
+    for (uint8_t& b : rom)
+        b = static_cast<uint8_t>(random());
+    for (int bits : {2, 4, 8})
+        for (bool big : {false, true}) {
+            const SceneMemory memory = {rom.data(), uint32_t(rom.size()), false};
+            const BackgroundSetup setup = {
+                .map = memory,
+                .tiles = memory,
+                .mapAt = 0x2000,
+                .tilesAt = 0x1000,
+                .bitsPerPixel = bits,
+                .bigTiles = big,
+                .wide = true,
+                .tall = true,
+                .hofs = 0x1F3,
+                .vofs = 0x2E5,
+                .colorBase = 32,
+            };
+            const uint8_t depth[2] = {7, 2};
+            auto band = std::make_unique<BackgroundBand>();
+            for (int row = 0; row < SCENE_HEIGHT; row += 3) {
+                SCOPED_TRACE(std::to_string(bits) + " bits, big " + std::to_string(big) + ", row " +
+                             std::to_string(row));
+                SceneRow keys;
+                DrawBackgroundRow(setup, row, depth, keys.Pixels());
+                const uint32_t y = BackgroundLineAt(setup, uint32_t(row) + 1 + setup.vofs).y;
+                DrawBandAvx2(setup, y, depth, band.get());
+                const int fine = int(setup.hofs & 7);
+                for (int x = 0; x < SCENE_WIDTH; ++x)
+                    ASSERT_EQ(BandKey(*band, int(y & 7), fine + x), keys.Pixels()[x]) << "pixel " << x;
+            }
+        }
+}
+
+#endif
+
+}  // namespace
