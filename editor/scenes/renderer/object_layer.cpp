@@ -49,6 +49,12 @@ ObjectShape ObjectAt(const SceneState& scene, int index)
     };
 }
 
+void ObjectsAt(const SceneState& scene, ObjectShape shapes[SCENE_OBJECTS])
+{
+    for (int index = 0; index < SCENE_OBJECTS; ++index)
+        shapes[index] = ObjectAt(scene, index);
+}
+
 uint32_t ObjectTileWord(const SceneState& scene, const ObjectShape& shape, int column, int row, int* tile)
 {
     const int across = ((shape.name & 0xF) + column) & 0xF;

@@ -190,6 +190,8 @@ struct ObjectShape {
 };
 ObjectShape ObjectAt(const SceneState& scene, int index);
 constexpr int SCENE_OBJECTS = 128;
+// All of them, sprite i into shapes[i].
+void ObjectsAt(const SceneState& scene, ObjectShape shapes[SCENE_OBJECTS]);
 // The VRAM word of the 8 x 8 tile in cell (column, row) of the sprite as
 // drawn (flips already applied to the cell), and its 9-bit number.
 uint32_t ObjectTileWord(const SceneState& scene, const ObjectShape& shape, int column, int row, int* tile);

@@ -1,18 +1,22 @@
 // The layers as the wider path draws them (scene_screens.h): a row of a
 // layer is two planes of bytes, the colour of each pixel (its CGRAM index)
 // and its depth (scene_layers.h: its place in the mode's order of priority,
-// 0 in front), 0xFF where the layer shows nothing (its colour there is
-// anything). The screen is, pixel by pixel, the colour of the smallest
-// depth; where every depth is 0xFF the backdrop, colour 0.
+// 0 in front), PLANE_CLEAR where the layer shows nothing (its colour there
+// is anything). The screen is, pixel by pixel, the colour of the smallest
+// depth; where every depth is PLANE_CLEAR the backdrop, colour 0.
 //
-// A background's rows come from its band: the eight rows of one line of
-// tiles, drawn once for the eight screen rows that show them. The sprites'
-// rows are drawn one at a time from the sprites each row holds.
+// Tiles are drawn in bands: the eight rows of a line of 8 x 8 cells side by
+// side, drawn once for the rows that show them. A background's band spans
+// the screen; each sprite has one of its own, which the sprites' row then
+// takes its pixels from, back to front.
 //
-// Implemented in background_band.cpp, background_band_avx2.cpp,
-// object_planes.cpp.
+// Implemented in cell_blocks_avx2.cpp (the cells' pixels),
+// background_band.cpp and background_band_avx2.cpp (a background's cells),
+// object_rows.cpp and object_bands_avx2.cpp (the sprites').
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "editor/scenes/renderer/scene_layers.h"
 #include "platform/vector_paths.h"
@@ -27,21 +31,11 @@ struct PlaneRow {
     int first, end;
 };
 
-// A band: 36 cells of 8 x 8 pixels side by side, from the cell under the
-// screen's left edge on (33 cross the screen at most; the rest make whole
-// blocks of 4), and the room a 32-pixel step may read past them.
+// What each cell of a band shows: the tile (its first byte; all zero where
+// its bytes are not in the memory), its flips, and the colour base and
+// depth of every pixel it shows. The cells are drawn in blocks of 4: a
+// band holds up to 36, which covers a background's 33 across the screen.
 constexpr int BAND_CELLS = 36;
-constexpr int BAND_WIDTH = 8 * BAND_CELLS;
-struct BackgroundBand {
-    uint8_t colors[8][BAND_WIDTH];
-    uint8_t depths[8][BAND_WIDTH];
-    uint32_t tileLine;  // the map's line of tiles drawn (map line / 8)
-    bool drawn;
-};
-
-// What each cell of a band shows, from the map: the tile (its first byte;
-// all zero where its bytes are not in the memory), flips applied by the
-// band's draw, and the colour base and depth of every pixel it shows.
 struct BandCells {
     const uint8_t* tiles[BAND_CELLS];
     uint8_t colorBase[BAND_CELLS];
@@ -49,30 +43,57 @@ struct BandCells {
     uint64_t hflips, vflips;  // bit i for cell i
 };
 
+// A background's band: from the cell under the screen's left edge on, with
+// the room a 32-pixel step may read past the screen.
+constexpr int BAND_WIDTH = 8 * BAND_CELLS;
+// Its rows start on cache lines, so that no 32-byte store splits across two.
+struct BackgroundBand {
+    alignas(64) uint8_t colors[8][BAND_WIDTH];
+    alignas(64) uint8_t depths[8][BAND_WIDTH];
+    uint32_t tileLine;  // the map's line of tiles drawn (map line / 8)
+    bool drawn;
+};
+
 // The cells of map line `y` (wrapped to the map, as BackgroundLineAt gives
 // it) from the cell at the screen's left edge on; `depth` for priority 0
 // and 1.
 void BandCellsAt(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2], BandCells* cells);
 
+// The sprites as the wider path keeps them, worked out once a picture from
+// their shapes: the sprites each screen row holds (bit i % 64 of word i / 64
+// for sprite i), and a band for each sprite the screen shows.
+constexpr int OBJECT_BAND_WIDTH = 64;  // the widest sprite
+struct ObjectBand {
+    alignas(64) uint8_t colors[8][OBJECT_BAND_WIDTH];
+    alignas(64) uint8_t depths[8][OBJECT_BAND_WIDTH];
+    int tileLine;  // the sprite's line of tiles drawn (its line shown / 8), or -1
+};
+struct ObjectLayer {
+    uint64_t onRow[SCENE_HEIGHT][2];
+    int bandOf[SCENE_OBJECTS];  // -1 for the sprites out of sight
+    std::vector<ObjectBand> bands;
+};
+void ObjectLayerOf(const ObjectShape* shapes, ObjectLayer* layer);
+
+// The sprites' row planes hold OBJECT_PLANE_ROOM pixels before and after the
+// screen's, so that a sprite across an edge is drawn whole.
+constexpr int OBJECT_PLANE_ROOM = OBJECT_BAND_WIDTH;
+
 #if KELP_X86_VECTORS
+// The 8 rows of the first `count` cells (a multiple of 4) side by side into
+// planes whose rows are `stride` bytes apart.
+void DrawCellsAvx2(const BandCells& cells, int count, int bitsPerPixel, uint8_t* colors, uint8_t* depths,
+                   ptrdiff_t stride);
+
 // The band of map line `y` (wrapped to the map); `depth` for priority 0
 // and 1.
 void DrawBandAvx2(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2], BackgroundBand* band);
+
+// The sprites' row `row` into planes at `colors` and `depths` (each with
+// OBJECT_PLANE_ROOM on either side), their bands drawn as the rows reach
+// them; `depth` for priorities 0-3. Gives the row in `drawn`, its pixels
+// shown narrowed to the 32-pixel steps that hold a sprite; the planes'
+// other bytes are left as they were.
+void DrawObjectRowAvx2(const SceneState& scene, const ObjectShape* shapes, int row, const uint8_t depth[4],
+                       ObjectLayer* layer, uint8_t* colors, uint8_t* depths, PlaneRow* drawn);
 #endif
-
-// The sprites each screen row holds, worked out once a picture from the
-// sprites' shapes: bit i % 64 of word i / 64 for sprite i.
-struct ObjectRows {
-    uint64_t onRow[SCENE_HEIGHT][2];
-};
-void ObjectRowsOf(const ObjectShape* shapes, ObjectRows* rows);
-
-// The sprites' row `row` into planes at `colors` and `depths`, each with
-// room for OBJECT_PLANE_ROOM pixels before and after the screen's (a sprite
-// writes whole cells across its edges): from their shapes and the rows they hold,
-// `depth` for priorities 0-3. Gives the row, its pixels shown narrowed to
-// the 32-pixel steps that hold a sprite; the planes' other bytes are left
-// as they were.
-constexpr int OBJECT_PLANE_ROOM = 8;
-PlaneRow DrawObjectPlanes(const SceneState& scene, const ObjectShape* shapes, const ObjectRows& rows, int row,
-                          const uint8_t depth[4], uint8_t* colors, uint8_t* depths);

@@ -153,8 +153,7 @@ SceneRenderResult RenderScene(const SceneState& scene, unsigned layers, ScenePic
     for (int layer = SCENE_BG1; layer <= SCENE_BG4; ++layer)
         if (setup.layers & SceneLayerBit(layer))
             BackgroundFromScene(scene, layer, &setup.backgrounds[layer]);
-    for (int index = 0; index < SCENE_OBJECTS; ++index)
-        setup.objects[index] = ObjectAt(scene, index);
+    ObjectsAt(scene, setup.objects);
     SCREEN_DRAWS[VectorPathInUse()](scene, setup, picture);
     return SCENE_RENDERED;
 }

@@ -43,31 +43,33 @@ void StoreBytes(uint8_t* at, Bytes bytes)
     depth = front;
 }
 
-// The front pixels of FULL rows that show across the screen and of the
-// sprites' row where it shows: the smallest depth and its colour; where
-// every depth is PLANE_CLEAR the backdrop's colour 0.
+// The front pixels of FULL layers that show across the screen (their rows'
+// colours and depths) and of the sprites' row where it shows: the smallest
+// depth and its colour; where every depth is PLANE_CLEAR the backdrop's
+// colour 0.
 template <int FULL>
-void ComposeRowOf(const PlaneRow* full, const PlaneRow& sprites, uint8_t* colors, uint8_t* depths)
+void ComposeRowOf(const uint8_t* const* fullColors, const uint8_t* const* fullDepths, const PlaneRow& sprites,
+                  uint8_t* colors, uint8_t* depths)
 {
-    // Held apart from the records: as far as the compiler knows, the
-    // picture's stores could change them.
-    const uint8_t* fullColors[FULL > 0 ? FULL : 1];
-    const uint8_t* fullDepths[FULL > 0 ? FULL : 1];
+    // Held apart: as far as the compiler knows, the picture's stores could
+    // change what the arguments point at.
+    const uint8_t* rowColors[FULL > 0 ? FULL : 1];
+    const uint8_t* rowDepths[FULL > 0 ? FULL : 1];
     for (int i = 0; i < FULL; ++i) {
-        fullColors[i] = full[i].colors;
-        fullDepths[i] = full[i].depths;
+        rowColors[i] = fullColors[i];
+        rowDepths[i] = fullDepths[i];
     }
     const PlaneRow part = sprites;
     for (int x = 0; x < SCENE_WIDTH; x += STEP) {
         Bytes color = {}, depth = Bytes{} + PLANE_CLEAR;
         if constexpr (FULL > 0) {
-            color = LoadBytes(fullColors[0] + x);
-            depth = LoadBytes(fullDepths[0] + x);
+            color = LoadBytes(rowColors[0] + x);
+            depth = LoadBytes(rowDepths[0] + x);
         }
         // A fixed few rows: unrolled, their pointers stay in registers.
 #pragma GCC unroll 4
         for (int i = 1; i < FULL; ++i)
-            KeepFront(fullColors[i], fullDepths[i], x, color, depth);
+            KeepFront(rowColors[i], rowDepths[i], x, color, depth);
         if (x >= part.first && x < part.end)
             KeepFront(part.colors, part.depths, x, color, depth);
         StoreBytes(colors + x, depth == PLANE_CLEAR ? Bytes{} : color);
@@ -75,13 +77,10 @@ void ComposeRowOf(const PlaneRow* full, const PlaneRow& sprites, uint8_t* colors
     }
 }
 
-void ComposeRow(const PlaneRow* full, int count, const PlaneRow& sprites, uint8_t* colors, uint8_t* depths)
-{
-    constexpr void (*BY_COUNT[])(const PlaneRow*, const PlaneRow&, uint8_t*, uint8_t*) = {
-        ComposeRowOf<0>, ComposeRowOf<1>, ComposeRowOf<2>, ComposeRowOf<3>, ComposeRowOf<4>,
-    };
-    BY_COUNT[count](full, sprites, colors, depths);
-}
+using RowComposer = void (*)(const uint8_t* const*, const uint8_t* const*, const PlaneRow&, uint8_t*, uint8_t*);
+constexpr RowComposer COMPOSE_ROW[] = {
+    ComposeRowOf<0>, ComposeRowOf<1>, ComposeRowOf<2>, ComposeRowOf<3>, ComposeRowOf<4>,
+};
 
 // A row of mode 7's keys as planes.
 void SplitKeys(const uint16_t* keys, uint8_t* colors, uint8_t* depths)
@@ -95,7 +94,7 @@ void SplitKeys(const uint16_t* keys, uint8_t* colors, uint8_t* depths)
 // Everything a row's layers are drawn into.
 struct Planes {
     BackgroundBand bands[4];
-    ObjectRows objectRows;
+    ObjectLayer objects;
     uint8_t objectColors[OBJECT_PLANE_ROOM + SCENE_WIDTH + OBJECT_PLANE_ROOM];
     uint8_t objectDepths[OBJECT_PLANE_ROOM + SCENE_WIDTH + OBJECT_PLANE_ROOM];
     SceneRow mode7Keys;
@@ -103,20 +102,21 @@ struct Planes {
     uint8_t mode7Depths[SCENE_WIDTH];
 };
 
-// Background `layer`'s row `row`, its band drawn again when the row shows
-// another line of tiles.
-PlaneRow BackgroundPlanes(const ScreenSetup& setup, int layer, int row, Planes* planes)
+// Background `layer`'s row `row`: the band drawn again when the row shows
+// another line of tiles, and where the row's pixels start in it.
+void BackgroundRow(const ScreenSetup& setup, int layer, int row, BackgroundBand* band, const uint8_t** colors,
+                   const uint8_t** depths)
 {
     const BackgroundSetup& background = setup.backgrounds[layer];
-    BackgroundBand& band = planes->bands[layer];
     const uint32_t y = BackgroundLineAt(background, uint32_t(row) + 1 + background.vofs).y;
-    if (!band.drawn || band.tileLine != y / 8) {
-        DrawBandAvx2(background, y, setup.depth[layer], &band);
-        band.tileLine = y / 8;
-        band.drawn = true;
+    if (!band->drawn || band->tileLine != y / 8) {
+        DrawBandAvx2(background, y, setup.depth[layer], band);
+        band->tileLine = y / 8;
+        band->drawn = true;
     }
     const uint32_t fine = background.hofs & 7;
-    return {band.colors[y & 7] + fine, band.depths[y & 7] + fine, 0, SCENE_WIDTH};
+    *colors = band->colors[y & 7] + fine;
+    *depths = band->depths[y & 7] + fine;
 }
 
 }  // namespace
@@ -128,29 +128,34 @@ void DrawScreenInPlanesAvx2(const SceneState& scene, const ScreenSetup& setup, S
         band.drawn = false;
     const bool objects = (setup.layers & SceneLayerBit(SCENE_OBJ)) != 0;
     if (objects)
-        ObjectRowsOf(setup.objects, &planes.objectRows);
+        ObjectLayerOf(setup.objects, &planes.objects);
     // What no sprite covers is never taken, but is read.
     std::memset(planes.objectColors, 0, sizeof planes.objectColors);
     std::memset(planes.objectDepths, PLANE_CLEAR, sizeof planes.objectDepths);
+    int backgrounds[4], count = 0;
+    for (int layer = SCENE_BG1; layer <= SCENE_BG4; ++layer)
+        if (setup.layers & SceneLayerBit(layer))
+            backgrounds[count++] = layer;
+    const RowComposer compose = COMPOSE_ROW[count];
     for (int row = 0; row < SCENE_HEIGHT; ++row) {
-        PlaneRow rows[4];
-        int count = 0;
-        for (int layer = SCENE_BG1; layer <= SCENE_BG4; ++layer) {
-            if (!(setup.layers & SceneLayerBit(layer)))
-                continue;
+        const uint8_t* colors[4];
+        const uint8_t* depths[4];
+        for (int i = 0; i < count; ++i) {
             if (setup.mode7) {
                 DrawMode7Row(scene, row, setup.depth[SCENE_BG1][0], planes.mode7Keys.Pixels());
                 SplitKeys(planes.mode7Keys.Pixels(), planes.mode7Colors, planes.mode7Depths);
-                rows[count++] = {planes.mode7Colors, planes.mode7Depths, 0, SCENE_WIDTH};
+                colors[i] = planes.mode7Colors;
+                depths[i] = planes.mode7Depths;
             } else {
-                rows[count++] = BackgroundPlanes(setup, layer, row, &planes);
+                BackgroundRow(setup, backgrounds[i], row, &planes.bands[i], &colors[i], &depths[i]);
             }
         }
-        const PlaneRow sprites =
-            objects ? DrawObjectPlanes(scene, setup.objects, planes.objectRows, row, setup.depth[SCENE_OBJ],
-                                       planes.objectColors + OBJECT_PLANE_ROOM, planes.objectDepths + OBJECT_PLANE_ROOM)
-                    : PlaneRow{};
-        ComposeRow(rows, count, sprites, picture->colors[row], picture->depths[row]);
+        PlaneRow sprites = {};
+        if (objects)
+            DrawObjectRowAvx2(scene, setup.objects, row, setup.depth[SCENE_OBJ], &planes.objects,
+                              planes.objectColors + OBJECT_PLANE_ROOM, planes.objectDepths + OBJECT_PLANE_ROOM,
+                              &sprites);
+        compose(colors, depths, sprites, picture->colors[row], picture->depths[row]);
     }
 }
 
