@@ -2,7 +2,11 @@
 //
 //   BM_RenderScene   a full screen of every layer the state shows (mode 1:
 //                    BG1-BG3 and the sprites), beside a memcpy of its 57344
-//                    pixels: `x_memcpy`. Goal: within 20.
+//                    pixels: `x_memcpy`. Goal: within 20. On each vector
+//                    path; everything a picture takes is in the figure.
+//   BM_RenderBusyScene  the same registers over random memory: every cell
+//                    another tile, flips and palette, and all 128 sprites
+//                    in sight, to show what no reuse of tiles costs.
 //   BM_FindTile      a tile of 2, 4 and 8 bits a pixel in an 8 MiB ROM that
 //                    holds it only at its end, beside one memmem pass over
 //                    the ROM for the same bytes: `x_memmem`. Goal: within 3.
@@ -23,6 +27,7 @@
 #include "editor/scenes/renderer/scene_render.h"
 #include "editor/scenes/tile_search.h"
 #include "seconds_per_call.h"
+#include "vector_path_runs.h"
 
 namespace {
 
@@ -53,6 +58,36 @@ struct ScreenCopy {
     }
 };
 
+// The genuine scene's memory made random, its sprites all in sight.
+void MakeBusy(SceneState* scene)
+{
+    std::mt19937 generator(11);
+    for (uint8_t& byte : scene->vram)
+        byte = static_cast<uint8_t>(generator());
+    for (uint8_t& byte : scene->oam)
+        byte = static_cast<uint8_t>(generator());
+    for (int i = 0; i < 128; ++i)
+        scene->oam[4 * i + 1] = static_cast<uint8_t>(generator() % 200);
+}
+
+// The scene drawn on the path of argument 0, beside a copy of its pixels.
+void RenderAgainstCopy(benchmark::State& state, const SceneState& scene)
+{
+    const UsingVectorPath path(state, 0);
+    auto picture = std::make_unique<ScenePicture>();
+    auto render = [&] {
+        RenderScene(scene, scene.tm, picture.get());
+        benchmark::DoNotOptimize(picture.get());
+        benchmark::ClobberMemory();
+    };
+    for (auto _ : state)
+        render();
+    state.SetLabel(path.Label());
+    ScreenCopy copy;
+    const std::chrono::milliseconds least(300);
+    state.counters["x_memcpy"] = SecondsPerCall(render, 10, least) / SecondsPerCall(copy, 1000, least);
+}
+
 void BM_RenderScene(benchmark::State& state)
 {
     const std::unique_ptr<SceneState> scene = GenuineScene();
@@ -60,19 +95,23 @@ void BM_RenderScene(benchmark::State& state)
         state.SkipWithError("the genuine state is missing");
         return;
     }
-    auto picture = std::make_unique<ScenePicture>();
-    auto render = [&] {
-        RenderScene(*scene, scene->tm, picture.get());
-        benchmark::DoNotOptimize(picture.get());
-        benchmark::ClobberMemory();
-    };
-    for (auto _ : state)
-        render();
-    ScreenCopy copy;
-    const std::chrono::milliseconds least(300);
-    state.counters["x_memcpy"] = SecondsPerCall(render, 10, least) / SecondsPerCall(copy, 1000, least);
+    RenderAgainstCopy(state, *scene);
 }
-BENCHMARK(BM_RenderScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderScene)->Apply([](benchmark::internal::Benchmark* b) { OnEveryVectorPath(b); })
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_RenderBusyScene(benchmark::State& state)
+{
+    const std::unique_ptr<SceneState> scene = GenuineScene();
+    if (!scene) {
+        state.SkipWithError("the genuine state is missing");
+        return;
+    }
+    MakeBusy(scene.get());
+    RenderAgainstCopy(state, *scene);
+}
+BENCHMARK(BM_RenderBusyScene)->Apply([](benchmark::internal::Benchmark* b) { OnEveryVectorPath(b); })
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FindTile(benchmark::State& state)
 {

@@ -11,7 +11,6 @@
 
 #if KELP_X86_VECTORS
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -98,13 +97,8 @@ void DrawObjectRowAvx2(const SceneState& scene, const ObjectShape* shapes, int r
         return;
     }
     // The steps the row's sprites cover, clear until they are drawn.
-    int first = SCENE_WIDTH, end = 0;
-    BackToFront(held, [&](int index) {
-        first = std::min(first, std::max(shapes[index].x, 0));
-        end = std::max(end, std::min(shapes[index].x + shapes[index].width, SCENE_WIDTH));
-    });
-    first = first / STEP * STEP;
-    end = (end + STEP - 1) / STEP * STEP;
+    const int first = layer->first[row] / STEP * STEP;
+    const int end = (layer->end[row] + STEP - 1) / STEP * STEP;
     for (int x = first; x < end; x += STEP)
         std::memset(depths + x, PLANE_CLEAR, STEP);
     // Back to front: the lower index, drawn later, covers the higher.

@@ -16,7 +16,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "editor/scenes/renderer/scene_layers.h"
 #include "platform/vector_paths.h"
@@ -61,7 +61,8 @@ void BandCellsAt(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2
 
 // The sprites as the wider path keeps them, worked out once a picture from
 // their shapes: the sprites each screen row holds (bit i % 64 of word i / 64
-// for sprite i), and a band for each sprite the screen shows.
+// for sprite i) and the pixels they cover there, and a band for each
+// sprite the screen shows.
 constexpr int OBJECT_BAND_WIDTH = 64;  // the widest sprite
 struct ObjectBand {
     alignas(64) uint8_t colors[8][OBJECT_BAND_WIDTH];
@@ -70,8 +71,11 @@ struct ObjectBand {
 };
 struct ObjectLayer {
     uint64_t onRow[SCENE_HEIGHT][2];
+    int16_t first[SCENE_HEIGHT], end[SCENE_HEIGHT];  // the pixels the row's sprites cover
     int bandOf[SCENE_OBJECTS];  // -1 for the sprites out of sight
-    std::vector<ObjectBand> bands;
+    // As many as there are sprites in sight (a kilobyte each), their pixels
+    // not cleared: a band is drawn whole before a row reads it.
+    std::unique_ptr<ObjectBand[]> bands;
 };
 void ObjectLayerOf(const ObjectShape* shapes, ObjectLayer* layer);
 

@@ -153,7 +153,8 @@ SceneRenderResult RenderScene(const SceneState& scene, unsigned layers, ScenePic
     for (int layer = SCENE_BG1; layer <= SCENE_BG4; ++layer)
         if (setup.layers & SceneLayerBit(layer))
             BackgroundFromScene(scene, layer, &setup.backgrounds[layer]);
-    ObjectsAt(scene, setup.objects);
+    if (setup.layers & SceneLayerBit(SCENE_OBJ))
+        ObjectsAt(scene, setup.objects);
     SCREEN_DRAWS[VectorPathInUse()](scene, setup, picture);
     return SCENE_RENDERED;
 }

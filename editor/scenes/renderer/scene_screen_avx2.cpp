@@ -102,22 +102,27 @@ struct Planes {
     uint8_t mode7Depths[SCENE_WIDTH];
 };
 
-// Background `layer`'s row `row`: the band drawn again when the row shows
-// another line of tiles, and where the row's pixels start in it.
-void BackgroundRow(const ScreenSetup& setup, int layer, int row, BackgroundBand* band, const uint8_t** colors,
-                   const uint8_t** depths)
-{
-    const BackgroundSetup& background = setup.backgrounds[layer];
-    const uint32_t y = BackgroundLineAt(background, uint32_t(row) + 1 + background.vofs).y;
-    if (!band->drawn || band->tileLine != y / 8) {
-        DrawBandAvx2(background, y, setup.depth[layer], band);
-        band->tileLine = y / 8;
-        band->drawn = true;
+// A background layer's rows: its setup, band and depths, and its row at
+// the screen's row: the band drawn again when the row shows another line
+// of tiles, and where the row's pixels start in it.
+struct BackgroundRows {
+    const BackgroundSetup* setup;
+    const uint8_t* depth;
+    BackgroundBand* band;
+    uint32_t fine;
+
+    void At(int row, const uint8_t** colors, const uint8_t** depths)
+    {
+        const uint32_t y = BackgroundLineAt(*setup, uint32_t(row) + 1 + setup->vofs).y;
+        if (!band->drawn || band->tileLine != y / 8) {
+            DrawBandAvx2(*setup, y, depth, band);
+            band->tileLine = y / 8;
+            band->drawn = true;
+        }
+        *colors = band->colors[y & 7] + fine;
+        *depths = band->depths[y & 7] + fine;
     }
-    const uint32_t fine = background.hofs & 7;
-    *colors = band->colors[y & 7] + fine;
-    *depths = band->depths[y & 7] + fine;
-}
+};
 
 }  // namespace
 
@@ -132,10 +137,14 @@ void DrawScreenInPlanesAvx2(const SceneState& scene, const ScreenSetup& setup, S
     // What no sprite covers is never taken, but is read.
     std::memset(planes.objectColors, 0, sizeof planes.objectColors);
     std::memset(planes.objectDepths, PLANE_CLEAR, sizeof planes.objectDepths);
-    int backgrounds[4], count = 0;
+    BackgroundRows backgrounds[4];
+    int count = 0;
     for (int layer = SCENE_BG1; layer <= SCENE_BG4; ++layer)
-        if (setup.layers & SceneLayerBit(layer))
-            backgrounds[count++] = layer;
+        if (setup.layers & SceneLayerBit(layer)) {
+            backgrounds[count] = {&setup.backgrounds[layer], setup.depth[layer], &planes.bands[count],
+                                  setup.backgrounds[layer].hofs & 7};
+            ++count;
+        }
     const RowComposer compose = COMPOSE_ROW[count];
     for (int row = 0; row < SCENE_HEIGHT; ++row) {
         const uint8_t* colors[4];
@@ -147,7 +156,7 @@ void DrawScreenInPlanesAvx2(const SceneState& scene, const ScreenSetup& setup, S
                 colors[i] = planes.mode7Colors;
                 depths[i] = planes.mode7Depths;
             } else {
-                BackgroundRow(setup, backgrounds[i], row, &planes.bands[i], &colors[i], &depths[i]);
+                backgrounds[i].At(row, &colors[i], &depths[i]);
             }
         }
         PlaneRow sprites = {};

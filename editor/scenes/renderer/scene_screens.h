@@ -19,7 +19,7 @@ struct ScreenSetup {
     bool mode7;                        // BG1 is mode 7's plane
     uint8_t depth[SCENE_LAYERS][4];    // each layer's depth for each priority
     BackgroundSetup backgrounds[4];    // those of the layers drawn
-    ObjectShape objects[SCENE_OBJECTS];
+    ObjectShape objects[SCENE_OBJECTS];  // when the sprites are drawn
 };
 
 // Draws the screen into the picture's colours and depths.
