@@ -113,9 +113,12 @@ template <int BITS>
 void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* depths, ptrdiff_t stride)
 {
     constexpr int PAIRS = BITS / 2;
-    for (int first = 0; first < count; first += 4) {
+    // Held apart from the record: as far as the compiler knows, the planes'
+    // stores could change it.
+    uint64_t vflipsLeft = cells.vflips, hflipsLeft = cells.hflips;
+    for (int first = 0; first < count; first += 4, vflipsLeft >>= 4, hflipsLeft >>= 4) {
         const uint8_t* const* tile = cells.tiles + first;
-        const unsigned vflips = cells.vflips >> first & 15, hflips = cells.hflips >> first & 15;
+        const unsigned vflips = vflipsLeft & 15, hflips = hflipsLeft & 15;
         // The block's left tiles are its cells 0 and 2, the right ones 1 and 3.
         Bytes vertical[2];
         for (int side = 0; side < 2; ++side)

@@ -96,11 +96,8 @@ void DrawObjectRowAvx2(const SceneState& scene, const ObjectShape* shapes, int r
         *drawn = {colors, depths, 0, 0};
         return;
     }
-    // The steps the row's sprites cover, clear until they are drawn.
     const int first = layer->first[row] / STEP * STEP;
     const int end = (layer->end[row] + STEP - 1) / STEP * STEP;
-    for (int x = first; x < end; x += STEP)
-        std::memset(depths + x, PLANE_CLEAR, STEP);
     // Back to front: the lower index, drawn later, covers the higher.
     BackToFront(held, [&](int index) {
         const ObjectShape& shape = shapes[index];
@@ -121,6 +118,12 @@ void DrawObjectRowAvx2(const SceneState& scene, const ObjectShape* shapes, int r
         }
     });
     *drawn = {colors, depths, first, end};
+}
+
+void ClearObjectRowAvx2(const PlaneRow& drawn, uint8_t* depths)
+{
+    for (int x = drawn.first; x < drawn.end; x += STEP)
+        std::memset(depths + x, PLANE_CLEAR, STEP);
 }
 
 KELP_END_AVX2

@@ -94,10 +94,13 @@ void DrawCellsAvx2(const BandCells& cells, int count, int bitsPerPixel, uint8_t*
 void DrawBandAvx2(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2], BackgroundBand* band);
 
 // The sprites' row `row` into planes at `colors` and `depths` (each with
-// OBJECT_PLANE_ROOM on either side), their bands drawn as the rows reach
-// them; `depth` for priorities 0-3. Gives the row in `drawn`, its pixels
-// shown narrowed to the 32-pixel steps that hold a sprite; the planes'
-// other bytes are left as they were.
+// OBJECT_PLANE_ROOM on either side, the depths PLANE_CLEAR across the
+// screen), their bands drawn as the rows reach them; `depth` for
+// priorities 0-3. Gives the row in `drawn`, its pixels shown narrowed to
+// the 32-pixel steps that hold a sprite.
 void DrawObjectRowAvx2(const SceneState& scene, const ObjectShape* shapes, int row, const uint8_t depth[4],
                        ObjectLayer* layer, uint8_t* colors, uint8_t* depths, PlaneRow* drawn);
+// The depths PLANE_CLEAR again once the row is put together: long before
+// the next row reads them, so that no read waits on the stores.
+void ClearObjectRowAvx2(const PlaneRow& drawn, uint8_t* depths);
 #endif

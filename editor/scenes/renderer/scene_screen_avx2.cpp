@@ -134,7 +134,8 @@ void DrawScreenInPlanesAvx2(const SceneState& scene, const ScreenSetup& setup, S
     const bool objects = (setup.layers & SceneLayerBit(SCENE_OBJ)) != 0;
     if (objects)
         ObjectLayerOf(setup.objects, &planes.objects);
-    // What no sprite covers is never taken, but is read.
+    // Clear until a sprite is drawn; the colours no sprite covers are read
+    // but never taken.
     std::memset(planes.objectColors, 0, sizeof planes.objectColors);
     std::memset(planes.objectDepths, PLANE_CLEAR, sizeof planes.objectDepths);
     BackgroundRows backgrounds[4];
@@ -165,6 +166,8 @@ void DrawScreenInPlanesAvx2(const SceneState& scene, const ScreenSetup& setup, S
                               planes.objectColors + OBJECT_PLANE_ROOM, planes.objectDepths + OBJECT_PLANE_ROOM,
                               &sprites);
         compose(colors, depths, sprites, picture->colors[row], picture->depths[row]);
+        if (objects)
+            ClearObjectRowAvx2(sprites, planes.objectDepths + OBJECT_PLANE_ROOM);
     }
 }
 
