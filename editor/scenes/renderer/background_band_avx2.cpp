@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 KELP_BEGIN_AVX2
 
@@ -47,7 +48,7 @@ CellEntries CellEntriesOf(const BackgroundSetup& setup, const BackgroundLine& li
     uint16_t lineEntries[4 * SCREEN_ENTRIES];
     const uint32_t columns = setup.wide ? 2 * SCREEN_ENTRIES : SCREEN_ENTRIES;
     for (uint32_t at = 0; at < 4 * SCREEN_ENTRIES; at += SCREEN_ENTRIES) {
-        const uint32_t screen = at % columns / SCREEN_ENTRIES;
+        const uint32_t screen = at / SCREEN_ENTRIES & (columns / SCREEN_ENTRIES - 1);
         const uint64_t index = line.firstEntry + screen * 1024;
         // A screen's row is 64 bytes from a multiple of 64: never across the end.
         std::memcpy(lineEntries + at, setup.map.bytes + ((setup.mapAt + 2 * index) & VRAM_MASK),
@@ -59,10 +60,12 @@ CellEntries CellEntriesOf(const BackgroundSetup& setup, const BackgroundLine& li
         std::memcpy(cells.entries, lineEntries + (first & (columns - 1)), sizeof cells.entries);
         return cells;
     }
-    // Two cells an entry, from the cell whose entry holds the first.
+    // Two cells an entry, from the cell whose entry holds the first: 32 at
+    // a time, as many as the cells and the one before them take.
     const uint16_t* entries = lineEntries + (first >> 1 & (columns - 1));
-    uint16_t twice[BAND_CELLS + 16 + 16];
-    for (int i = 0; i < BAND_CELLS + 16 + 16; i += 32) {
+    constexpr int TWICE = (1 + int(std::size(cells.entries)) + 31) / 32 * 32;
+    uint16_t twice[TWICE];
+    for (int i = 0; i < TWICE; i += 32) {
         Words words;
         std::memcpy(&words, entries + i / 2, sizeof words);
         const Words low = __builtin_shufflevector(words, words, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
