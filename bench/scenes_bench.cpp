@@ -4,9 +4,10 @@
 //                    BG1-BG3 and the sprites), beside a memcpy of its 57344
 //                    pixels: `x_memcpy`. Goal: within 20. On each vector
 //                    path; everything a picture takes is in the figure.
-//   BM_RenderBusyScene  the same registers over random memory: every cell
-//                    another tile, flips and palette, and all 128 sprites
-//                    in sight, to show what no reuse of tiles costs.
+//   BM_RenderBusyScene  the same registers over random memory: tiles,
+//                    flips and palettes at random, and all 128 sprites in
+//                    sight, to show what drawing with hardly a tile reused
+//                    costs.
 //   BM_FindTile      a tile of 2, 4 and 8 bits a pixel in an 8 MiB ROM that
 //                    holds it only at its end, beside one memmem pass over
 //                    the ROM for the same bytes: `x_memmem`. Goal: within 3.

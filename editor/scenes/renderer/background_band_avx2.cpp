@@ -27,11 +27,14 @@ constexpr uint32_t VRAM_MASK = SCENE_VRAM_SIZE - 1;
 
 // Whether the cells of a background's band can be worked out 16 at a time:
 // when its map and tiles are in memory of the VRAM's size that wraps, so
-// that word arithmetic is the address arithmetic.
+// that word arithmetic is the address arithmetic, and start where the
+// registers put them (a multiple of 2 KiB, of 8 KiB), so that no screen's
+// row of entries and no tile runs across the end.
 bool MemoriesLikeVram(const BackgroundSetup& setup)
 {
     return setup.map.wraps && setup.map.size == SCENE_VRAM_SIZE && setup.tiles.wraps &&
-           setup.tiles.size == SCENE_VRAM_SIZE;
+           setup.tiles.size == SCENE_VRAM_SIZE && setup.mapAt % (2 * SCREEN_ENTRIES) == 0 &&
+           setup.tilesAt % uint64_t(TileBytes(setup.bitsPerPixel)) == 0;
 }
 
 // The map entries of the band's cells, cell 0 first (a 16 x 16 tile's
@@ -118,10 +121,11 @@ void BandCellsInWords(const BackgroundSetup& setup, uint32_t y, const uint8_t de
         vflips |= uint64_t(uint32_t(_mm_movemask_epi8(reinterpret_cast<__m128i>(high)))) << i;
         hflips |= uint64_t(uint32_t(_mm_movemask_epi8(reinterpret_cast<__m128i>(high + high)))) << i;
     }
+    // The tiles' addresses, four to a vector.
     const __m256i memory = _mm256_set1_epi64x(static_cast<long long>(reinterpret_cast<uintptr_t>(setup.tiles.bytes)));
     for (int i = 0; i < BAND_CELLS; i += 4) {
-        const __m256i at = _mm256_add_epi64(memory, _mm256_cvtepu16_epi64(_mm_loadl_epi64(
-                                                        reinterpret_cast<const __m128i*>(offsets + i))));
+        const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(offsets + i));
+        const __m256i at = _mm256_add_epi64(memory, _mm256_cvtepu16_epi64(four));
         std::memcpy(cells->tiles + i, &at, sizeof at);
     }
     std::memcpy(cells->colorBase, bases, sizeof cells->colorBase);

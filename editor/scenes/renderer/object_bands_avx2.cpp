@@ -33,8 +33,8 @@ void DrawObjectBand(const SceneState& scene, const ObjectShape& shape, int tileL
                     ObjectBand* band)
 {
     BandCells cells;
-    const int count = shape.width / 8, drawn = (count + CELL_BLOCK - 1) / CELL_BLOCK * CELL_BLOCK;
-    for (int cell = 0; cell < drawn; ++cell) {
+    const int count = shape.width / 8, blocks = (count + CELL_BLOCK - 1) / CELL_BLOCK;
+    for (int cell = 0; cell < CELL_BLOCK * blocks; ++cell) {
         int tile = 0;
         const int column = shape.hflip ? count - 1 - cell : cell;
         cells.tiles[cell] =
@@ -45,7 +45,7 @@ void DrawObjectBand(const SceneState& scene, const ObjectShape& shape, int tileL
     // The line shown already counts the vertical flip.
     cells.hflips = shape.hflip ? ~uint64_t(0) : 0;
     cells.vflips = 0;
-    DrawCellsAvx2(cells, drawn, 4, band->colors[0], band->depths[0], OBJECT_BAND_WIDTH);
+    DrawCellsAvx2(cells, CELL_BLOCK * blocks, 4, band->colors[0], band->depths[0], OBJECT_BAND_WIDTH);
     band->tileLine = tileLine;
 }
 
@@ -110,12 +110,11 @@ void DrawObjectRowAvx2(const SceneState& scene, const ObjectShape* shapes, int r
         const uint8_t* bandDepths = band.depths[shownLine % 8];
         // Whole vectors of the band's row: past the sprite's right edge its
         // cells show nothing.
-        for (int x = 0; x < shape.width; x += int(sizeof(Bytes))) {
-            if (shape.width <= int(sizeof(HalfBytes)))
-                Merge<HalfBytes>(bandColors, bandDepths, colors + shape.x, depths + shape.x);
-            else
+        if (shape.width <= int(sizeof(HalfBytes)))
+            Merge<HalfBytes>(bandColors, bandDepths, colors + shape.x, depths + shape.x);
+        else
+            for (int x = 0; x < shape.width; x += int(sizeof(Bytes)))
                 Merge<Bytes>(bandColors + x, bandDepths + x, colors + shape.x + x, depths + shape.x + x);
-        }
     });
     *drawn = {colors, depths, first, end};
 }

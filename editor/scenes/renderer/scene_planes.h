@@ -72,7 +72,7 @@ struct ObjectBand {
 struct ObjectLayer {
     uint64_t onRow[SCENE_HEIGHT][2];
     int16_t first[SCENE_HEIGHT], end[SCENE_HEIGHT];  // the pixels the row's sprites cover
-    int bandOf[SCENE_OBJECTS];  // -1 for the sprites out of sight
+    int bandOf[SCENE_OBJECTS];                        // -1 for the sprites out of sight
     // As many as there are sprites in sight (a kilobyte each), their pixels
     // not cleared: a band is drawn whole before a row reads it.
     std::unique_ptr<ObjectBand[]> bands;

@@ -3,9 +3,10 @@
 //   portable, sse2  each layer's row as keys (scene_layers.h) by its unit's
 //                   row routine, and the front key of each pixel kept: the
 //                   reference (scene_screen.cpp)
-//   avx2            each layer's rows as planes of colours and depths, the
-//                   backgrounds a line of tiles at a time, put together 32
-//                   pixels at once (scene_screen_avx2.cpp, scene_planes.h)
+//   avx2            each layer's rows as planes of colours and depths, tiles
+//                   drawn a line at a time, four at once, and the planes put
+//                   together 32 pixels at a time (scene_screen_avx2.cpp,
+//                   scene_planes.h)
 // RenderScene works out what they draw from, once a picture, and takes the
 // draw of the path in use.
 #pragma once
@@ -15,10 +16,10 @@
 #include "platform/vector_paths.h"
 
 struct ScreenSetup {
-    unsigned layers;                   // the layers drawn (the mode has them all)
-    bool mode7;                        // BG1 is mode 7's plane
-    uint8_t depth[SCENE_LAYERS][4];    // each layer's depth for each priority
-    BackgroundSetup backgrounds[4];    // those of the layers drawn
+    unsigned layers;                     // the layers drawn (the mode has them all)
+    bool mode7;                          // BG1 is mode 7's plane
+    uint8_t depth[SCENE_LAYERS][4];      // each layer's depth for each priority
+    BackgroundSetup backgrounds[4];      // those of the layers drawn
     ObjectShape objects[SCENE_OBJECTS];  // when the sprites are drawn
 };
 

@@ -2,8 +2,8 @@
 // picture pixel for pixel, with the same layer at each pixel: on every
 // genuine scene, layer by layer, and on scenes of random memory whose every
 // register the renderer reads is set at random. A background's band (the
-// 32-byte path's line of tiles) holds what the row routine draws, also from
-// a map and tiles that run past the end of a ROM.
+// 32-byte path's line of tiles) holds what the row routine draws, from a
+// VRAM and from a map and tiles that run past the end of a ROM.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -134,46 +134,56 @@ uint16_t BandKey(const BackgroundBand& band, int row, int x)
                                               : static_cast<uint16_t>(band.depths[row][x] << 8 | band.colors[row][x]);
 }
 
-// A 64 x 64 map and its tiles running past the end of a ROM (its last
+// A 64 x 64 map and its tiles in a VRAM (the whole scrolled a long way,
+// the tiles' base past its end) and running past the end of a ROM (its last
 // screen and most tiles out of it), in each depth and tile size.
 TEST(BackgroundBandTest, BandHoldsTheRowRoutinesKeysFromAnyMemory)
 {
     if (!ProcessorRunsVectorPath(VECTOR_PATH_AVX2))
         GTEST_SKIP() << "this processor has no AVX2";
     std::mt19937 random(26);
-    std::vector<uint8_t> rom(0x3800);
-    for (uint8_t& b : rom)
-        b = static_cast<uint8_t>(random());
-    for (int bits : {2, 4, 8})
-        for (bool big : {false, true}) {
-            const SceneMemory memory = {rom.data(), uint32_t(rom.size()), false};
-            const BackgroundSetup setup = {
-                .map = memory,
-                .tiles = memory,
-                .mapAt = 0x2000,
-                .tilesAt = 0x1000,
-                .bitsPerPixel = bits,
-                .bigTiles = big,
-                .wide = true,
-                .tall = true,
-                .hofs = 0x1F3,
-                .vofs = 0x2E5,
-                .colorBase = 32,
-            };
-            const uint8_t depth[2] = {7, 2};
-            auto band = std::make_unique<BackgroundBand>();
-            for (int row = 0; row < SCENE_HEIGHT; row += 3) {
-                SCOPED_TRACE(std::to_string(bits) + " bits, big " + std::to_string(big) + ", row " +
-                             std::to_string(row));
-                SceneRow keys;
-                DrawBackgroundRow(setup, row, depth, keys.Pixels());
-                const uint32_t y = BackgroundLineAt(setup, uint32_t(row) + 1 + setup.vofs).y;
-                DrawBandAvx2(setup, y, depth, band.get());
-                const int fine = int(setup.hofs & 7);
-                for (int x = 0; x < SCENE_WIDTH; ++x)
-                    ASSERT_EQ(BandKey(*band, int(y & 7), fine + x), keys.Pixels()[x]) << "pixel " << x;
+    std::vector<uint8_t> vram(SCENE_VRAM_SIZE), rom(0x3800);
+    for (std::vector<uint8_t>* memory : {&vram, &rom})
+        for (uint8_t& b : *memory)
+            b = static_cast<uint8_t>(random());
+    struct Case {
+        SceneMemory memory;
+        uint64_t mapAt, tilesAt;
+    };
+    const Case cases[] = {
+        {{vram.data(), SCENE_VRAM_SIZE, true}, 0xE000, 0x1E000},
+        {{rom.data(), uint32_t(rom.size()), false}, 0x2000, 0x1000},
+    };
+    for (const Case& c : cases)
+        for (int bits : {2, 4, 8})
+            for (bool big : {false, true}) {
+                const BackgroundSetup setup = {
+                    .map = c.memory,
+                    .tiles = c.memory,
+                    .mapAt = c.mapAt,
+                    .tilesAt = c.tilesAt,
+                    .bitsPerPixel = bits,
+                    .bigTiles = big,
+                    .wide = true,
+                    .tall = true,
+                    .hofs = 0x1F3,
+                    .vofs = 0x2E5,
+                    .colorBase = 32,
+                };
+                const uint8_t depth[2] = {7, 2};
+                auto band = std::make_unique<BackgroundBand>();
+                for (int row = 0; row < SCENE_HEIGHT; row += 3) {
+                    SCOPED_TRACE(std::string(c.memory.wraps ? "VRAM, " : "ROM, ") + std::to_string(bits) +
+                                 " bits, big " + std::to_string(big) + ", row " + std::to_string(row));
+                    SceneRow keys;
+                    DrawBackgroundRow(setup, row, depth, keys.Pixels());
+                    const uint32_t y = BackgroundLineAt(setup, uint32_t(row) + 1 + setup.vofs).y;
+                    DrawBandAvx2(setup, y, depth, band.get());
+                    const int fine = int(setup.hofs & 7);
+                    for (int x = 0; x < SCENE_WIDTH; ++x)
+                        ASSERT_EQ(BandKey(*band, int(y & 7), fine + x), keys.Pixels()[x]) << "pixel " << x;
+                }
             }
-        }
 }
 
 #endif
