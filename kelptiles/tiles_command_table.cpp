@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "kelptiles/maps/map_commands.h"
 #include "kelptiles/scenes/scene_commands.h"
 #include "kelptiles/sheets/tiles_commands.h"
 
@@ -15,6 +16,8 @@ constexpr TilesCommandEntry TILES_COMMANDS[] = {
     {"import", nullptr, RunSheetCommand},
     {"scene", SCENE_COMMAND_HELP, RunSceneCommand},
     {"find", FIND_COMMAND_HELP, RunFindCommand},
+    {"map", MAP_COMMAND_HELP, RunMapCommand},
+    {"convert", CONVERT_COMMAND_HELP, RunConvertCommand},
 };
 
 }  // namespace

@@ -28,13 +28,18 @@ void PngWarning(png_structp, png_const_charp) {}
 
 // Asks libpng for the pixels as PngPixels holds them: indexes a byte each,
 // or red, green and blue of 8 or 16 bits.
-void ChooseTransforms(png_structp png, png_infop info, PngPixels* pixels)
+void ChooseTransforms(png_structp png, png_infop info, bool colors, PngPixels* pixels)
 {
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
-    pixels->indexed = colorType == PNG_COLOR_TYPE_PALETTE;
+    pixels->indexed = colorType == PNG_COLOR_TYPE_PALETTE && !colors;
     if (pixels->indexed) {
         png_set_packing(png);
+    } else if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        // The palette's colours, eight bits each; its transparency (which
+        // the expansion would make an alpha channel) is left out.
+        png_set_palette_to_rgb(png);
+        png_set_strip_alpha(png);
     } else {
         if (!(colorType & PNG_COLOR_MASK_COLOR)) {
             if (bitDepth < 8)
@@ -75,7 +80,7 @@ PngReadResult Decode(std::FILE* file, const PngReadHooks& hooks, PngPixels* pixe
         png_destroy_read_struct(&png, &info, nullptr);
         return PNG_READ_REFUSED;
     }
-    ChooseTransforms(png, info, pixels);
+    ChooseTransforms(png, info, hooks.colors, pixels);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != pixels->RowBytes())
@@ -118,12 +123,23 @@ PngReadResult ReadPngPixels(const char* path, const PngReadHooks& hooks, PngPixe
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
         return fail(std::strerror(errno));
+    const PngReadResult result = ReadPngStream(file, hooks, pixels, why, whySize);
+    std::fclose(file);
+    return result;
+}
+
+PngReadResult ReadPngStream(std::FILE* file, const PngReadHooks& hooks, PngPixels* pixels, char* why,
+                            size_t whySize)
+{
+    *pixels = PngPixels{};
     ReadFailure failure;
     std::vector<png_bytep> rows;
     const PngReadResult result = Decode(file, hooks, pixels, &rows, &failure);
-    std::fclose(file);
-    if (result == PNG_READ_FAILED)
-        return fail(failure.text[0] ? failure.text : "not a PNG");
+    if (result == PNG_READ_FAILED) {
+        if (why && whySize)
+            std::snprintf(why, whySize, "%s", failure.text[0] ? failure.text : "not a PNG");
+        *pixels = PngPixels{};
+    }
     if (result == PNG_READ_REFUSED)
         pixels->bytes.reset();
     return result;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 struct PngPixels {
@@ -30,6 +31,10 @@ struct PngReadHooks {
     // Told after each row how many of `total` row reads are done (an
     // interlaced file reads its rows once a pass).
     void (*progress)(void* context, int64_t done, int64_t total) = nullptr;
+    // An indexed picture read as the colours its palette gives its pixels
+    // (an index past the palette's end is the file's fault), so that every
+    // picture comes as red, green and blue.
+    bool colors = false;
 };
 
 enum PngReadResult {
@@ -41,4 +46,8 @@ enum PngReadResult {
 // Reads the file at `path` into `pixels`. On PNG_READ_FAILED `why` (of
 // `whySize` bytes) says what was wrong, in libpng's words or the system's.
 PngReadResult ReadPngPixels(const char* path, const PngReadHooks& hooks, PngPixels* pixels, char* why,
+                            size_t whySize);
+// The same from a file already open for reading (bytes in memory, through
+// fmemopen); it stays open.
+PngReadResult ReadPngStream(std::FILE* file, const PngReadHooks& hooks, PngPixels* pixels, char* why,
                             size_t whySize);

@@ -83,6 +83,9 @@ inline BackgroundLine BackgroundLineAt(const BackgroundSetup& setup, uint32_t y)
     return {y, (ty >> 5) * (setup.wide ? 2048u : 1024u) + (ty & 31) * 32};
 }
 
+// Where a cell whose entry is not there finds its tile: in no memory.
+constexpr uint64_t BACKGROUND_NO_TILE = UINT64_MAX;
+
 // The entry and 8 x 8 tile that a background shows at pixel x (scroll
 // added, not yet wrapped) of a line of its map.
 struct BackgroundCell {
@@ -114,7 +117,9 @@ inline BackgroundCell BackgroundCellAt(const BackgroundSetup& setup, const Backg
         cell.tile = (cell.tile + across + 16 * down) & 0x3FF;
     }
     cell.row = cell.vflip ? 7 - int(line.y & 7) : int(line.y & 7);
-    cell.tileAt = setup.tilesAt + uint64_t(cell.tile) * uint64_t(8 * setup.bitsPerPixel);
+    // An entry past the end of its memory (a map at ROM offsets that runs
+    // past the ROM's end) shows nothing, not tile 0.
+    cell.tileAt = bytes ? setup.tilesAt + uint64_t(cell.tile) * uint64_t(8 * setup.bitsPerPixel) : BACKGROUND_NO_TILE;
     return cell;
 }
 
