@@ -53,7 +53,8 @@ void SayPicture(const char* path, const RomMap& map, const char* formatName)
         std::printf("%s: the ROM ends after %lld of the map's %d entries; the rest show blank.\n", path,
                     static_cast<long long>(inRom), MapEntries(map));
     if (const int count = EntriesWithoutTiles(map))
-        std::printf("%s: %d entries name tiles past the ROM's end, drawn as colour 0.\n", path, count);
+        std::printf("%s: %d %s past the ROM's end, drawn as colour 0.\n", path, count,
+                    count == 1 ? "entry names a tile" : "entries name tiles");
 }
 
 }  // namespace
