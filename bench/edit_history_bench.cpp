@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/editor_state.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "seconds_per_call.h"
 
 namespace {
@@ -68,7 +68,7 @@ void BM_CheckAfterTileStore(benchmark::State& state)
         offset = (offset + 0x10020) % (ROM_BYTES - TILE_BYTES);
         for (size_t i = 0; i < TILE_BYTES; ++i)
             RomData[offset + i] ^= 0x5A;
-        benchmark::DoNotOptimize(RecordRomChanges());
+        benchmark::DoNotOptimize(RecordChanges());
     };
     for (auto _ : state)
         store();
@@ -80,7 +80,7 @@ BENCHMARK(BM_CheckAfterTileStore)->Unit(benchmark::kMicrosecond);
 void BM_CheckWithNothingChanged(benchmark::State& state)
 {
     LoadedRom loaded;
-    auto check = [] { benchmark::DoNotOptimize(RecordRomChanges()); };
+    auto check = [] { benchmark::DoNotOptimize(RecordChanges()); };
     for (auto _ : state)
         check();
     RomCompare compare;

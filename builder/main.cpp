@@ -3,6 +3,7 @@
 //
 //   plinker output.ext input.o
 //   plinker --help            (or -h: the usage line, status 0)
+//   plinker --version         ("plinker" and the release, status 0)
 //
 // Exit status 0 only when the whole file was written, 1 after any failure.
 // A failure never leaves a partial file: the file is written beside its
@@ -15,6 +16,7 @@
 #include "builder/entry_symbols.h"
 #include "builder/extension_writer.h"
 #include "builder/output_file.h"
+#include "extformat/release.h"
 
 namespace {
 
@@ -35,6 +37,10 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && AsksForHelp(argv[1])) {
         PrintUsage();
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("plinker %s\n", KELP_RELEASE);
         return 0;
     }
     if (argc != 3) {

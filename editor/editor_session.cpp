@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "editor/dialogs/desktop.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "editor/view/editor_frame.h"
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
@@ -30,6 +30,7 @@ int StartEditorScreen()
     }
     LoadExtensions();
     GetPalette(EditorPalette);
+    FollowPalette();
     UpdateMouseCursor();
     MainDesktop = CreateDesktop(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
     SetGuiColors();

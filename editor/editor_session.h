@@ -6,7 +6,7 @@
 // Implemented in editor/editor_session.cpp.
 #pragma once
 
-constexpr const char* KELP_VERSION = "Kelp v1.00b3";
+constexpr const char* KELP_VERSION = "Kelp v1.00b3";  // the design's, in the banner
 
 // StartEditHistory and the window's title, then
 // InstallKeyboard, SetGraphicsMode(2, 320, 200, 8), InstallMouse,

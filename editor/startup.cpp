@@ -6,9 +6,10 @@
 #include "editor/dialogs/desktop.h"
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
+#include "editor/kelp_help.h"
 #include "editor/program_dir.h"
 #include "editor/rom_file.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "gfx/display/error.h"
 #include "gfx/gui/file_list.h"
 #include "gfx/gui/file_selector.h"
@@ -36,10 +37,16 @@ int PrintUsage()
     return 1;
 }
 
-// The platform's usual ways of asking a program how to use it.
+// The platform's usual ways of asking a program how to use it, and which
+// version it is.
 bool AsksForHelp(const char* argument)
 {
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
+bool AsksForVersion(const char* argument)
+{
+    return std::strcmp(argument, "--version") == 0;
 }
 
 // Copies `path` into RomPath. A path that does not fit is refused rather
@@ -65,12 +72,21 @@ bool RomChosenInWindow = false;
 // The text-mode ROM selector chooses the ROM, on the terminal, or in the
 // window (titled with the program's name) when there is none. 0, or the
 // exit status: 1 when it was left with Esc (nothing is printed), or when
-// there is neither to show it on (which is said).
+// there is neither to show it on, the terminal is too small for it, or
+// there is a terminal but no display for the editor that follows (each
+// said, before the user chooses anything).
 int ChooseRom()
 {
     char why[320] = "";
     SetHostTitle("Kelp");
-    if (OpenConsole(why, sizeof why) != 0) {
+    if (ConsoleOnTerminal() && CheckPictureHost() != 0)
+        return 1;
+    const int opened = OpenConsole(why, sizeof why);
+    if (opened == CONSOLE_TOO_SMALL) {
+        std::fputs("Kelp needs a terminal of at least 80 x 25.\n", stderr);
+        return 1;
+    }
+    if (opened != 0) {
         std::fprintf(stderr, "Cannot show the ROM selector: %s.\nName the ROM instead: kelp rom.smc\n", why);
         return 1;
     }
@@ -82,13 +98,19 @@ int ChooseRom()
 }
 
 // Takes the ROM path from the command line, or from the ROM selector when
-// there is no argument. Asked for with --help or -h, the usage is an
-// answer, not a failure: the program ends there with status 0. 0, or the
+// there is no argument. Asked for with --help or -h (this system's help) or
+// --version, the answer is no failure: the program ends there with status
+// 0. The design's usage answers a command line kelp cannot take. 0, or the
 // exit status.
 int ReadCommandLine(int argc, char** argv)
 {
     if (argc == 2 && AsksForHelp(argv[1])) {
-        PrintUsage();
+        SetProgramDir(argv[0]);
+        PrintKelpHelp(ProgramDir);
+        ExitProgram(0);
+    }
+    if (argc == 2 && AsksForVersion(argv[1])) {
+        PrintKelpVersion();
         ExitProgram(0);
     }
     if (argc == 2)

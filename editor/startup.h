@@ -7,8 +7,9 @@
 // ROM loaded, the scratch buffer allocated. 0 when the editor can go on to
 // the screen (editor/editor_session.h); otherwise the exit status, 1, after
 // the usage text (standard output), a cancelled ROM selection or a failure
-// reported on standard error. Asked for the usage (--help, -h), it prints it
-// and ends the program with status 0.
+// reported on standard error. Asked for the help (--help, -h) or the version
+// (--version), it prints it (editor/kelp_help.h) and ends the program with
+// status 0.
 int EditorMain(int argc, char** argv);
 
 // The exit handler, registered once the command line is accepted, so it runs

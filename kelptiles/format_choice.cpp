@@ -33,11 +33,6 @@ bool Present(int slot)
 
 }  // namespace
 
-bool IsBuiltinSlot(int slot)
-{
-    return slot >= FIRST_BUILTIN_SLOT && slot <= LAST_BUILTIN_SLOT;
-}
-
 bool NamesBuiltinFormat(const char* spec)
 {
     const int key = KeySlot(spec);

@@ -6,9 +6,6 @@
 #pragma once
 #include <string>
 
-// Whether FormatTable slot `slot` is one of the built-in formats' (1-5).
-bool IsBuiltinSlot(int slot);
-
 // Whether `spec` names a built-in format, so that the extensions need not
 // be loaded to find it.
 bool NamesBuiltinFormat(const char* spec);

@@ -4,6 +4,7 @@
 //   kelptiles export ROM PNG [options]
 //   kelptiles import ROM PNG [options]
 //   kelptiles --help                     (or -h: the help, status 0)
+//   kelptiles --version                  ("kelptiles" and the release, status 0)
 //
 // Exit status 0 after a whole export or import (or a dry run), 1 after a
 // failure (the ROM is then as it was, and no picture was written), 2 for a

@@ -6,7 +6,7 @@
 #include "editor/editor_state.h"
 #include "editor/rom_mapping.h"
 #include "editor/snes_address_text.h"
-#include "editor/view/editor_keys.h"
+#include "editor/view/palette_rotation.h"
 #include "kelptiles/tiles_messages.h"
 
 namespace {

@@ -11,6 +11,7 @@ namespace {
 constexpr const char* HELP_TEXT =
     "Usage: kelptiles export ROM PNG [options]\n"
     "       kelptiles import ROM PNG [options]\n"
+    "       kelptiles --help | --version\n"
     "\n"
     "export writes tiles of the ROM as an 8-bit indexed PNG, a tile a cell, a\n"
     "colour index a pixel. import stores the tiles of such a PNG back into the\n"

@@ -8,7 +8,7 @@
 #include "editor/palettes/palette_files.h"
 #include "editor/program_dir.h"
 #include "editor/rom_file.h"
-#include "editor/view/editor_keys.h"
+#include "editor/view/palette_rotation.h"
 #include "gfx/display/error.h"
 #include "gfx/display/graphics_mode.h"
 #include "gfx/io/palette.h"

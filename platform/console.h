@@ -20,7 +20,10 @@
 
 // Takes the console's back end, so the text screen shows and keys can be
 // typed. 0, or -1 when there is none (a terminal that cannot be driven;
-// neither a terminal nor a display), with the reason in `why` (may be null).
+// neither a terminal nor a display), with the reason in `why` (may be null),
+// or CONSOLE_TOO_SMALL for a terminal of fewer than 80 columns or 25 rows,
+// which would cut the screen (`why` then gives its size).
+constexpr int CONSOLE_TOO_SMALL = -2;
 int OpenConsole(char* why, int whySize);
 // Gives the back end back; the cells stay as they are.
 void ReleaseConsole();

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/host/host.h"
 #include "platform/host/host_keys.h"
+#include "platform/host/host_mouse.h"
 #include "platform/vga.h"
 
 namespace {
@@ -60,6 +61,7 @@ void Pump(bool looked)
     if (looked)
         ++Polls;
     PassHeldHostKeys();
+    PassHeldHostMouse();
     if (host)
         host->pump();
 }

@@ -10,6 +10,7 @@
 #include "editor/formats/tile_format.h"
 #include "editor/view/editor_frame.h"
 #include "editor/view/editor_keys.h"
+#include "editor/view/palette_rotation.h"
 #include "gfx/input/keyboard.h"
 
 namespace {

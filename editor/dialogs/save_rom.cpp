@@ -5,7 +5,7 @@
 #include "editor/dialogs/message_box.h"
 #include "editor/dialogs/question_box.h"
 #include "editor/editor_state.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "platform/file_replace.h"
 
 int WriteRomFile()
@@ -18,7 +18,7 @@ bool SaveCommand()
     if (!AskYesNo("Save?"))
         return false;
     // What the file will hold must be the state the history marks saved.
-    RecordRomChanges();
+    RecordChanges();
     if (WriteRomFile() != 0) {
         ShowError("Error", "Unable to save to rom.");
         return false;

@@ -15,5 +15,5 @@ int WriteRomFile();
 // The menu's Save: asks "Save?" and on Yes writes the file; a failure shows
 // "Unable to save to rom." and leaves RomData as it is, so the user can save
 // again. True only when the file now holds RomData; then there are no
-// unsaved changes (editor/view/edit_history.h) until the next one.
+// unsaved changes (editor/editing/edit_history.h) until the next one.
 bool SaveCommand();

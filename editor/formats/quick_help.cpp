@@ -1,6 +1,5 @@
 // The built-in formats' help: one page of Quick Help for the pager.
 #include "editor/formats/tile_format.h"
-#include "editor/scenes/scene_view.h"
 
 namespace {
 
@@ -22,4 +21,4 @@ constexpr char QUICK_HELP[] =
 
 }  // namespace
 
-const char* const BuiltinHelpPages[3] = {QUICK_HELP, SCENE_HELP_PAGE, nullptr};
+const char* const BuiltinHelpPages[2] = {QUICK_HELP, nullptr};

@@ -7,8 +7,10 @@
 // record in the same order, but holding host routine pointers; the extension
 // loader maps the file's record onto it.
 // The table and the built-in formats are defined in editor/formats/builtin_formats.cpp,
-// their help in editor/formats/quick_help.cpp.
+// their help in editor/formats/quick_help.cpp, the reach of one tile by its
+// offset in editor/formats/tile_at_offset.cpp.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "editor/editor_state.h"
@@ -56,4 +58,33 @@ inline const TileFormat& CurrentTileFormat()
 }
 
 // The built-in formats' help: the Quick Help text, then null.
-extern const char* const BuiltinHelpPages[3];
+extern const char* const BuiltinHelpPages[2];
+
+// Whether FormatTable slot `slot` is one of the built-in formats' (1-5).
+constexpr bool IsBuiltinSlot(int slot)
+{
+    return slot >= 1 && slot <= 5;
+}
+
+// The largest tile a format may say it takes, in bytes: 16 x 16 pixels of
+// 32 bits, far more than any format holds.
+constexpr int32_t MOST_TILE_BYTES = 16 * 16 * 4;
+
+// A format's geometry as the editor computes with it: what its getters say,
+// kept to the ranges the view gives them (tiles 1-16 pixels each way, 1-16
+// columns, 1 to MOST_TILE_BYTES bytes a tile) before any arithmetic, for an
+// extension may answer anything (INT_MIN, INT_MAX).
+inline int32_t ShownTileWidth(const TileFormat& format) { return std::clamp(format.getWidth(), 1, 16); }
+inline int32_t ShownTileHeight(const TileFormat& format) { return std::clamp(format.getHeight(), 1, 16); }
+inline int32_t ShownColumns(const TileFormat& format) { return std::clamp(format.getColumns(), 1, 16); }
+inline int32_t ShownTileBytes(const TileFormat& format) { return std::clamp(format.tileBytes(), 1, MOST_TILE_BYTES); }
+
+// Every format's pick and store work on the page shown from RomOffset: the
+// tile at `offset` is reached by showing the page from it (RomOffset =
+// `offset`, left so) and picking or storing its top-left tile. A built-in
+// format's store takes that tile from SelectedColumn and SelectedRow (both
+// left at 0); an extension keeps its own selection, which only its pick
+// makes, so its store is preceded by a pick of that tile into a scratch
+// tile. PickTileAt clears `tile` (256 bytes) first.
+void PickTileAt(int slot, int32_t offset, uint8_t* tile);
+void StoreTileAt(int slot, int32_t offset, const uint8_t* tile);

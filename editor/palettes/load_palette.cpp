@@ -4,15 +4,13 @@
 #include "editor/dialogs/message_box.h"
 #include "editor/dialogs/run_modal.h"
 #include "editor/editor_state.h"
-#include "editor/gui_colors.h"
 #include "editor/palettes/palette_commands.h"
 #include "editor/palettes/palette_files.h"
+#include "editor/view/palette_rotation.h"
 #include "gfx/display/error.h"
 #include "gfx/gui/file_list.h"
 #include "gfx/gui/file_selector.h"
 #include "gfx/input/keyboard.h"
-#include "gfx/input/mouse.h"
-#include "gfx/io/palette.h"
 
 namespace {
 
@@ -21,9 +19,7 @@ namespace {
 void ApplyEditorPalette()
 {
     PaletteRotation = 0;
-    SetPalette(EditorPalette);
-    UpdateMouseCursor();
-    SetGuiColors();
+    ShowEditorPalette();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "editor/dialogs/message_box.h"
 #include "editor/dialogs/question_box.h"
 #include "editor/dialogs/run_modal.h"
+#include "editor/editing/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/palettes/palette_commands.h"
 #include "editor/palettes/palette_files.h"
@@ -92,6 +93,10 @@ void SavePaletteCommand()
     if (type < SAVE_TYPE_SNES || type > SAVE_TYPE_JASC)
         return;
     char message[ERROR_TEXT_SIZE] = "";
+    // What the file will hold must be the state the history marks saved.
+    RecordChanges();
     if (WritePaletteOfType(type, path, EditorPalette, message, sizeof message) != 0)
         ShowError("Error", message);
+    else
+        MarkPaletteSaved();
 }

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "editor/editing/edit_history.h"
+#include "editor/editing/tile_pick.h"
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
-#include "editor/gui_colors.h"
-#include "editor/view/editor_keys.h"
-#include "gfx/input/mouse.h"
+#include "editor/view/palette_rotation.h"
 
 namespace {
 
@@ -17,12 +17,7 @@ void ShowRotatedPalette(const Palette palette, uint8_t rotation)
 {
     std::memcpy(EditorPalette, palette, sizeof(Palette));
     PaletteRotation = 0;
-    if (rotation == 0) {
-        SetPalette(EditorPalette);
-        UpdateMouseCursor();
-        SetGuiColors();
-        return;
-    }
+    ShowEditorPalette();
     for (int turned = 0; turned < rotation; turned += PALETTE_ROTATION_STEP)
         RotatePaletteLeft();
 }
@@ -43,12 +38,7 @@ void ShowFoundTile(int32_t offset, int slot, const Palette palette, uint8_t rota
     if (start < 0 || last < 0)
         start = 0;
     RomOffset = static_cast<int32_t>(start);
-    std::memset(EditTile, 0, sizeof EditTile);
-    SelectedColumn = SelectedRow = -1;
-    const int64_t tiles = (offset - start) / tileBytes;
-    if ((offset - start) % tileBytes != 0 || tiles >= int64_t{format.getColumns()} * TileRows)
-        return;
-    const int32_t column = static_cast<int32_t>(tiles % format.getColumns());
-    const int32_t row = static_cast<int32_t>(tiles / format.getColumns());
-    format.pick(column * 8, row * format.getHeight(), EditTile);
+    PickTileAtOffset(offset);
+    // The state's colours are a change of the palette, to undo like a load.
+    RecordChanges();
 }

@@ -11,8 +11,8 @@
 // Makes format `slot` current with 8-pixel-high tiles, EditorPalette
 // `palette` rotated by `rotation` (as the ' key rotates it: a multiple of
 // 16) and on the display, and shows the ROM from `offset`, or from as near
-// before it on a whole tile's step as the view allows at the ROM's end;
-// then picks the tile at `offset` into the edit grid. A ROM smaller than a
-// page, where the view cannot stand on the tile, shows it from the start
-// with nothing picked.
+// before it on a whole tile's step as the view allows at the ROM's end (a
+// ROM smaller than a page from its start); then picks the tile at `offset`
+// into the edit grid, where EDIT stores into it even when the view cannot
+// show it. The palette counts as changed, to undo like a load.
 void ShowFoundTile(int32_t offset, int slot, const Palette palette, uint8_t rotation);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "editor/dialogs/message_box.h"
+#include "editor/editing/tile_editing.h"
+#include "editor/editing/tile_pick.h"
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
 #include "editor/formats/tile_format.h"
@@ -12,7 +14,6 @@
 #include "editor/view/menu_bar.h"
 #include "editor/view/pointer.h"
 #include "editor/view/screen_layout.h"
-#include "editor/view/tile_editing.h"
 #include "editor/view/window_title.h"
 #include "gfx/display/draw.h"
 #include "gfx/display/font.h"
@@ -84,13 +85,13 @@ void DrawSwatch(int32_t y, int32_t colour)
     FillRect(Screen, SWATCH_X + 1, y + 1, SWATCH_WIDTH - 2, SWATCH_HEIGHT - 2, static_cast<uint32_t>(colour));
 }
 
-// The white frame one pixel outside the selected tile.
+// The white frame one pixel outside the picked tile, where the page shows it.
 void DrawSelectionFrame()
 {
     if (SelectedColumn < 0 || SelectedRow < 0)
         return;
-    DrawRect(Screen, SelectedColumn * TileWidth - 1, SelectedRow * TileHeight - 1, TileWidth + 2,
-             TileHeight + 2, GuiWhite);
+    const int32_t width = PickedTileWidth(), height = PickedTileHeight();
+    DrawRect(Screen, SelectedColumn * width - 1, SelectedRow * height - 1, width + 2, height + 2, GuiWhite);
 }
 
 // The white outline around the hovered palette cell, for the colours the
@@ -159,6 +160,9 @@ void DrawEditorView()
 
 void DrawViewUnderPointer()
 {
+    // The keys of the last step may have moved the view or changed what the
+    // picked tile's bytes read as.
+    FollowTilePick();
     DrawEditorView();
     DrawSelectionFrame();
     DrawPaletteHighlight();

@@ -4,7 +4,7 @@
 // mouse input, shows the picture and runs the keyboard step. There is no
 // state of its own beyond the editor's globals.
 // Implemented in editor/view/editor_frame.cpp; the keyboard step is
-// editor/view/editor_keys.h, the mouse commands editor/view/tile_editing.h and
+// editor/view/editor_keys.h, the mouse commands editor/editing/tile_editing.h and
 // editor/view/menu_bar.h.
 #pragma once
 #include <cstdint>

@@ -1,19 +1,17 @@
 #include "editor/view/editor_keys.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "editor/bookmarks/bookmark_keys.h"
+#include "editor/editing/edit_history.h"
+#include "editor/editing/tile_pick.h"
 #include "editor/editor_state.h"
-#include "editor/gui_colors.h"
 #include "editor/formats/tile_format.h"
 #include "editor/scenes/scene_view.h"
-#include "editor/view/edit_history.h"
+#include "editor/view/palette_rotation.h"
 #include "editor/view/quit_question.h"
 #include "gfx/input/keyboard.h"
-#include "gfx/input/mouse.h"
-#include "gfx/io/palette.h"
 #include "platform/host/host.h"
 #include "platform/idle.h"
 
@@ -64,10 +62,12 @@ void ChooseFormat()
         CurrentFormat = SLOT;
 }
 
-void FewerColumns() { CurrentTileFormat().setColumns(CurrentTileFormat().getColumns() - 1); }
-void MoreColumns() { CurrentTileFormat().setColumns(CurrentTileFormat().getColumns() + 1); }
-void ShorterTiles() { CurrentTileFormat().setHeight(CurrentTileFormat().getHeight() - 1); }
-void TallerTiles() { CurrentTileFormat().setHeight(CurrentTileFormat().getHeight() + 1); }
+// The setters get one step from what the getters say, kept to 1-16 first:
+// an extension's getter may answer anything.
+void FewerColumns() { CurrentTileFormat().setColumns(ShownColumns(CurrentTileFormat()) - 1); }
+void MoreColumns() { CurrentTileFormat().setColumns(ShownColumns(CurrentTileFormat()) + 1); }
+void ShorterTiles() { CurrentTileFormat().setHeight(ShownTileHeight(CurrentTileFormat()) - 1); }
+void TallerTiles() { CurrentTileFormat().setHeight(ShownTileHeight(CurrentTileFormat()) + 1); }
 
 struct HeldKey {
     uint8_t code;
@@ -110,30 +110,47 @@ enum class KeyResult { NONE, ACTED, QUIT };
 bool CtrlHeld() { return Held(KEY_LEFT_CTRL) || Held(KEY_RIGHT_CTRL); }
 bool ShiftHeld() { return Held(KEY_LEFT_SHIFT) || Held(KEY_RIGHT_SHIFT); }
 
-// Whether a typed key leaves the tile selection as it is: the keys of undo
-// and redo (Ctrl, and Z, Y or Shift while Ctrl is held), which leave the
-// offset, the format and the selection alone, and Esc, which either ends
-// the program or asks first, and after No the editor is as it was. Until
-// there is a change to undo or redo, every key ends the selection as it
-// always did.
-bool KeepsSelection(uint8_t code)
+// Whether `code` is one of the view's keys or the current format's own.
+bool ActsInTheView(uint8_t code)
 {
-    if (code == KEY_ESC)
+    for (const HeldKey& key : VIEW_KEYS)
+        if (key.code == code)
+            return true;
+    for (uint8_t own : CurrentTileFormat().keyCodes)
+        if (own != 0 && own == code)
+            return true;
+    return false;
+}
+
+// Whether a typed key leaves the picked tile picked. The pick is a tile of
+// the ROM (editor/editing/tile_pick.h), so the view's keys keep it: a move,
+// the columns, the palette's rotation, and the format and height keys and
+// the format's own keys too, for a change of format or height ends the pick
+// by itself when the view follows it. Once the history holds a change to
+// undo or redo, so do the keys of undo and redo (Ctrl, and Z, Y or Shift
+// while Ctrl is held), which leave the view alone, and Esc, which ends the
+// program or asks first, and after No the editor is as it was. Every other
+// key ends the pick, as every key did: Esc too while there is nothing to
+// undo or redo (held with a key of the view, it reaches the view only as a
+// typed key).
+bool KeepsPick(uint8_t code)
+{
+    if (ActsInTheView(code))
         return true;
     if (UndoableChanges() == 0 && RedoableChanges() == 0)
         return false;
-    if (code == KEY_LEFT_CTRL || code == KEY_RIGHT_CTRL)
+    if (code == KEY_ESC || code == KEY_LEFT_CTRL || code == KEY_RIGHT_CTRL)
         return true;
     const bool chord = code == KEY_Z || code == KEY_Y || code == KEY_LEFT_SHIFT || code == KEY_RIGHT_SHIFT;
     return chord && CtrlHeld();
 }
 
-// Empties the queue; true when a key in it ends the selection.
-bool TypedKeysEndSelection()
+// Empties the queue; true when a key in it ends the pick.
+bool TypedKeysEndPick()
 {
     bool ends = false;
     while (KeysWaiting() != 0)
-        ends |= !KeepsSelection(static_cast<uint8_t>(ReadKeyCode()));
+        ends |= !KeepsPick(static_cast<uint8_t>(ReadKeyCode()));
     return ends;
 }
 
@@ -163,7 +180,7 @@ KeyResult RunFormatKeys()
         if (format.keyHandlers[i]) {
             format.keyHandlers[i]();
             // A format's key may write the ROM, as its store does.
-            RecordRomChanges();
+            RecordChanges();
         }
         return KeyResult::ACTED;
     }
@@ -183,9 +200,9 @@ KeyResult RunHistoryKeys()
     if (!WaitForRelease(code))
         return KeyResult::QUIT;
     if (redo)
-        RedoRomChange();
+        RedoChange();
     else
-        UndoRomChange();
+        UndoChange();
     return KeyResult::ACTED;
 }
 
@@ -207,37 +224,7 @@ void ClampColors()
         RightColor = 0;
 }
 
-// Loads EditorPalette into the DAC; the pointer and the GUI colours follow.
-void ShowEditorPalette()
-{
-    SetPalette(EditorPalette);
-    UpdateMouseCursor();
-    SetGuiColors();
-}
-
 }  // namespace
-
-void RotatePaletteLeft()
-{
-    PaletteEntry saved[PALETTE_ROTATION_STEP];
-    std::memcpy(saved, EditorPalette, sizeof saved);
-    std::memmove(EditorPalette, EditorPalette + PALETTE_ROTATION_STEP,
-                 sizeof(PaletteEntry) * (PALETTE_ENTRIES - PALETTE_ROTATION_STEP));
-    std::memcpy(EditorPalette + PALETTE_ENTRIES - PALETTE_ROTATION_STEP, saved, sizeof saved);
-    PaletteRotation = static_cast<uint8_t>(PaletteRotation + PALETTE_ROTATION_STEP);
-    ShowEditorPalette();
-}
-
-void RotatePaletteRight()
-{
-    PaletteEntry saved[PALETTE_ROTATION_STEP];
-    std::memcpy(saved, EditorPalette + PALETTE_ENTRIES - PALETTE_ROTATION_STEP, sizeof saved);
-    std::memmove(EditorPalette + PALETTE_ROTATION_STEP, EditorPalette,
-                 sizeof(PaletteEntry) * (PALETTE_ENTRIES - PALETTE_ROTATION_STEP));
-    std::memcpy(EditorPalette, saved, sizeof saved);
-    PaletteRotation = static_cast<uint8_t>(PaletteRotation - PALETTE_ROTATION_STEP);
-    ShowEditorPalette();
-}
 
 bool WaitForKeyRelease(uint8_t code)
 {
@@ -255,10 +242,8 @@ void ClampRomOffset()
 
 int EditorKeys()
 {
-    if (TypedKeysEndSelection()) {
-        SelectedColumn = -1;
-        SelectedRow = -1;
-    }
+    if (TypedKeysEndPick())
+        EndTilePick();
     // A closed window ends the program as Esc does; with unsaved changes
     // both ask first, and after No the frames go on.
     if (HostCloseRequested())

@@ -2,6 +2,7 @@
 
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
+#include "editor/view/help_pages.h"
 #include "gfx/display/font.h"
 #include "gfx/display/graphics_mode.h"
 #include "gfx/gui/gui_colors.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr int PAGE_NUMBER_X = 250;
+// A format's pages shown at most (an extension keeps fewer).
+constexpr int MOST_FORMAT_PAGES = 64;
 
 // Esc is let go before the view runs again, so that the view does not take
 // the same press as its own.
@@ -29,21 +32,32 @@ void DrawPage(const char* const* pages, int page, int count)
     UpdateScreen();
 }
 
+// The format's pages, then this system's own, into `pages`; how many.
+int GatherPages(const char* const* own, const char** pages)
+{
+    int count = 0;
+    for (; own[count] && count < MOST_FORMAT_PAGES; ++count)
+        pages[count] = own[count];
+    for (const char* page : KelpHelpPages)
+        pages[count++] = page;
+    pages[count] = nullptr;
+    return count;
+}
+
 }  // namespace
 
 void ShowHelp()
 {
     FlushKeys();
-    const char* const* pages = CurrentTileFormat().helpPages;
-    if (!pages) {
+    const char* const* own = CurrentTileFormat().helpPages;
+    if (!own) {
         WaitForEscUp();
         return;
     }
-    int count = 0;
-    while (pages[count])
-        ++count;
-    if (count == 0)
+    if (!own[0])
         return;
+    const char* pages[MOST_FORMAT_PAGES + MOST_KELP_HELP_PAGES + 1];
+    const int count = GatherPages(own, pages);
     int page = 0;
     DrawPage(pages, page, count);
     for (;;) {

@@ -5,7 +5,8 @@
 // Implemented in editor/view/help_pager.cpp.
 #pragma once
 
-// Runs the pager over FormatTable[CurrentFormat].helpPages until Esc (or
-// the host's request to end, which reads as Esc). A format without pages
+// Runs the pager over FormatTable[CurrentFormat].helpPages, followed by
+// this system's own pages (editor/view/help_pages.h), until Esc (or the
+// host's request to end, which reads as Esc). A format without pages
 // returns once Esc is up; an empty list returns at once.
 void ShowHelp();

@@ -4,12 +4,13 @@
 
 #include "editor/dialogs/goto_dialog.h"
 #include "editor/dialogs/save_rom.h"
+#include "editor/editing/edit_history.h"
+#include "editor/editing/tile_editing.h"
 #include "editor/editor_state.h"
 #include "editor/palettes/color_dialog.h"
 #include "editor/palettes/palette_commands.h"
 #include "editor/view/help_pager.h"
 #include "editor/view/screen_layout.h"
-#include "editor/view/tile_editing.h"
 #include "gfx/display/draw.h"
 #include "gfx/display/font.h"
 #include "gfx/gui/gui_colors.h"
@@ -90,8 +91,12 @@ const char* MenuLabel(int k)
 
 void RunMenuCommand(int k)
 {
-    if (k >= 0 && k < MENU_COMMANDS)
-        MENU[k].run();
+    if (k < 0 || k >= MENU_COMMANDS)
+        return;
+    MENU[k].run();
+    // A command may change the palette (Load Pal, Mod Pal) or the ROM:
+    // whatever it changed becomes one step of undo.
+    RecordChanges();
 }
 
 void DrawMenuBar()

@@ -22,7 +22,9 @@ const char* MenuLabel(int k);
 
 // Runs menu command k (0-7) for a click on its cell; Goto, Save and the
 // palette commands (Load Pal, Mod Pal on LeftColor, Save Pal) run their
-// dialogs inside this frame (editor/dialogs/, editor/palettes/).
+// dialogs inside this frame (editor/dialogs/, editor/palettes/). What the
+// command changed in the ROM or the palette becomes one step of undo
+// (editor/editing/edit_history.h).
 void RunMenuCommand(int k);
 
 // Draws the bar: its grey fill, the hover highlight and label when the

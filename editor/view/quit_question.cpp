@@ -1,15 +1,15 @@
 #include "editor/view/quit_question.h"
 
 #include "editor/dialogs/question_box.h"
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 #include "editor/view/editor_frame.h"
 #include "platform/host/host.h"
 
 bool QuitConfirmed()
 {
     // A write no check has seen yet is unsaved work too.
-    RecordRomChanges();
-    if (!RomUnsaved())
+    RecordChanges();
+    if (!WorkUnsaved())
         return true;
     // The question's own loop ends when the host asks the program to end:
     // the request that brought us here must not end it at once, but a new

@@ -3,7 +3,7 @@
 // Implemented in editor/view/window_title.cpp.
 #pragma once
 
-// The title for RomPath and the unsaved state (editor/view/edit_history.h),
+// The title for RomPath and the unsaved state (editor/editing/edit_history.h),
 // given to the host (platform/host/host_title.h). Cheap when nothing
 // changed; the frame calls it every time.
 void ShowRomTitle();

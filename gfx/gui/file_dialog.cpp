@@ -9,6 +9,7 @@
 #include "gfx/gui/file_list.h"
 #include "gfx/gui/file_selector.h"
 #include "platform/memory.h"
+#include "platform/pc_text.h"
 
 int32_t (*DesktopValueSetter)(Desktop* desktop, int32_t selector, int32_t value) = nullptr;
 
@@ -27,6 +28,14 @@ struct FileDialogBlock {
     Desktop* desktop;
     int32_t count;       // entries of FileList shown in the list
     int32_t driveCount;  // drives in the drive list
+    // The file whose name a click put into the field, -1 for none: the
+    // field shows its name in the PC's character set, which may differ
+    // from the name itself.
+    int32_t clicked;
+    // Whether the title follows the directory (the dialog has none of its
+    // own), and CurrentDir as the title then shows it.
+    bool titleFollowsDir;
+    char shownDir[CURRENT_DIR_SIZE];
 };
 
 constexpr uint32_t DIALOG_FLAGS = WF_VISIBLE | WF_BORDER | WF_TITLE;
@@ -45,7 +54,8 @@ void SetDesktopValue(const FileDialogBlock* block, int32_t selector, int32_t val
         DesktopValueSetter(block->desktop, selector, value);
 }
 
-// The list shows every entry, a directory with "/", from its top.
+// The list shows every entry, a directory with "/", from its top, each
+// name as the font can show it (platform/pc_text.h).
 void FillFileList(Window* dialog)
 {
     Window* list = FindChild(dialog, FILE_DIALOG_FILES_ID);
@@ -55,7 +65,9 @@ void FillFileList(Window* dialog)
     char shown[FILE_ENTRY_NAME_SIZE + 1];
     for (int32_t i = 0; i < BlockOf(dialog)->count; ++i) {
         const FileEntry& entry = FileList[i];
-        std::snprintf(shown, sizeof shown, (entry.attrib & DOS_ATTRIBUTE_DIRECTORY) ? "%s/" : "%s", entry.name);
+        const size_t length = ShowHostText(entry.name, shown, sizeof shown - 1);
+        if (entry.attrib & DOS_ATTRIBUTE_DIRECTORY)
+            std::strcpy(shown + length, "/");
         SendMessage(list, LB_ADD, PointerValue(shown));
     }
     // The bar shows the top as well.
@@ -81,10 +93,20 @@ void FillDriveList(Window* dialog)
     SendMessage(list, LB_SETSEL, static_cast<WindowValue>(current));
 }
 
+// The title that follows the directory, as the font can show it.
+void ShowDirInTitle(FileDialogBlock* block)
+{
+    if (block->titleFollowsDir)
+        ShowHostText(CurrentDir, block->shownDir, sizeof block->shownDir);
+}
+
 // After a change of directory or drive.
 void Reread(Window* dialog)
 {
-    BlockOf(dialog)->count = ReadShownList(BlockOf(dialog)->patterns);
+    FileDialogBlock* block = BlockOf(dialog);
+    block->count = ReadShownList(block->patterns);
+    block->clicked = -1;
+    ShowDirInTitle(block);
     FillFileList(dialog);
 }
 
@@ -106,8 +128,23 @@ void FileClicked(Window* dialog)
         ChangeDirectory(entry.name);
         Reread(dialog);
     } else if (Window* field = FindChild(dialog, FILE_DIALOG_NAME_ID)) {
-        SendMessage(field, TF_SETTEXT, PointerValue(entry.name));
+        char shown[FILE_ENTRY_NAME_SIZE];
+        ShowHostText(entry.name, shown, sizeof shown);
+        SendMessage(field, TF_SETTEXT, PointerValue(shown));
+        BlockOf(dialog)->clicked = i;
     }
+}
+
+// The name the field's text stands for: the clicked file's own name while
+// the field shows it as it was put there, else the text as typed.
+const char* NameOfFieldText(const FileDialogBlock* block, const char* text)
+{
+    if (block->clicked < 0 || block->clicked >= block->count)
+        return text;
+    const char* name = FileList[block->clicked].name;
+    char shown[FILE_ENTRY_NAME_SIZE];
+    ShowHostText(name, shown, sizeof shown);
+    return std::strcmp(shown, text) == 0 ? name : text;
 }
 
 void DriveClicked(Window* dialog)
@@ -126,10 +163,11 @@ void Chosen(Window* dialog)
     Window* field = FindChild(dialog, FILE_DIALOG_NAME_ID);
     if (field && SendMessage(field, TF_GETSIZE, 0) <= static_cast<int32_t>(sizeof text))
         SendMessage(field, TF_GETTEXT, PointerValue(text));
+    const char* name = NameOfFieldText(block, text);
     if (block->name)
-        CopyWhole(text, block->name, block->nameSize);
+        CopyWhole(name, block->name, block->nameSize);
     if (block->path)
-        ComposeChosenPath(text, block->path, block->pathSize);
+        ComposeChosenPath(name, block->path, block->pathSize);
     SetDesktopValue(block, 0, FILE_DIALOG_CHOSEN);
     SetDesktopValue(block, 1, dialog->id);
 }
@@ -171,11 +209,17 @@ Window* CreateFileDialog(Desktop* desktop, const char* patterns, const char* tit
     block->nameSize = nameSize;
     block->drives = DriveList;
     block->desktop = desktop;
+    block->clicked = -1;
+    if (!title) {
+        block->titleFollowsDir = true;
+        dialog->title = block->shownDir;
+    }
     if (AllocateFileList() != 0) {
         FreeWindow(dialog);
         return nullptr;
     }
     block->count = ReadShownList(patterns);
+    ShowDirInTitle(block);
     block->driveCount = ListDrives(DriveList);
     FillDriveList(dialog);
     FillFileList(dialog);

@@ -8,6 +8,10 @@
 // the size given is left empty rather than cut (a cut path could name
 // another file). CHOSEN_PATH_SIZE holds every path.
 //
+// Names are shown as the PC's character set can show them (a name's
+// characters through code page 437 where it has them, "?" for the rest:
+// platform/pc_text.h); the name chosen is always the file's own.
+//
 // Implemented in gfx/gui/text_selector.cpp and gfx/gui/file_dialog.cpp.
 #pragma once
 #include <cstddef>
@@ -61,7 +65,8 @@ Window* CreateFileDialog(Desktop* desktop, const char* patterns, const char* tit
                          int32_t width, int32_t height, char* path, size_t pathSize, char* name,
                          size_t nameSize);
 
-// The dialog's handler: a click on a file puts its name into the field, a
-// click on a directory enters it, a click on a drive makes it current; OK
+// The dialog's handler: a click on a file puts its name into the field (as
+// shown; OK takes the file's own name while the field holds it unchanged),
+// a click on a directory enters it, a click on a drive makes it current; OK
 // and Cancel end the dialog. Everything else goes to WindowHandler.
 int32_t FileDialogHandler(Window* window, int32_t message, WindowValue value);

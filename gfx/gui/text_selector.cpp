@@ -5,6 +5,7 @@
 #include "gfx/gui/file_list.h"
 #include "gfx/gui/file_selector.h"
 #include "platform/console.h"
+#include "platform/pc_text.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -36,15 +37,14 @@ struct TextSelector {
     bool filesActive = true;
 };
 
-// What a row can show of `text`: cut to `width` columns, every control
-// character (a name may hold any) shown as "?".
+// What a row can show of `text` (a name, the directory: the host's UTF-8):
+// its characters through the PC's character set, "?" for those it lacks and
+// for control characters, cut to `width` columns.
 std::string Shown(const std::string& text, size_t width)
 {
-    std::string shown = text.substr(0, width);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < ' ' || c == 0x7F)
-            c = '?';
-    return shown;
+    std::string shown(text.size() + 1, '\0');
+    shown.resize(ShowHostText(text.c_str(), shown.data(), shown.size()));
+    return shown.substr(0, width);
 }
 
 void DrawList(const TextSelector& selector)

@@ -18,10 +18,10 @@ const TileFormat& SheetFormat(const TileSheet& sheet)
     return FormatTable[sheet.slot];
 }
 
-// Puts the tile `index` where kelp shows the first tile of a page.
-void ShowTileFirst(const TileSheet& sheet, int32_t index)
+// Where tile `index` starts in the ROM.
+int32_t TileOffset(const TileSheet& sheet, int32_t index)
 {
-    RomOffset = static_cast<int32_t>(sheet.offset + int64_t{index} * sheet.tileBytes);
+    return static_cast<int32_t>(sheet.offset + int64_t{index} * sheet.tileBytes);
 }
 
 // Whether the format's last call faulted: then it is gone, and the fault
@@ -102,29 +102,13 @@ int CountTilesInRom(const TilesOptions& options, const TileSheet& sheet, int32_t
 
 bool PickSheetTile(const TileSheet& sheet, int32_t index, uint8_t* tile)
 {
-    ShowTileFirst(sheet, index);
-    std::memset(tile, 0, EDIT_TILE_SIZE);
-    SheetFormat(sheet).pick(0, 0, tile);
+    PickTileAt(sheet.slot, TileOffset(sheet, index), tile);
     return !ExtensionFaultWaiting();
 }
 
 bool StoreSheetTile(const TileSheet& sheet, int32_t index, const uint8_t* tile)
 {
-    ShowTileFirst(sheet, index);
-    const TileFormat& format = SheetFormat(sheet);
-    if (IsBuiltinSlot(sheet.slot)) {
-        // A built-in format's store takes the selected tile from the
-        // editor's SelectedColumn and SelectedRow: the tile at the top left.
-        SelectedColumn = 0;
-        SelectedRow = 0;
-    } else {
-        // An extension keeps its own selection, which only its pick makes.
-        uint8_t picked[EDIT_TILE_SIZE] = {};
-        format.pick(0, 0, picked);
-        if (ExtensionFaultWaiting())
-            return false;
-    }
-    format.store(tile);
+    StoreTileAt(sheet.slot, TileOffset(sheet, index), tile);
     return !ExtensionFaultWaiting();
 }
 

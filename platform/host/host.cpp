@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/host/host_keys.h"
+#include "platform/host/host_mouse.h"
 
 namespace {
 
@@ -60,27 +61,50 @@ void ChooseClock()
 // How a start of the picture's back end went.
 enum class HostStart { OPEN, NOT_WANTED, UNKNOWN_NAME, FAILED };
 
+// The picture's back end wanted, by its name; null with UNKNOWN_NAME or
+// NOT_WANTED in `start` when there is none to open.
+const HostBackend* WantedPictureHost(std::string* name, HostStart* start)
+{
+    *name = WantedName();
+    *start = HostStart::OPEN;
+    if (ClosedForExit || *name == "none") {
+        *start = HostStart::NOT_WANTED;
+        return nullptr;
+    }
+    for (const HostBackend* backend : Backends)
+        if (*name == backend->name)
+            return backend;
+    *start = HostStart::UNKNOWN_NAME;
+    return nullptr;
+}
+
 // Starts the picture's back end unless it runs; on FAILED the back end's
 // reason is in `why`.
 HostStart OpenPictureHost(std::string* name, char* why, int whySize)
 {
     if (Current)
         return HostStart::OPEN;
-    *name = WantedName();
-    if (ClosedForExit || *name == "none")
-        return HostStart::NOT_WANTED;
-    const HostBackend* wanted = nullptr;
-    for (const HostBackend* backend : Backends)
-        if (*name == backend->name)
-            wanted = backend;
+    HostStart start;
+    const HostBackend* wanted = WantedPictureHost(name, &start);
     if (!wanted)
-        return HostStart::UNKNOWN_NAME;
+        return start;
     if (wanted->open(why, whySize) != 0)
         return HostStart::FAILED;
     Current = wanted;
     ChooseClock();
     RegisterExitHandler();
     return HostStart::OPEN;
+}
+
+// Says on standard error why the picture's back end `name` does not open.
+void SayPictureHostFailure(HostStart start, const std::string& name, const char* why)
+{
+    if (start == HostStart::UNKNOWN_NAME)
+        std::fprintf(stderr, "KELP_VIDEO=%s is not a display back end; use sdl or headless.\n", name.c_str());
+    else
+        std::fprintf(stderr, "Cannot open the %s display: %s\n"
+                             "Set KELP_VIDEO=headless to run without a window.\n",
+                     name.c_str(), why);
 }
 
 // The console shown by the picture's back end: opening it starts that back
@@ -136,6 +160,7 @@ const HostBackend* ConsoleToOpen()
 const HostBackend DisplayConsoleHost = {
     .name = "display",
     .open = OpenDisplayConsole,
+    .probe = nullptr,
     .close = CloseDisplayConsole,
     .pump = nullptr,
     .realClock = false,
@@ -145,21 +170,34 @@ const HostBackend* StartHost()
 {
     std::string name;
     char why[256] = "";
-    switch (OpenPictureHost(&name, why, sizeof why)) {
+    const HostStart start = OpenPictureHost(&name, why, sizeof why);
+    switch (start) {
     case HostStart::OPEN:
         return Current;
     case HostStart::NOT_WANTED:
         return nullptr;
     case HostStart::UNKNOWN_NAME:
-        std::fprintf(stderr, "KELP_VIDEO=%s is not a display back end; use sdl or headless.\n", name.c_str());
-        std::exit(1);
     case HostStart::FAILED:
-        std::fprintf(stderr, "Cannot open the %s display: %s\n"
-                             "Set KELP_VIDEO=headless to run without a window.\n",
-                     name.c_str(), why);
+        SayPictureHostFailure(start, name, why);
         std::exit(1);
     }
     return nullptr;
+}
+
+int CheckPictureHost()
+{
+    if (Current)
+        return 0;
+    std::string name;
+    HostStart start;
+    const HostBackend* wanted = WantedPictureHost(&name, &start);
+    char why[256] = "";
+    if (!wanted && start == HostStart::NOT_WANTED)
+        return 0;
+    if (wanted && (!wanted->probe || wanted->probe(why, sizeof why) == 0))
+        return 0;
+    SayPictureHostFailure(wanted ? HostStart::FAILED : start, name, why);
+    return 1;
 }
 
 void StopHost()
@@ -170,6 +208,7 @@ void StopHost()
     Current = nullptr;
     closing->close();
     ForgetHeldHostKeys();
+    ForgetHeldHostMouse();
     ChooseClock();
 }
 
@@ -186,8 +225,8 @@ int StartConsoleHost(char* why, int whySize)
         std::snprintf(why, static_cast<size_t>(whySize), "the console has no back end");
         return -1;
     }
-    if (chosen->open(why, whySize) != 0)
-        return -1;
+    if (const int opened = chosen->open(why, whySize); opened != 0)
+        return opened;
     CurrentConsole = chosen;
     ChooseClock();
     RegisterExitHandler();
@@ -212,6 +251,11 @@ const HostBackend* ConsoleHost()
 bool ConsoleOnDisplay()
 {
     return CurrentConsole == &DisplayConsoleHost;
+}
+
+bool ConsoleOnTerminal()
+{
+    return (CurrentConsole ? CurrentConsole : ConsoleToOpen()) == &TerminalHost;
 }
 
 void UseConsoleHost(const HostBackend* backend)

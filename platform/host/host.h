@@ -15,6 +15,9 @@ struct HostBackend {
     const char* name;
     // Opens the back end. 0 on success; -1 with the reason in `why`.
     int (*open)(char* why, int whySize);
+    // Whether `open` would succeed now, without opening anything: 0, or -1
+    // with the reason in `why`. Null for a back end that needs no device.
+    int (*probe)(char* why, int whySize);
     // Closes it; called once at exit or by StopHost.
     void (*close)();
     // At every wait point: takes host input into the device models, runs the
@@ -30,6 +33,11 @@ struct HostBackend {
 // open, the program says why, names KELP_VIDEO=headless and exits with
 // status 1. Returns null only while no host is wanted (KELP_VIDEO=none).
 const HostBackend* StartHost();
+// Whether the picture's back end would open, without opening it (a window
+// does not show before it is wanted): 0, when it would or is open, or when
+// none is wanted; otherwise 1 after saying why on standard error, as
+// StartHost would.
+int CheckPictureHost();
 // Closes the back end in use; the next StartHost opens one again.
 void StopHost();
 // Forces a back end by name ("sdl", "headless", "none") for the next start.
@@ -58,8 +66,9 @@ extern const HostBackend HeadlessHost;
 
 // The console's back end: shows the text screen (platform/text_screen.h) and
 // types into the keyboard BIOS (platform/int16_keyboard_bios.h).
-// StartConsoleHost opens it unless it is open: 0, or -1 with the reason in
-// `why` (nothing is opened). It is closed again by StopConsoleHost and at
+// StartConsoleHost opens it unless it is open: 0, or what its open said
+// (-1, or CONSOLE_TOO_SMALL of platform/console.h) with the reason in `why`
+// (nothing is opened). It is closed again by StopConsoleHost and at
 // exit.
 int StartConsoleHost(char* why, int whySize);
 void StopConsoleHost();
@@ -68,6 +77,9 @@ const HostBackend* ConsoleHost();
 // Whether the console is open on the picture's back end: the window (or the
 // headless picture) then shows the text mode.
 bool ConsoleOnDisplay();
+// Whether the console's back end is, or once opened will be, the
+// controlling terminal.
+bool ConsoleOnTerminal();
 // The console's back end from the next start on: the one a test gives
 // (null: none, so StartConsoleHost fails). Closes the one that is open.
 void UseConsoleHost(const HostBackend* backend);

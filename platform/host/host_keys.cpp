@@ -4,7 +4,6 @@
 #include <array>
 #include <deque>
 
-#include "platform/idle.h"
 #include "platform/keyboard_controller.h"
 
 namespace {
@@ -20,34 +19,19 @@ struct KeyChange {
 };
 
 std::deque<KeyChange> Waiting;
-// Keys down as the controller has had them, and the count of looks and the
-// tick at the time each went down.
-struct DownKey {
-    bool down = false;
-    uint64_t polls = 0;
-    uint64_t tick = 0;
-};
-std::array<DownKey, 256> Keys{};
+// Keys down as the controller has had them.
+std::array<HeldDown, 256> Keys{};
 
-// Whether the change must wait: a release of a key that went down after the
-// program last looked at its input, not long ago.
+// Whether the change must wait: a release the program has not yet seen held.
 bool MustWait(const KeyChange& change)
 {
-    if (change.keyCode == 0 || change.pressed)
-        return false;
-    const DownKey& key = Keys[change.keyCode];
-    return key.down && key.polls == InputPolls() && MachineTicks() < key.tick + RELEASE_WAIT_TICKS;
+    return change.keyCode != 0 && !change.pressed && ReleaseMustWait(Keys[change.keyCode]);
 }
 
 void Pass(const KeyChange& change)
 {
-    if (change.keyCode != 0) {
-        DownKey& key = Keys[change.keyCode];
-        // A repeat of a key already down keeps the time of its first press.
-        if (change.pressed && !key.down)
-            key = {true, InputPolls(), MachineTicks()};
-        key.down = change.pressed;
-    }
+    if (change.keyCode != 0)
+        NoteDownOrUp(Keys[change.keyCode], change.pressed);
     if (change.count == 0)
         SendKey(change.keyCode, change.pressed);
     for (uint8_t i = 0; i < change.count; ++i)

@@ -1,22 +1,16 @@
 // Keys from the host's keyboard on their way to the keyboard controller.
 //
-// The main view polls the held-key table once a frame, so a key pressed and
-// let go between two polls would never be seen held: a tap shorter than a
-// frame (14 ms), which a quick typist or a test tool makes, would be lost.
-// So a key's release waits until the program has looked at its input once
-// since the key went down (InputPolls in platform/idle.h), and everything
-// the keyboard sends after that release waits behind it, so the order of
-// the codes stays as it was typed. A key held longer, and its auto-repeat,
-// pass at once. A release never waits more than RELEASE_WAIT_TICKS frames of
-// machine time, so a program that polls where the wait points cannot see it
-// (a loop on the retrace alone) still sees the key go up.
+// A key's release waits until the program has seen the key held, by the
+// rule of platform/host/release_hold.h, and everything the keyboard sends
+// after that release waits behind it, so the order of the codes stays as it
+// was typed. A key held longer, and its auto-repeat, pass at once.
 //
 // Implemented in platform/host/host_keys.cpp.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-constexpr uint64_t RELEASE_WAIT_TICKS = 3;
+#include "platform/host/release_hold.h"
 
 // A key by key code (platform/keyboard_controller.h) went down or up.
 void SendHostKey(uint8_t keyCode, bool pressed);

@@ -1,31 +1,35 @@
 #include "platform/host/host_title.h"
 
+#include <cstdint>
 #include <cstring>
+
+#include "platform/pc_text.h"
 
 namespace {
 
 char Title[HOST_TITLE_SIZE] = "";
 
-// The length of `text` cut to at most `limit` bytes without splitting a
-// UTF-8 sequence: a cut never leaves a lone lead or continuation byte.
-size_t CutLength(const char* text, size_t limit)
-{
-    size_t length = std::strlen(text);
-    if (length <= limit)
-        return length;
-    length = limit;
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        --length;
-    return length;
-}
+// U+FFFD, the replacement character, in UTF-8.
+constexpr char REPLACEMENT[] = "\xEF\xBF\xBD";
 
 }  // namespace
 
 void SetHostTitle(const char* title)
 {
-    const size_t length = title ? CutLength(title, HOST_TITLE_SIZE - 1) : 0;
-    std::memcpy(Title, title ? title : "", length);
-    Title[length] = '\0';
+    const size_t length = title ? std::strlen(title) : 0;
+    size_t kept = 0;
+    for (size_t at = 0; at < length;) {
+        uint32_t character = 0;
+        const size_t taken = DecodeUtf8(title + at, length - at, &character);
+        const char* piece = taken ? title + at : REPLACEMENT;
+        const size_t size = taken ? taken : sizeof REPLACEMENT - 1;
+        if (kept + size > HOST_TITLE_SIZE - 1)
+            break;
+        std::memcpy(Title + kept, piece, size);
+        kept += size;
+        at += taken ? taken : 1;
+    }
+    Title[kept] = '\0';
 }
 
 const char* HostTitle()

@@ -9,9 +9,10 @@
 
 constexpr int HOST_TITLE_SIZE = 320;
 
-// Keeps `title` (cut to HOST_TITLE_SIZE - 1 bytes, never inside a UTF-8
-// character) as the title to show. Null or empty: the back end's own name
-// for the program.
+// Keeps `title` as the title to show, in UTF-8 as window systems take it:
+// a byte that is no UTF-8 (a file name in another encoding) becomes U+FFFD,
+// and the whole is cut to HOST_TITLE_SIZE - 1 bytes, never inside a
+// character. Null or empty: the back end's own name for the program.
 void SetHostTitle(const char* title);
 
 // The title set last, or null when there is none.

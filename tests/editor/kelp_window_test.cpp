@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/view/view_script.h"
 #include "kelp_script.h"
 #include "support/xvfb_session.h"
 
@@ -88,6 +89,40 @@ TEST_F(KelpWindowTest, WindowShowsWhatTheHeadlessBackEndShows)
     Tap("Escape");
     EXPECT_EQ(kelp.ReadLine(10), "Kelp v1.00b3 - SNES Graphics Editor");
     EXPECT_EQ(kelp.Wait(10), 0);
+}
+
+// A click whose press and release come within one frame, as xdotool's and
+// a touchpad's tap do, paints the cell of the edit grid it lands on: the
+// release waits until kelp has seen the button held. The grid starts at
+// colour 0; after a click on palette cell 1 the left button paints 1.
+TEST_F(KelpWindowTest, AClickFasterThanAFramePaintsTheGrid)
+{
+    ScratchFolder folder;
+    const std::string rom = folder / "demo.smc";
+    std::filesystem::copy_file(DEMO_ROM, rom);
+    Child kelp;
+    ASSERT_TRUE(kelp.Start(KELP, {"kelp", rom}, {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display()}));
+    const std::string window = xvfb_.FindVisibleWindow("^Kelp - demo\\.smc$", 20);
+    ASSERT_FALSE(window.empty()) << "no window";
+    const auto click = [&](Point at) {
+        xvfb_.Run("xdotool mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                  " click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    click(PaletteCell(1));
+    const Point cells[] = {GridCell(0, 0), GridCell(3, 1), GridCell(7, 4), GridCell(5, 7)};
+    for (Point cell : cells)
+        click(cell);
+    xvfb_.Run("xdotool mousemove --window " + window + " 100 100");
+    Screenshot shot;
+    ASSERT_TRUE(SteadyShot(xvfb_, window, &shot)) << "the picture did not settle";
+    const uint32_t painted = shot.At(PaletteCell(1).x, PaletteCell(1).y);
+    ASSERT_NE(painted, shot.At(GridCell(1, 0).x, GridCell(1, 0).y)) << "colour 1 is the grid's own";
+    int seen = 0;
+    for (Point cell : cells)
+        seen += shot.At(cell.x, cell.y) == painted;
+    EXPECT_EQ(seen, 4) << "of the four clicked cells, " << seen << " were painted";
+    kelp.Stop();
 }
 
 }  // namespace

@@ -54,19 +54,38 @@ TEST(KelpCommandLineTest, MoreThanOneArgumentPrintsTheUsageOnStandardOutput)
     }
 }
 
-// Asked for, the usage is an answer: standard output, status 0. Only the
-// one argument asks; with another beside it, it is a ROM path again.
-TEST(KelpCommandLineTest, HelpPrintsTheUsageWithStatusZero)
+// Asked for, the help is an answer: this system's usage on standard output
+// (the synopsis, the keys, the environment, where the extensions are looked
+// for), status 0. Only the one argument asks; with another beside it, it is
+// a ROM path again, and the design's usage answers the wrong count.
+TEST(KelpCommandLineTest, HelpPrintsThisSystemsUsageWithStatusZero)
 {
     for (const char* asking : {"--help", "-h"}) {
         KelpRun run = RunKelp({asking});
         EXPECT_EQ(run.status, 0) << asking;
-        EXPECT_EQ(run.out, USAGE) << asking;
         EXPECT_EQ(run.err, "") << asking;
+        EXPECT_EQ(run.out.rfind("Usage: kelp [ROM]\n       kelp --help | --version\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.find("kelp.exe"), std::string::npos) << "the design's instructions for another system";
+        for (const char* part : {"Ctrl+Z", "Esc ", "KELP_VIDEO", "KELP_INPUT", "KELP_SCALE", "KELP_MOUSE",
+                                 "KELP_DEBUG", "EDIT stores"})
+            EXPECT_NE(run.out.find(part), std::string::npos) << part;
+        const std::string list = "  " + std::filesystem::canonical(KELP_BINARY_DIR).string() + "/extlist.txt\n";
+        EXPECT_NE(run.out.find(list), std::string::npos) << "the help does not name " << list;
     }
     KelpRun two = RunKelp({"--help", "b.smc"});
     EXPECT_EQ(two.status, 1);
     EXPECT_EQ(two.out, USAGE);
+}
+
+// --version names the release, for kelp, plinker and kelptiles alike.
+TEST(KelpCommandLineTest, EachProgramNamesItsVersion)
+{
+    for (const char* program : {"kelp", "plinker", "kelptiles"}) {
+        ProgramRun run = RunProgram({std::string(KELP_BINARY_DIR) + "/" + program, "--version"});
+        EXPECT_EQ(run.status, 0) << program;
+        EXPECT_EQ(run.out, std::string(program) + " 1.00b3\n");
+        EXPECT_EQ(run.err, "") << program;
+    }
 }
 
 // On a terminal the usage is all that shows: no clearing, no switch of

@@ -256,6 +256,42 @@ TEST(RomSelectorTest, EnterOnARomOpensItInTheEditor)
         << Diagnose(kelp);
 }
 
+// Names beyond ASCII show through the PC's character set: a terminal that
+// takes UTF-8 shows e circumflex and omega as the PC has them, and "?" for
+// a character the set lacks; another terminal "?" for all of them. The ROM
+// chosen opens under its own name.
+TEST(RomSelectorTest, NamesShowThroughThePcsCharacterSetAndOpenAsTheyAre)
+{
+    struct Case {
+        const char* locale;
+        std::string first, second;  // the two names as the rows show them
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "For\xC3\xAAt \xCE\xA9.smc", "??.sfc"},
+        {"C", "For?t ?.smc", "??.sfc"},
+    };
+    for (const Case& c : cases) {
+        SelectorFolder folder;
+        const std::vector<uint8_t> rom = RandomRom(0x8000, 113);
+        Touch(folder / "For\xC3\xAAt \xCE\xA9.smc", rom);
+        Touch(folder / "\xE6\x97\xA5\xE6\x9C\xAC.sfc", RandomRom(0x8000, 114));
+        TerminalSession kelp({KELP}, In(folder.Path(), {{"LC_ALL", c.locale},
+                                                        {"KELP_VIDEO", "headless"},
+                                                        {"KELP_INPUT", EditorScript(folder)}}));
+        // Eleven and six columns from the entry column to the bar.
+        const std::string first = std::string(NAME_COLUMN, ' ') + c.first + std::string(BAR_COLUMN - 3 - 11, ' ') + "|";
+        const std::string second = std::string(NAME_COLUMN, ' ') + c.second + std::string(BAR_COLUMN - 3 - 6, ' ') + "|";
+        ASSERT_TRUE(kelp.WaitFor([&](const TerminalScreen& s) {
+            return s.Row(FIRST_ROW + 2) == first && s.Row(FIRST_ROW + 3) == second;
+        })) << c.locale << ": " << Diagnose(kelp);
+        kelp.Send(DOWN + DOWN);
+        ASSERT_TRUE(kelp.WaitFor([](const TerminalScreen& s) { return SelectedRow(s) == 2; })) << Diagnose(kelp);
+        kelp.Send(ENTER);
+        EXPECT_EQ(kelp.Finish(), 0) << Diagnose(kelp);
+        ExpectFreshView(folder, rom);
+    }
+}
+
 // Everything shown on the shell's screen: nothing, when kelp printed nothing.
 bool MainScreenIsBlank(const TerminalScreen& screen)
 {
@@ -406,6 +442,47 @@ TEST(RomSelectorTest, ATerminalKelpCannotDriveIsNamed)
                   std::string::npos)
             << Diagnose(kelp);
     }
+}
+
+// On a terminal too small for the 80 x 25 screen kelp says so and stops,
+// rather than drawing a cut selector; the terminal is left as it was.
+TEST(RomSelectorTest, ATerminalSmallerThan80By25IsRefused)
+{
+    struct Size {
+        unsigned short rows, columns;
+    };
+    for (const Size size : {Size{24, 80}, Size{25, 79}, Size{10, 40}}) {
+        SelectorFolder folder;
+        TerminalOptions options = In(folder.Path(), {{"KELP_VIDEO", "headless"}});
+        options.rows = size.rows;
+        options.columns = size.columns;
+        TerminalSession kelp({KELP}, options);
+        EXPECT_EQ(kelp.Finish(), 1) << size.rows << " x " << size.columns;
+        EXPECT_NE(kelp.Output().find("Kelp needs a terminal of at least 80 x 25."), std::string::npos)
+            << Diagnose(kelp);
+        EXPECT_EQ(kelp.Output().find("Select ROM to load..."), std::string::npos) << "a cut selector was drawn";
+        EXPECT_FALSE(kelp.Screen().OnAlternateScreen());
+    }
+}
+
+// On a terminal with no display for the editor, kelp says so before the
+// user chooses a ROM, not after.
+TEST(RomSelectorTest, WithoutADisplayKelpSaysSoBeforeTheSelector)
+{
+    SelectorFolder folder;
+    WriteBytes(folder / "a.smc", std::vector<uint8_t>(0x1000, 0));
+    TerminalSession kelp({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", KELP},
+                         In(folder.Path(), {{"KELP_VIDEO", "sdl"}}));
+    const std::string said = "Cannot open the sdl display: no window system answered (DISPLAY is not set)";
+    ASSERT_TRUE(kelp.WaitFor([&](const TerminalScreen& s) {
+        return s.Text().find(said) != std::string::npos || s.Row(TITLE_ROW) == "Select ROM to load...";
+    })) << Diagnose(kelp);
+    if (kelp.Screen().Row(TITLE_ROW) == "Select ROM to load...")
+        kelp.Send(ESC);
+    EXPECT_EQ(kelp.Finish(), 1);
+    EXPECT_EQ(kelp.Output().find("Select ROM to load..."), std::string::npos) << "the selector came first";
+    EXPECT_NE(kelp.Screen().Text().find(said), std::string::npos) << Diagnose(kelp);
+    EXPECT_NE(kelp.Screen().Text().find("Set KELP_VIDEO=headless to run without a window."), std::string::npos);
 }
 
 }  // namespace

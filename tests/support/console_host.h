@@ -71,5 +71,5 @@ private:
 
     static inline size_t next_ = 0;
     static inline const HostBackend BACKEND = {
-        .name = "test console", .open = Open, .close = Close, .pump = Pump, .realClock = false};
+        .name = "test console", .open = Open, .probe = nullptr, .close = Close, .pump = Pump, .realClock = false};
 };

@@ -130,18 +130,21 @@ struct TerminalOptions {
     Environment environment;    // variables for this run only (TERM is xterm unless given)
     std::string directory;      // the working directory; the test's when empty
     bool unprivileged = false;  // run it as an ordinary user
+    unsigned short rows = 25;   // the terminal's size
+    unsigned short columns = 80;
 };
 
 // Starts `arguments` (the program first, a path) on a new pseudo-terminal of
-// 25 rows and 80 columns, as from an interactive shell; its side of the
-// terminal in *master. The child's process id, or -1 when none started.
+// the options' size (25 rows and 80 columns unless given), as from an
+// interactive shell; its side of the terminal in *master. The child's
+// process id, or -1 when none started.
 inline pid_t StartOnTerminal(const std::vector<std::string>& arguments, const TerminalOptions& options, int* master)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    winsize size{25, 80, 0, 0};
+    winsize size{options.rows, options.columns, 0, 0};
     pid_t child = forkpty(master, nullptr, nullptr, &size);
     if (child == 0) {
         setenv("TERM", "xterm", 1);

@@ -10,7 +10,8 @@
 #include <vector>
 
 struct TerminalCell {
-    char character = ' ';
+    char character = ' ';  // ASCII; 0 for a character beyond it, in `wide`
+    std::string wide;      // the UTF-8 of a character beyond ASCII
     int foreground = -1;  // -1 the terminal's default; 0-7 the ANSI colours, 8-15 bright
     int background = -1;
     bool bold = false;
@@ -37,8 +38,10 @@ public:
     std::string Row(int row) const
     {
         std::string text;
-        for (int column = 0; column < columns_; ++column)
-            text += At(row, column).character;
+        for (int column = 0; column < columns_; ++column) {
+            const TerminalCell& cell = At(row, column);
+            text += cell.wide.empty() ? std::string(1, cell.character) : cell.wide;
+        }
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }
     // Every row, one a line.
@@ -125,13 +128,32 @@ private:
             column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8);
             return;
         default:
-            if (c >= 0x20)
-                Print(static_cast<char>(c));
+            if (c >= 0x80)
+                TakeUtf8(c);
+            else if (c >= 0x20)
+                Print(std::string(1, static_cast<char>(c)));
             return;
         }
     }
 
-    void Print(char c)
+    // The bytes of a character beyond ASCII, as the terminal takes UTF-8: a
+    // lead byte says how many follow; the whole is one cell.
+    void TakeUtf8(unsigned char c)
+    {
+        if ((c & 0xC0) != 0x80) {
+            utf8_.assign(1, static_cast<char>(c));
+            utf8Left_ = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+        } else if (utf8Left_ > 0) {
+            utf8_ += static_cast<char>(c);
+            --utf8Left_;
+        }
+        if (utf8Left_ == 0 && !utf8_.empty()) {
+            Print(utf8_);
+            utf8_.clear();
+        }
+    }
+
+    void Print(const std::string& glyph)
     {
         if (wrapPending_ && autowrap_) {
             column_ = 0;
@@ -142,8 +164,9 @@ private:
             InsertBlanks(1);
         TerminalCell& cell = Cell(row_, column_);
         cell = pen_;
-        cell.character = c;
-        last_ = c;
+        cell.character = glyph.size() == 1 ? glyph[0] : '\0';
+        cell.wide = glyph.size() == 1 ? "" : glyph;
+        last_ = glyph;
         if (column_ + 1 < columns_)
             ++column_;
         else
@@ -476,7 +499,9 @@ private:
     State state_ = State::GROUND;
     std::string sequence_;
     TerminalCell pen_;
-    char last_ = ' ';
+    std::string last_ = " ";
+    std::string utf8_;  // a character's bytes so far
+    int utf8Left_ = 0;  // and how many more it takes
     int row_ = 0, column_ = 0;
     int savedRow_ = 0, savedColumn_ = 0;
     TerminalCell savedPen_;

@@ -36,6 +36,7 @@ void PumpHeadless()
 const HostBackend HeadlessHost = {
     .name = "headless",
     .open = OpenHeadless,
+    .probe = nullptr,
     .close = CloseHeadless,
     .pump = PumpHeadless,
     .realClock = false,

@@ -51,6 +51,19 @@ int OpenSdl(char* why, int whySize)
     return opened;
 }
 
+// Whether the window would open, without opening it: SDL's video part
+// starts on a window system that shows a picture. Nothing stays started.
+int ProbeSdl(char* why, int whySize)
+{
+    SetSdlLog();
+    const int quiet = QuietStandardError();
+    const int started = StartSdlVideoPart(why, whySize);
+    RestoreStandardError(quiet);
+    if (started == 0)
+        QuitSdlVideoPart();
+    return started;
+}
+
 void CloseSdl()
 {
     CloseSdlVideo();
@@ -107,6 +120,7 @@ void PumpSdl()
 const HostBackend SdlHost = {
     .name = "sdl",
     .open = OpenSdl,
+    .probe = ProbeSdl,
     .close = CloseSdl,
     .pump = PumpSdl,
     .realClock = true,

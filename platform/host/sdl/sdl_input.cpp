@@ -1,16 +1,16 @@
 // Keys by position: each SDL scancode (the key's place on a US keyboard,
 // whatever the host's layout) becomes the set-1 code of the key in that
 // place. Auto-repeat arrives as more key-down events and sends the make code
-// again, as a PC keyboard's typematic repeat does. Keys go through the host's
-// key path (platform/host/host_keys.h), so a tap shorter than a frame is
-// still seen.
+// again, as a PC keyboard's typematic repeat does. Keys and the mouse go
+// through the host's paths (platform/host/host_keys.h, host_mouse.h), so a
+// tap or a click shorter than a frame is still seen.
 #include "platform/host/sdl/sdl_input.h"
 
 #include "platform/host/host.h"
 #include "platform/host/host_keys.h"
+#include "platform/host/host_mouse.h"
 #include "platform/host/pc_keys.h"
 #include "platform/host/sdl/sdl_video.h"
-#include "platform/int33_mouse.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void TranslatePointer(int wx, int wy)
     int px = -1, py = -1;
     SdlWindowToPicture(wx, wy, &px, &py);
     if (px >= 0 && py >= 0)
-        SendMouseMotion(2 * px, py);
+        SendHostMouseMotion(2 * px, py);
 }
 
 void TranslateButton(const SDL_MouseButtonEvent& event)
@@ -133,7 +133,7 @@ void TranslateButton(const SDL_MouseButtonEvent& event)
         return;
     }
     TranslatePointer(event.x, event.y);
-    SendMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+    SendHostMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "platform/host/sdl/sdl_video.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cerrno>
@@ -179,6 +181,23 @@ void WatchForLostDisplay()
         XSetIOErrorHandler(NoteLostDisplay);
 }
 
+// SDL gives an X11 window's WM_NAME as Latin-1 text (STRING), which turns
+// the UTF-8 of a title with other characters into other letters; the
+// title's _NET_WM_NAME is UTF-8. WM_NAME gets the same UTF-8, marked as
+// such (UTF8_STRING), as window managers and tools read it.
+void NameX11Window(const char* title)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (DisplayLost || !SDL_GetWindowWMInfo(Video.window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    XChangeProperty(display, info.info.x11.window, XA_WM_NAME, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title), static_cast<int>(std::strlen(title)));
+    XFlush(display);
+}
+
 void QuitSdlVideo()
 {
     if (DisplayLost)
@@ -244,7 +263,7 @@ int WindowScale(const char* kelpScale, int desktopWidth, int desktopHeight, int 
     return fallback;
 }
 
-int OpenSdlVideo(char* why, int whySize)
+int StartSdlVideoPart(char* why, int whySize)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SetReason(why, whySize, "no video device");
@@ -257,6 +276,18 @@ int OpenSdlVideo(char* why, int whySize)
         QuitSdlVideo();
         return -1;
     }
+    return 0;
+}
+
+void QuitSdlVideoPart()
+{
+    QuitSdlVideo();
+}
+
+int OpenSdlVideo(char* why, int whySize)
+{
+    if (StartSdlVideoPart(why, whySize) != 0)
+        return -1;
     // The window's surface in plain shared memory, not through an OpenGL
     // texture that may be software-rendered.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -351,6 +382,8 @@ void ShowSdlTitle(const char* title)
     if (!Video.window)
         return;
     const char* wanted = title ? title : ProgramName();
-    if (std::strcmp(SDL_GetWindowTitle(Video.window), wanted) != 0)
+    if (std::strcmp(SDL_GetWindowTitle(Video.window), wanted) != 0) {
         SDL_SetWindowTitle(Video.window, wanted);
+        NameX11Window(wanted);
+    }
 }

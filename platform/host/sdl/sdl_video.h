@@ -29,6 +29,13 @@ constexpr int SDL_MAX_SCALE = 16;
 int WindowScale(const char* kelpScale, int desktopWidth, int desktopHeight, int pictureWidth = 320,
                 int pictureHeight = 200);
 
+// Starts one use of SDL's video part, on a window system that shows a
+// picture (SDL's drivers that show nothing count only when asked for by
+// name): 0, or -1 with the reason in `why` and nothing left started.
+// QuitSdlVideoPart gives the use back, and SDL as a whole with its last one.
+int StartSdlVideoPart(char* why, int whySize);
+void QuitSdlVideoPart();
+
 // Opens the window, hidden until the card shows a picture. 0, or -1 with
 // SDL's reason in `why`.
 int OpenSdlVideo(char* why, int whySize);

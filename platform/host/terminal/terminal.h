@@ -20,6 +20,10 @@ uint16_t KeystrokeOfTerminalKey(int key, bool alt);
 
 // Sets the colours up for the attributes (once the terminal is open).
 void StartTerminalColors();
+// How the cells' characters are drawn from now on: with `unicode` (a
+// terminal that takes UTF-8) each code as the character the PC shows for it
+// (platform/pc_text.h), else printable ASCII as it is and the rest as "?".
+void ChooseTerminalGlyphs(bool unicode);
 // Draws the text screen's cells and cursor into the curses screen and
 // refreshes the terminal when they changed since the last call, or always
 // with `force` (a resized or newly opened terminal).

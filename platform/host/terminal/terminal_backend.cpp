@@ -11,21 +11,26 @@
 // curses from installing its own. A terminal that hangs up is also taken as
 // the user asking the program to end.
 #define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/console.h"
 #include "platform/host/host.h"
 #include "platform/host/terminal/terminal.h"
 #include "platform/int16_keyboard_bios.h"
+#include "platform/text_screen.h"
 
 namespace {
 
@@ -48,6 +53,9 @@ size_t ResetLength = 0;
 
 std::FILE* TerminalFile = nullptr;
 SCREEN* Curses = nullptr;
+// The program's character type locale before the terminal took the user's
+// own (so that curses writes what the terminal takes, UTF-8 as a rule).
+char SavedCharacterLocale[256] = "";
 struct sigaction PreviousActions[SIGNAL_COUNT];
 struct sigaction ActionsBeforeCurses[CURSES_SIGNAL_COUNT];
 
@@ -119,6 +127,34 @@ void CloseDescriptor()
     TerminalDescriptor = -1;
 }
 
+// Curses writes characters in the character type of the program's locale:
+// the user's, while the terminal is open. True when it is UTF-8.
+bool TakeUsersCharacterLocale()
+{
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    std::snprintf(SavedCharacterLocale, sizeof SavedCharacterLocale, "%s", current ? current : "C");
+    return std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+void GiveBackCharacterLocale()
+{
+    if (SavedCharacterLocale[0])
+        std::setlocale(LC_CTYPE, SavedCharacterLocale);
+    SavedCharacterLocale[0] = '\0';
+}
+
+// Lets go of a terminal that curses has started on but that will not be
+// used.
+void EndCurses()
+{
+    endwin();
+    delscreen(Curses);
+    Curses = nullptr;
+    RemoveSignalHandlers();
+    CloseDescriptor();
+    GiveBackCharacterLocale();
+}
+
 void StartCurses()
 {
     cbreak();
@@ -152,25 +188,31 @@ int OpenTerminal(char* why, int whySize)
     }
     ResetLength = 0;
     InstallSignalHandlers();
+    const bool unicode = TakeUsersCharacterLocale();
     Curses = newterm(nullptr, TerminalFile, TerminalFile);
     if (!Curses) {
         RemoveSignalHandlers();
         CloseDescriptor();
+        GiveBackCharacterLocale();
         std::snprintf(why, static_cast<size_t>(whySize), "the terminal type \"%s\" is not known", type);
         return -1;
     }
     set_term(Curses);
     if (!CanPlaceCursor()) {
-        endwin();
-        delscreen(Curses);
-        Curses = nullptr;
-        RemoveSignalHandlers();
-        CloseDescriptor();
+        EndCurses();
         std::snprintf(why, static_cast<size_t>(whySize), "the terminal \"%s\" cannot place its cursor", type);
         return -1;
     }
+    // A smaller terminal would show a cut screen.
+    if (LINES < TEXT_SCREEN_ROWS || COLS < TEXT_SCREEN_COLUMNS) {
+        const int rows = LINES, columns = COLS;
+        EndCurses();
+        std::snprintf(why, static_cast<size_t>(whySize), "the terminal has %d columns and %d rows", columns, rows);
+        return CONSOLE_TOO_SMALL;
+    }
     PrepareResetSequence();
     StartCurses();
+    ChooseTerminalGlyphs(unicode);
     PresentTextScreen(true);
     return 0;
 }
@@ -179,12 +221,8 @@ void CloseTerminal()
 {
     if (!Curses)
         return;
-    endwin();
-    delscreen(Curses);
-    Curses = nullptr;
-    RemoveSignalHandlers();
+    EndCurses();
     ResetLength = 0;
-    CloseDescriptor();
 }
 
 bool TerminalHungUp()
@@ -242,6 +280,7 @@ void PumpTerminal()
 const HostBackend TerminalHost = {
     .name = "terminal",
     .open = OpenTerminal,
+    .probe = nullptr,
     .close = CloseTerminal,
     .pump = PumpTerminal,
     .realClock = true,

@@ -1,18 +1,22 @@
 // The text screen on the terminal: each cell drawn with its character and
 // its attribute's colours (curses keeps what the terminal shows and sends
-// only what changed), and the cursor where the BIOS keeps it.
+// only what changed), and the cursor where the BIOS keeps it. A terminal
+// that takes UTF-8 shows each character as the PC does (accents, Greek
+// letters, box drawing); another shows printable ASCII and "?".
 //
 // Attributes: the foreground's three colour bits and the background's give
 // a colour pair (the PC's colour order is not curses's), the bright bit
 // bold, the blink bit blink. A terminal without colours shows a cell with a
 // background in reverse video, so a highlighted line stays visible.
 #define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
 #include <curses.h>
 
 #include <array>
 #include <cstring>
 
 #include "platform/host/terminal/terminal.h"
+#include "platform/pc_text.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -59,8 +63,11 @@ chtype AttributeOf(uint8_t attribute)
     return background != 0 ? shown | A_REVERSE : shown;
 }
 
-// Printable ASCII as it is; the rest of the code page, which the terminal
-// may not be able to show, as a question mark, and NUL as a blank.
+bool Unicode = false;
+
+// Printable ASCII as it is; the rest of the code page, which a terminal
+// that takes no UTF-8 may not be able to show, as a question mark, and NUL
+// as a blank.
 chtype GlyphOf(uint8_t character)
 {
     if (character == 0)
@@ -68,7 +75,28 @@ chtype GlyphOf(uint8_t character)
     return character >= ' ' && character < 0x7F ? character : '?';
 }
 
+// A cell in its attribute's colours: on a terminal that takes UTF-8 its
+// character as the PC shows it, else as GlyphOf has it.
+void DrawCell(int row, int column, const TextCell& cell)
+{
+    const chtype attribute = AttributeOf(cell.attribute);
+    if (!Unicode) {
+        mvwaddch(stdscr, row, column, GlyphOf(cell.character) | attribute);
+        return;
+    }
+    const wchar_t text[2] = {static_cast<wchar_t>(UnicodeOfPcCharacter(cell.character)), L'\0'};
+    cchar_t glyph;
+    setcchar(&glyph, text, attribute & ~A_COLOR, static_cast<short>(PAIR_NUMBER(attribute)), nullptr);
+    mvwadd_wch(stdscr, row, column, &glyph);
+}
+
 }  // namespace
+
+void ChooseTerminalGlyphs(bool unicode)
+{
+    Unicode = unicode;
+    ShownValid = false;
+}
 
 void StartTerminalColors()
 {
@@ -86,9 +114,8 @@ void PresentTextScreen(bool force)
         return;
     for (int row = 0; row < TEXT_SCREEN_ROWS; ++row)
         for (int column = 0; column < TEXT_SCREEN_COLUMNS; ++column) {
-            const TextCell& cell = cells[row * TEXT_SCREEN_COLUMNS + column];
             // Cells past a smaller terminal's edge are not shown.
-            mvwaddch(stdscr, row, column, GlyphOf(cell.character) | AttributeOf(cell.attribute));
+            DrawCell(row, column, cells[row * TEXT_SCREEN_COLUMNS + column]);
         }
     curs_set(cursor.visible ? 1 : 0);
     wmove(stdscr, cursor.row, cursor.column);

@@ -27,7 +27,7 @@ namespace {
 // The dialog opens over the view as the click on Goto left it; typing
 // reaches nobody until a click on the field gives the dialog and then the
 // field the focus. OK moves to the offset typed; the tile picked before
-// stays selected.
+// stays picked, but at 0x90 it lies before the new page: no frame.
 TEST(GotoDialogTest, TheFieldTakesKeysOnlyOnceClicked)
 {
     const std::vector<uint8_t> rom = RandomRom(0x8000, 61);
@@ -45,6 +45,7 @@ TEST(GotoDialogTest, TheFieldTakesKeysOnlyOnceClicked)
     EXPECT_TRUE(DialogShotIs(run, "typed", view, rom, GotoField(),
                              [](DialogPainter& d) { d.GotoDialog(75, 75, "1a0", true, true); }));
     view.offset = 0x1A0;
+    view.selectedColumn = view.selectedRow = -1;
     PointAt(view, GotoOk());
     EXPECT_TRUE(ShotIs(run, "after", view, rom));
 }

@@ -10,6 +10,7 @@
 #include "editor/dialogs/dialog_model.h"
 #include "editor/extensions/extension_build.h"
 #include "editor/extensions/shipped_models.h"
+#include "editor/view/help_pages.h"
 #include "editor/view/view_script.h"
 
 namespace {
@@ -123,16 +124,20 @@ std::vector<uint8_t> HelpPage(const PngFile& shot, const std::string& page, cons
     return painter.Pixels();
 }
 
-// A shipped format's help is its own page, then the editor's quick help.
+// A shipped format's help is its own page, then the editor's quick help,
+// then the editor's page of its own keys.
 TEST(ExtensionViewTest, AShippedFormatShowsItsHelpAndTheQuickHelp)
 {
-    ScriptedRun run = RunScript(RandomRom(0x8000, 89), {"key 6", Click(MenuCell(7)), "wait 2", "shot own",
-                                                        "key Right", "wait 2", "shot quick", "key Esc", "key Esc"});
+    ScriptedRun run = RunScript(RandomRom(0x8000, 89),
+                                {"key 6", Click(MenuCell(7)), "wait 2", "shot own", "key Right", "wait 2", "shot quick",
+                                 "key Right", "wait 2", "shot keys", "key Esc", "key Esc"});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
     const std::string own = "NES 2BPP\n\n16 bytes a tile. Bytes 0-7 hold\nplane 0 of rows 0-7, bytes 8-15\n"
                             "plane 1: colours 0-3.\n\n, . - Fewer/more columns (1-16)\nRight - Quick help";
-    EXPECT_TRUE(SameFrame(run.Shot("own"), HelpPage(run.Shot("own"), own, "P 1/2"), "own"));
-    EXPECT_TRUE(SameFrame(run.Shot("quick"), HelpPage(run.Shot("quick"), BuiltinHelpPages[0], "P 2/2"), "quick"));
+    const std::string of = "/" + std::to_string(2 + KelpHelpPages.size());
+    EXPECT_TRUE(SameFrame(run.Shot("own"), HelpPage(run.Shot("own"), own, "P 1" + of), "own"));
+    EXPECT_TRUE(SameFrame(run.Shot("quick"), HelpPage(run.Shot("quick"), BuiltinHelpPages[0], "P 2" + of), "quick"));
+    EXPECT_TRUE(SameFrame(run.Shot("keys"), HelpPage(run.Shot("keys"), KelpHelpPages[0], "P 3" + of), "keys"));
 }
 
 // The status line's third row as it stands in `shot`, against `name` (the
@@ -164,7 +169,7 @@ TEST(ExtensionViewTest, AFormatsKeyRunsItsHandlerWhenLetGo)
     ASSERT_EQ(run.run.status, 0) << run.run.err;
     EXPECT_TRUE(NameShown(run.Shot("held"), "LIFECYCLE"));
     EXPECT_TRUE(NameShown(run.Shot("released"), "RENAMED"));
-    EXPECT_TRUE(SameFrame(run.Shot("help"), HelpPage(run.Shot("help"), "Second help page", "P 1/1"), "help"));
+    EXPECT_TRUE(SameFrame(run.Shot("help"), HelpPage(run.Shot("help"), "Second help page", "P 1/" + std::to_string(1 + KelpHelpPages.size())), "help"));
 }
 
 // The box that tells the user an extension ended: its file in the title,

@@ -12,7 +12,6 @@
 #include "editor/editor_state.h"
 #include "editor/formats/row_codecs.h"
 #include "editor/formats/tile_format.h"
-#include "editor/scenes/scene_view.h"
 #include "editor/editor_fixture.h"
 #include "editor/formats/tile_reference.h"
 
@@ -64,12 +63,10 @@ TEST_F(BuiltinFormatsTest, SlotsOneToFiveHoldTheBuiltInsAndTheRestAreEmpty)
         EXPECT_EQ(std::memcmp(&FormatTable[slot], zero, sizeof zero), 0) << slot;
 }
 
-// The design's Quick Help page of fourteen lines, then the scene view's.
-TEST_F(BuiltinFormatsTest, HelpIsTheQuickHelpPageOfFourteenLinesThenTheScenes)
+TEST_F(BuiltinFormatsTest, HelpIsOnePageOfFourteenLines)
 {
     ASSERT_NE(BuiltinHelpPages[0], nullptr);
-    EXPECT_EQ(BuiltinHelpPages[1], SCENE_HELP_PAGE);
-    EXPECT_EQ(BuiltinHelpPages[2], nullptr);
+    EXPECT_EQ(BuiltinHelpPages[1], nullptr);
     const std::string page = BuiltinHelpPages[0];
     EXPECT_EQ(page.rfind("KELP v1.2 - Quick Help\n", 0), 0u);
     EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 13);

@@ -171,12 +171,12 @@ Bytes RawPalette(unsigned seed, Colors* colors)
 class PaletteCommandsTest : public ::testing::Test {
 protected:
     // kelp in the test's folder (unless `options` names another), the script
-    // followed by Esc.
+    // followed by Esc, and by Yes for the question a changed palette asks.
     ScriptedRun Launch(const std::vector<std::string>& script, ScriptOptions options = {})
     {
         if (options.directory.empty())
             options.directory = folder.Path().string();
-        return RunScriptOn(romPath, Steps({script, {SETTLE, "key Esc"}}), options);
+        return RunScriptOn(romPath, Steps({script, {SETTLE, "key Esc", "wait 3", Click(QUIT_YES_BUTTON)}}), options);
     }
     ScriptedRun Run(const std::vector<std::string>& script, bool unprivileged = false, const std::string& in = "")
     {

@@ -122,7 +122,8 @@ TEST_F(SceneViewTest, ClickAndEnterLandOnTheTilePickedInItsFormatAndColours)
         SCOPED_TRACE(state);
         Use("m1_all_obj", folderName, state);
         std::vector<std::string> script = OpenScene(state);
-        Append(script, {"shot scene", Click({200, 100}), "wait 2", "key Enter", "wait 5", "shot found", "key Esc"});
+        Append(script, {"shot scene", Click({200, 100}), "wait 2", "key Enter", "wait 5", "shot found",
+                        "key Esc", "wait 3", Click(QUIT_YES_BUTTON)});
         const ScriptedRun run = Run(script);
         ASSERT_EQ(run.run.status, 0) << run.run.err;
         const std::string picture = std::string(folderName) == "snes9x"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "editor/dialogs/dialog_model.h"
 #include "editor/kelp_script.h"
 #include "editor/scenes/scene_fixtures.h"
 #include "support/in_directory.h"
@@ -73,7 +74,8 @@ TEST_F(SceneWindowTest, ClickAndEnterLandOnTheTileAsHeadless)
     options.directory = folder.Path();
     const ScriptedRun headless =
         RunScriptOn(rom, {"key S", "wait 2", "click 100 48", "type game.000", "click 190 157", "wait 5",
-                          "click 200 100", "wait 2", "key Enter", "wait 5", "shot found", "key Esc"},
+                          "click 200 100", "wait 2", "key Enter", "wait 5", "shot found", "key Esc", "wait 3",
+                          Click(QUIT_YES_BUTTON)},
                     options);
     ASSERT_EQ(headless.run.status, 0) << headless.run.err;
     const PngFile& expected = headless.Shot("found");
@@ -86,7 +88,9 @@ TEST_F(SceneWindowTest, ClickAndEnterLandOnTheTileAsHeadless)
                 FAIL() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.At(x, y) << ", expected "
                        << expected.Rgb(uint32_t(x), uint32_t(y));
             }
+    // The state's colours are unsaved: Esc asks first.
     Tap("Escape");
+    ClickAt(window, QUIT_YES_BUTTON.x, QUIT_YES_BUTTON.y);
     EXPECT_EQ(kelp.ReadLine(10), "Kelp v1.00b3 - SNES Graphics Editor");
     EXPECT_EQ(kelp.Wait(10), 0);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/extensions/extension_build.h"
 #include "editor/kelp_script.h"
 #include "editor/view/view_model.h"
 
@@ -147,9 +148,9 @@ TEST(EditorKeysTest, RomSmallerThanAPageStaysAtOffsetZero)
 }
 
 // Keys 1 to 5 choose the built-in formats; without extensions 6 to 0 name
-// empty slots, so they change nothing, but like every key they end the tile
-// selection.
-TEST(EditorKeysTest, EmptyFormatSlotsChangeNothingButEndTheSelection)
+// empty slots, so they change nothing: the format stays, and so does the
+// picked tile.
+TEST(EditorKeysTest, EmptyFormatSlotsChangeNothingAndKeepThePick)
 {
     const std::vector<uint8_t> rom = RandomRom(0x8000, 13);
     const KelpFolder withoutExtensions;
@@ -170,7 +171,6 @@ TEST(EditorKeysTest, EmptyFormatSlotsChangeNothingButEndTheSelection)
                 view.editTile[size_t(r * 16 + j)] = static_cast<uint8_t>(ReferencePixel(3, &rom[start], 8, j, r));
         const PngFile& picked = run.Shot("picked");
         EXPECT_TRUE(SameFrame(picked, ExpectedFrame(view, rom, picked), "picked")) << key;
-        view.selectedColumn = view.selectedRow = -1;
         const PngFile& after = run.Shot("after");
         EXPECT_TRUE(SameFrame(after, ExpectedFrame(view, rom, after), "after")) << key;
     }
@@ -280,6 +280,36 @@ TEST(EditorKeysTest, FirstHeldKeyInTheOrderActs)
     view.offset += 4 * 128;
     const PngFile& still = run.Shot("still");
     EXPECT_TRUE(SameFrame(still, ExpectedFrame(view, rom, still), "still"));
+}
+
+// An extension whose getters answer INT_MIN columns and INT_MAX rows a tile:
+// , and ] step from the view's own ranges (1-16), so the setters get 0 and
+// 17, not the extremes stepped past what an int holds. Its setters keep
+// what they get, and the status lines show it.
+TEST(EditorKeysTest, ExtremeGeometryFromAnExtensionIsKeptToTheViewsRanges)
+{
+    KelpFolder kelp;
+    WriteBytes(kelp / "extremes.ext", ReadBytes(BuildGuest("extremes")));
+    kelp.WriteList({"extremes.ext"});
+    ScriptedRun run = RunScript(RandomRom(0x8000, 29), {"key 6", "wait 2", "shot start", "key ,", "key ]", "wait 1",
+                                                        "key .", "wait 2", "shot stepped", "key Esc"},
+                                {}, kelp.Program());
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    EXPECT_EQ(run.run.err, "");
+    // The status lines, left of the palette that is drawn over their ends.
+    const auto statusShows = [](const PngFile& shot, const std::string& first, const std::string& second) {
+        FramePainter painter(PaletteOfShot(shot));
+        painter.Text(FixedFont, first, 0, 160, painter.White());
+        painter.Text(FixedFont, second, 0, 170, painter.White());
+        for (int y = 160; y < 180; ++y)
+            for (int x = 0; x < 128; ++x)
+                if (shot.bytes[size_t(y * 320 + x)] != painter.Pixels()[size_t(y * 320 + x)])
+                    return ::testing::AssertionFailure() << "not \"" << first << "\", \"" << second << "\" at (" << x
+                                                         << ", " << y << ")";
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(statusShows(run.Shot("start"), "000000 W:8 H:2147483647", "COL:-2147483648 PAL:0"));
+    EXPECT_TRUE(statusShows(run.Shot("stepped"), "000000 W:8 H:17", "COL:2 PAL:0"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The help pager. On the built kelp: the Help cell opens the Quick Help page,
-// Left and Right stay on it (it is the only page), Esc brings the view back
-// without ending the program. In the program's own parts, with a format of
-// three pages: the pages it shows for a row of keys, and the formats without
+// Right turns to the page of kelp's own keys after it and stays there, Left
+// turns back, Esc brings the view back without ending the program. In the
+// program's own parts, with a format of three pages (and kelp's page after
+// them): the pages it shows for a row of keys, and the formats without
 // pages.
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@
 #include "editor/editor_state.h"
 #include "editor/gui_colors.h"
 #include "editor/view/help_pager.h"
+#include "editor/view/help_pages.h"
 #include "editor/formats/tile_format.h"
-#include "editor/scenes/scene_view.h"
 #include "gfx/display/graphics_mode.h"
 #include "gfx/input/keyboard.h"
 #include "editor/kelp_script.h"
@@ -42,6 +43,38 @@ const char* const QUICK_HELP_LINES[] = {
     ". - Increment columns",
 };
 
+// The page of kelp's own keys after the design's, as a user reads it.
+const std::vector<std::string> KEYS_PAGE_LINES = {
+    "KELP - Undo, pick and mouse",
+    "Ctrl+Z - Undo an EDIT or palette",
+    "Ctrl+Y, Ctrl+Shift+Z - Redo",
+    "Esc - Quit (asks while unsaved)",
+    "Click a tile - Pick it",
+    "Click palette - Colour of the button",
+    "Button on grid - Paint its colour",
+    "EDIT - Store grid into picked tile",
+    "Moves, Goto, columns, palette keys",
+    "keep the pick; format, height end it",
+    "Load Pal, Mod Pal undo like EDITs and",
+    "are unsaved until Save Pal",
+    "A quick tap or click still counts",
+};
+
+// kelp's own pages as lines: the first as a user reads it, those after it
+// (the bookmarks', the scene view's) as the program holds them.
+std::vector<std::vector<std::string>> KelpPageLines()
+{
+    std::vector<std::vector<std::string>> pages = {KEYS_PAGE_LINES};
+    for (size_t i = 1; i < KelpHelpPages.size(); ++i) {
+        std::vector<std::string> lines;
+        std::istringstream page(KelpHelpPages[i]);
+        for (std::string line; std::getline(page, line);)
+            lines.push_back(line);
+        pages.push_back(lines);
+    }
+    return pages;
+}
+
 // A page as the pager draws it: its lines from the top left, 14 pixels
 // apart, and the page counter at (250, 0).
 std::vector<uint8_t> ExpectedPage(const std::array<std::array<int, 3>, 256>& palette,
@@ -54,24 +87,34 @@ std::vector<uint8_t> ExpectedPage(const std::array<std::array<int, 3>, 256>& pal
     return painter.Pixels();
 }
 
-TEST(HelpPagerTest, HelpShowsTheQuickHelpUntilEsc)
+TEST(HelpPagerTest, HelpShowsTheQuickHelpThenKelpsOwnKeysUntilEsc)
 {
     const std::vector<uint8_t> rom(0x4000, 0x3C);
-    ScriptedRun run = RunScript(rom, {"click 59 195", "wait 2", "shot help", "key Right", "wait 2", "shot right",
-                                      "key Left", "wait 2", "shot left", "key Esc", "wait 3", "shot back", "key Esc"});
+    const std::vector<std::vector<std::string>> kelpPages = KelpPageLines();
+    const int count = 1 + int(kelpPages.size());
+    // Right through every page and once more on the last, then Left back
+    // to the first.
+    std::vector<std::string> script = {"click 59 195", "wait 2", "shot page1"};
+    for (int page = 2; page <= count; ++page)
+        script.insert(script.end(), {"key Right", "wait 2", "shot page" + std::to_string(page)});
+    script.insert(script.end(), {"key Right", "wait 2", "shot last"});
+    for (int page = count; page > 1; --page)
+        script.insert(script.end(), {"key Left", "wait 2"});
+    script.insert(script.end(), {"shot left", "key Esc", "wait 3", "shot back", "key Esc"});
+    ScriptedRun run = RunScript(rom, script);
     ASSERT_EQ(run.run.status, 0) << run.run.err;
     const std::vector<std::string> lines(std::begin(QUICK_HELP_LINES), std::end(QUICK_HELP_LINES));
-    std::vector<std::string> sceneLines;
-    std::istringstream scenePage(SCENE_HELP_PAGE);
-    for (std::string line; std::getline(scenePage, line);)
-        sceneLines.push_back(line);
-    // The Quick Help, then the scene view's keys on the second page.
-    for (const char* name : {"help", "left"}) {
+    for (const char* name : {"page1", "left"}) {
         const PngFile& shot = run.Shot(name);
-        EXPECT_TRUE(SameFrame(shot, ExpectedPage(PaletteOfShot(shot), lines, 1, 2), name));
+        EXPECT_TRUE(SameFrame(shot, ExpectedPage(PaletteOfShot(shot), lines, 1, count), name));
     }
-    const PngFile& right = run.Shot("right");
-    EXPECT_TRUE(SameFrame(right, ExpectedPage(PaletteOfShot(right), sceneLines, 2, 2), "right"));
+    for (int page = 2; page <= count; ++page) {
+        const std::string name = "page" + std::to_string(page);
+        const PngFile& shot = run.Shot(name);
+        EXPECT_TRUE(SameFrame(shot, ExpectedPage(PaletteOfShot(shot), kelpPages[size_t(page - 2)], page, count), name));
+    }
+    const PngFile& last = run.Shot("last");
+    EXPECT_TRUE(SameFrame(last, ExpectedPage(PaletteOfShot(last), kelpPages.back(), count, count), "last"));
     ViewModel view;
     view.mouseX = 59;
     view.mouseY = 195;
@@ -147,20 +190,32 @@ protected:
     TileFormat savedSlot_{};
 };
 
-// Left on the first page and Right on the last stay where they are, but
-// draw the page again; other keys are ignored; Esc ends the pager.
+// Left on the first page and Right on the last (kelp's own, after the
+// format's three) stay where they are, but draw the page again; other keys
+// are ignored; Esc ends the pager.
 TEST_F(PagerTest, LeftAndRightTurnPagesWithinTheList)
 {
     static const char* const PAGES[] = {"first page", "second\npage", "third", nullptr};
     FormatTable[6].helpPages = PAGES;
-    keysAfterFirstFrame_ = {0xCB, 0xCD, 0xCD, 0xCD, 0x1E, 0x1C, 0xCB, 0x01, 0xCD};
+    std::vector<std::vector<std::string>> lines = {{"first page"}, {"second", "page"}, {"third"}};
+    for (const std::vector<std::string>& page : KelpPageLines())
+        lines.push_back(page);
+    const int count = int(lines.size());
+    // Left on the first page, Right past the last, two keys it ignores,
+    // Left, then Esc and a key for the view.
+    keysAfterFirstFrame_ = {0xCB};
+    std::vector<int> expected = {0, 0};
+    for (int page = 1; page <= count; ++page) {
+        keysAfterFirstFrame_.push_back(0xCD);
+        expected.push_back(page < count ? page : count - 1);
+    }
+    keysAfterFirstFrame_.insert(keysAfterFirstFrame_.end(), {0x1E, 0x1C, 0xCB, 0x01, 0xCD});
+    expected.push_back(count - 2);
     ShowHelp();
-    const std::vector<std::vector<std::string>> lines = {{"first page"}, {"second", "page"}, {"third"}};
-    const int expected[] = {0, 0, 1, 2, 2, 1};
-    ASSERT_EQ(shown_.size(), std::size(expected));
+    ASSERT_EQ(shown_.size(), expected.size());
     for (size_t i = 0; i < shown_.size(); ++i) {
         const int page = expected[i];
-        EXPECT_EQ(shown_[i], ExpectedPage(DisplayPalette(), lines[size_t(page)], page + 1, 3)) << "frame " << i;
+        EXPECT_EQ(shown_[i], ExpectedPage(DisplayPalette(), lines[size_t(page)], page + 1, count)) << "frame " << i;
     }
     // The key after Esc is left for the view.
     EXPECT_EQ(KeysWaiting(), 1);
@@ -177,7 +232,7 @@ TEST_F(PagerTest, KeysWaitingBeforeItOpensAreDropped)
     RequestHostClose();
     ShowHelp();
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0], ExpectedPage(DisplayPalette(), {"one"}, 1, 2));
+    EXPECT_EQ(shown_[0], ExpectedPage(DisplayPalette(), {"one"}, 1, 2 + int(KelpHelpPages.size())));
 }
 
 // An empty list returns at once; no list at all waits for Esc to be let go,

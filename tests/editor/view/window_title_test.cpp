@@ -1,8 +1,10 @@
 // kelp's window title under a private Xvfb, read back with xdotool: "Kelp -
 // demo.smc" from the moment the window shows, "Kelp - demo.smc *" once an
-// EDIT has changed the ROM, and back without the star once Save has written
-// it; Esc then ends kelp at once. With the edit unsaved, the real window's
-// close request asks first, and a second one ends kelp.
+// EDIT (or a palette change) has changed what the files hold, and back
+// without the star once Save has written it (or Ctrl+Z taken it back); Esc
+// then ends kelp at once. With the edit unsaved, the real window's close
+// request asks first, and a second one ends kelp. A name beyond ASCII is
+// the title in UTF-8.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,7 +17,7 @@
 #include <vector>
 
 #include "editor/kelp_script.h"
-#include "editor/view/edit_script.h"
+#include "editor/editing/edit_script.h"
 #include "support/xvfb_session.h"
 
 namespace {
@@ -113,6 +115,27 @@ TEST_F(WindowTitleTest, TheTitleNamesTheRomAndMarksUnsavedChanges)
     EXPECT_EQ(kelp.Wait(10), 0);
 }
 
+// A palette change marks the title too (Mod Pal's red level one up), until
+// Ctrl+Z takes it back.
+TEST_F(WindowTitleTest, APaletteChangeMarksTheTitleUntilUndone)
+{
+    ScratchFolder folder;
+    Child kelp;
+    std::string window;
+    ASSERT_TRUE(StartKelp(folder, &kelp, &window));
+    Click(window, MenuCell(3));
+    Click(window, {60, 120});  // the red bar's down arrow
+    Click(window, {146, 34});  // the editor's close box
+    EXPECT_EQ(xvfb_.TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
+    xvfb_.Run("xdotool windowfocus --sync " + window);
+    xvfb_.Run("xdotool keydown ctrl");
+    xvfb_.Run("xdotool keydown z");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    xvfb_.Run("xdotool keyup z");
+    xvfb_.Run("xdotool keyup ctrl");
+    EXPECT_EQ(xvfb_.TitleOnceItIs(window, "Kelp - demo.smc"), "Kelp - demo.smc");
+}
+
 // SDL turns the termination signal into the window's close request, as it
 // does the close box.
 TEST_F(WindowTitleTest, WithAnEditUnsavedTheSecondCloseRequestEndsKelp)
@@ -132,6 +155,37 @@ TEST_F(WindowTitleTest, WithAnEditUnsavedTheSecondCloseRequestEndsKelp)
     EXPECT_EQ(kelp.ReadLine(10), "Kelp v1.00b3 - SNES Graphics Editor");
     EXPECT_EQ(kelp.Wait(10), 0);
     EXPECT_TRUE(ReadBytes(folder / "demo.smc") == original);
+}
+
+// A ROM whose name is not ASCII names the window in UTF-8, under both of
+// the window's names (WM_NAME, which SDL gives as Latin-1, too); a name in
+// another encoding shows its stray bytes as U+FFFD, and the file opened is
+// the one named all the same.
+TEST_F(WindowTitleTest, ANameOutsideAsciiIsTheTitleInUtf8)
+{
+    if (!OnPath("xprop"))
+        GTEST_SKIP() << "xprop is not installed";
+    struct Case {
+        std::string file;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"For\xC3\xAAt \xCE\xA9.smc", "Kelp - For\xC3\xAAt \xCE\xA9.smc"},
+        {"caf\xE9.smc", "Kelp - caf\xEF\xBF\xBD.smc"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const std::string rom = folder / c.file;
+        std::filesystem::copy_file(DEMO_ROM, rom);
+        Child kelp;
+        ASSERT_TRUE(kelp.Start(KELP, {"kelp", rom}, {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display()}));
+        const std::string window = xvfb_.FindVisibleWindow("^Kelp - ", 20);
+        ASSERT_FALSE(window.empty()) << "no window for " << c.file;
+        EXPECT_EQ(xvfb_.TitleOnceItIs(window, c.title), c.title);
+        const std::string names = xvfb_.Run("LC_ALL=C.UTF-8 xprop -id " + window + " WM_NAME _NET_WM_NAME");
+        EXPECT_NE(names.find("WM_NAME(UTF8_STRING) = \"" + c.title + "\"\n"), std::string::npos) << names;
+        EXPECT_NE(names.find("_NET_WM_NAME(UTF8_STRING) = \"" + c.title + "\"\n"), std::string::npos) << names;
+    }
 }
 
 }  // namespace

@@ -152,14 +152,14 @@ TEST_F(FileDialogTest, TheListHoldsTheFoldersWithASlashThenTheFiles)
 }
 
 // One click on a folder enters it: the list is read again and shown from
-// its top, its bar too; the title, the CurrentDir buffer itself, follows.
+// its top, its bar too; the title, CurrentDir as the font shows it, follows.
 TEST_F(FileDialogTest, AClickOnAFolderEntersItAndTheListStartsAtItsTop)
 {
     for (int i = 0; i < 30; ++i)
         fs::create_directory("d" + std::to_string(10 + i));
     WriteBytes("d39/inner.pal", {});
     Window* dialog = Open(nullptr);
-    ASSERT_EQ(dialog->title, CurrentDir);
+    EXPECT_EQ(std::string(dialog->title), directory);
     EXPECT_EQ(std::string(CurrentDir), directory);
     Window* list = Child(dialog, 92);
     // Scrolled down by 25 rows, the last folder is on the last of the
@@ -169,6 +169,7 @@ TEST_F(FileDialogTest, AClickOnAFolderEntersItAndTheListStartsAtItsTop)
     ASSERT_EQ(list->data[LB_TOP_WORD], 25u);
     EXPECT_EQ(ClickRow(6), 0);
     EXPECT_EQ(std::string(CurrentDir), directory + "/d39");
+    EXPECT_EQ(std::string(dialog->title), directory + "/d39");
     EXPECT_EQ(fs::current_path(), fs::path(directory) / "d39");
     EXPECT_EQ(Items(dialog, 92), (Strings{"./", "../", "inner.pal"}));
     EXPECT_EQ(list->data[LB_TOP_WORD], 0u);
@@ -192,6 +193,35 @@ TEST_F(FileDialogTest, AClickOnAFilePutsItsNameInTheFieldAndOkGivesItsPath)
     EXPECT_EQ(desktop->head, nullptr) << "the dialog is closed and freed";
     EXPECT_EQ(path, directory + "/b.cg");
     EXPECT_STREQ(name, "b.cg");
+}
+
+// Names show through the PC's character set (e circumflex, omega; "?" for
+// a character it lacks), in the list, the field and a title that follows
+// the folder; OK gives the file's own name while the field shows it as the
+// click put it there, and what was typed once it is edited.
+TEST_F(FileDialogTest, NamesShowInThePcsCharacterSetAndTheRealOneIsChosen)
+{
+    const std::string folderName = "\xC3\x89t\xC3\xA9";  // "Ete" with accents
+    fs::create_directory(folderName);
+    const std::string file = "For\xC3\xAAt \xCE\xA9 \xE6\x97\xA5.pal";
+    WriteBytes(folderName + "/" + file, {});
+    Window* dialog = Open(nullptr);
+    EXPECT_EQ(Items(dialog, 92), (Strings{"./", "../", "\x90t\x82/"}));
+    ASSERT_EQ(ClickRow(2), 0);
+    EXPECT_EQ(std::string(dialog->title), directory + "/\x90t\x82");
+    EXPECT_EQ(Items(dialog, 92), (Strings{"./", "../", "For\x88t \xEA ?.pal"}));
+    ASSERT_EQ(ClickRow(2), 0);
+    EXPECT_EQ(FieldText(dialog), "For\x88t \xEA ?.pal");
+    EXPECT_EQ(ClickOk(), FILE_DIALOG_CHOSEN);
+    EXPECT_EQ(path, directory + "/" + folderName + "/" + file);
+    EXPECT_EQ(name, file);
+
+    // Edited, the field's text is a name as typed.
+    dialog = Open();
+    ClickRow(2);
+    SendMessage(Child(dialog, FILE_DIALOG_NAME_ID), TF_SETTEXT, PointerValue("other.pal"));
+    EXPECT_EQ(ClickOk(), FILE_DIALOG_CHOSEN);
+    EXPECT_STREQ(name, "other.pal");
 }
 
 TEST_F(FileDialogTest, OkWithAnEmptyFieldGivesAPathEndingInASlash)

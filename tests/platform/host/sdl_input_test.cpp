@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/dpmi.h"
 #include "platform/host/host_keys.h"
+#include "platform/int33_mouse.h"
 #include "platform/ports.h"
 #include "platform/vga.h"
 #include "support/fresh_machine.h"
@@ -430,6 +431,28 @@ TEST_F(SdlEventTest, ATapShorterThanAFrameIsHeldUntilTheProgramHasLooked)
     AdvanceVirtualClock(TICK_MICROS);
     PumpHost();
     EXPECT_EQ(Bytes, (std::vector<uint8_t>{0x12, 0x92}));
+}
+
+// A mouse button let go before the program has looked at its input since
+// it went down stays down until it has, as a key does; what the mouse does
+// after that release waits behind it.
+TEST_F(SdlEventTest, AClickShorterThanAFrameIsHeldUntilTheProgramHasLooked)
+{
+    const auto button = [](uint8_t which, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = which;
+        TranslateSdlInputEvent(event);
+    };
+    button(SDL_BUTTON_LEFT, true);
+    button(SDL_BUTTON_LEFT, false);
+    button(SDL_BUTTON_RIGHT, true);
+    EXPECT_EQ(MouseDriverStatus().buttons, 1) << "the left button went up unseen, or the right one passed it";
+    IdleWait();
+    EXPECT_EQ(MouseDriverStatus().buttons, 2);
+    IdleWait();
+    button(SDL_BUTTON_RIGHT, false);
+    EXPECT_EQ(MouseDriverStatus().buttons, 0) << "a button held over a look goes up at once";
 }
 
 TEST_F(SdlEventTest, ClosingTheWindowAsksTheProgramToEnd)

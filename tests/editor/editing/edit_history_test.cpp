@@ -4,16 +4,18 @@
 // what could be redone, the cap on recorded bytes (set small here, as the
 // variable the program reads), the unsaved state, and running out of
 // memory, with every block freed again at the end.
-#include "editor/view/edit_history.h"
+#include "editor/editing/edit_history.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "editor/editor_fixture.h"
+#include "editor/view/palette_rotation.h"
 #include "gfx/display/error.h"
 #include "platform/memory.h"
 
@@ -52,7 +54,7 @@ protected:
     static void Change(size_t offset, size_t length)
     {
         Flip(offset, length);
-        ASSERT_TRUE(RecordRomChanges());
+        ASSERT_TRUE(RecordChanges());
     }
 
     long liveBefore_ = 0;
@@ -61,16 +63,16 @@ protected:
 
 TEST_F(EditHistoryTest, NothingChangedRecordsNothing)
 {
-    EXPECT_FALSE(RecordRomChanges());
+    EXPECT_FALSE(RecordChanges());
     // Bytes written with what they held, or changed and changed back
     // between two checks, are no change either.
     RomData[100] = RomData[100];
     Flip(200, 8);
     Flip(200, 8);
-    EXPECT_FALSE(RecordRomChanges());
+    EXPECT_FALSE(RecordChanges());
     EXPECT_FALSE(RomUnsaved());
-    EXPECT_FALSE(UndoRomChange());
-    EXPECT_FALSE(RedoRomChange());
+    EXPECT_FALSE(UndoChange());
+    EXPECT_FALSE(RedoChange());
     EXPECT_EQ(UndoableChanges(), 0);
     EXPECT_EQ(EditHistoryBytes(), 0u);
 }
@@ -99,19 +101,53 @@ TEST_F(EditHistoryTest, AWriteAnywhereIsOneStepOfUndo)
         for (auto [offset, length] : c.writes)
             Flip(offset, length);
         const Bytes after = Rom();
-        ASSERT_TRUE(RecordRomChanges());
+        ASSERT_TRUE(RecordChanges());
         EXPECT_EQ(EditHistoryBytes(), c.recorded);
         EXPECT_TRUE(RomUnsaved());
-        ASSERT_TRUE(UndoRomChange());
+        ASSERT_TRUE(UndoChange());
         EXPECT_TRUE(Rom() == before);
         EXPECT_FALSE(RomUnsaved());
-        ASSERT_TRUE(RedoRomChange());
+        ASSERT_TRUE(RedoChange());
         EXPECT_TRUE(Rom() == after);
-        ASSERT_TRUE(UndoRomChange());
-        EXPECT_FALSE(UndoRomChange()) << "one write, one step";
+        ASSERT_TRUE(UndoChange());
+        EXPECT_FALSE(UndoChange()) << "one write, one step";
         // The next case starts from a clean history on the loaded bytes.
         ASSERT_EQ(StartEditHistory(), 0);
     }
+}
+
+// The palette, once followed, is recorded as PAL 0 shows it: a check takes
+// a change of it and of the ROM together as one step, a turn of the view is
+// none, an undo puts the entries back at the rotation the view has now, and
+// each of the two is saved apart.
+TEST_F(EditHistoryTest, ThePaletteIsRecordedAsPalZeroShowsItWithTheRomInOneStep)
+{
+    for (int i = 0; i < PALETTE_ENTRIES; ++i)
+        EditorPalette[i] = {.blue = uint8_t(i), .green = uint8_t(2 * i), .red = uint8_t(255 - i), .reserved = 0};
+    FollowPalette();
+    EXPECT_FALSE(PaletteUnsaved());
+    Palette before;
+    std::memcpy(before, EditorPalette, sizeof before);
+    EditorPalette[3].red ^= 0x40;
+    Flip(10, 1);
+    ASSERT_TRUE(RecordChanges());
+    EXPECT_EQ(UndoableChanges(), 1);
+    EXPECT_TRUE(RomUnsaved() && PaletteUnsaved());
+    MarkRomSaved();
+    EXPECT_FALSE(RomUnsaved());
+    EXPECT_TRUE(WorkUnsaved()) << "the palette is not saved by a Save of the ROM";
+
+    RotatePaletteLeft();
+    EXPECT_FALSE(RecordChanges()) << "a turn of the view is no change";
+    ASSERT_TRUE(UndoChange());
+    for (int i = 0; i < PALETTE_ENTRIES; ++i)
+        ASSERT_EQ(EditorPalette[i].red, before[(i + 16) % PALETTE_ENTRIES].red) << "entry " << i;
+    EXPECT_FALSE(PaletteUnsaved());
+    EXPECT_TRUE(RomUnsaved()) << "the undo took the ROM back from what was saved";
+    ASSERT_TRUE(RedoChange());
+    EXPECT_EQ(EditorPalette[3 - 16 + PALETTE_ENTRIES].red, before[3].red ^ 0x40);
+    MarkPaletteSaved();
+    EXPECT_FALSE(WorkUnsaved());
 }
 
 // Random changes, undos, redos and saves, each checked against a model: the
@@ -132,7 +168,7 @@ TEST_F(EditHistoryTest, UndoAndRedoWalkTheStatesOfTheRom)
             const uint8_t mask = static_cast<uint8_t>(1 + random() % 255);
             for (size_t i = 0; i < length; ++i)
                 RomData[offset + i] ^= mask;
-            ASSERT_TRUE(RecordRomChanges());
+            ASSERT_TRUE(RecordChanges());
             states.resize(at + 1);
             if (saved > static_cast<long>(at))
                 saved = -1;
@@ -141,11 +177,11 @@ TEST_F(EditHistoryTest, UndoAndRedoWalkTheStatesOfTheRom)
             break;
         }
         case 2:
-            ASSERT_EQ(UndoRomChange(), at > 0);
+            ASSERT_EQ(UndoChange(), at > 0);
             at -= at > 0 ? 1 : 0;
             break;
         case 3:
-            ASSERT_EQ(RedoRomChange(), at + 1 < states.size());
+            ASSERT_EQ(RedoChange(), at + 1 < states.size());
             at += at + 1 < states.size() ? 1 : 0;
             break;
         case 4:
@@ -166,14 +202,14 @@ TEST_F(EditHistoryTest, AChangeAfterAnUndoLeavesNothingToRedo)
     Change(0, 8);
     const Bytes first = Rom();
     Change(100, 8);
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     Change(200, 8);
     EXPECT_EQ(RedoableChanges(), 0);
-    EXPECT_FALSE(RedoRomChange());
+    EXPECT_FALSE(RedoChange());
     EXPECT_EQ(EditHistoryBytes(), 32u) << "the dropped change's bytes are no longer counted";
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     EXPECT_TRUE(Rom() == first);
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     EXPECT_TRUE(Rom() == loaded);
 }
 
@@ -184,7 +220,7 @@ TEST_F(EditHistoryTest, UndoFirstRecordsAWriteNotYetSeen)
     Change(0, 4);
     const Bytes first = Rom();
     Flip(300, 4);
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     EXPECT_TRUE(Rom() == first);
     EXPECT_EQ(RedoableChanges(), 1);
 }
@@ -204,17 +240,17 @@ TEST_F(EditHistoryTest, TheCapDropsTheOldestChangesFirstAndNeverTheNewest)
     EXPECT_EQ(UndoableChanges(), 5);
     EXPECT_EQ(EditHistoryBytes(), 100u);
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(UndoRomChange());
+        ASSERT_TRUE(UndoChange());
     EXPECT_TRUE(Rom() == states[1]) << "the oldest change was not the one dropped";
-    EXPECT_FALSE(UndoRomChange());
+    EXPECT_FALSE(UndoChange());
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(RedoRomChange());
+        ASSERT_TRUE(RedoChange());
     EXPECT_TRUE(Rom() == states[6]);
 
     Change(0, 80);
     EXPECT_EQ(UndoableChanges(), 1);
     EXPECT_EQ(EditHistoryBytes(), 160u);
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     EXPECT_TRUE(Rom() == states[6]);
 }
 
@@ -226,12 +262,12 @@ TEST_F(EditHistoryTest, TheUnsavedStateFollowsTheSavedBytes)
     MarkRomSaved();
     EXPECT_FALSE(RomUnsaved());
     EXPECT_EQ(UndoableChanges(), 1) << "the history survives a save";
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     EXPECT_TRUE(RomUnsaved()) << "the loaded bytes are no longer what the file holds";
-    ASSERT_TRUE(RedoRomChange());
+    ASSERT_TRUE(RedoChange());
     EXPECT_FALSE(RomUnsaved());
     Change(10, 4);
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     EXPECT_FALSE(RomUnsaved()) << "undone back to the saved bytes";
 
     // A change that puts the saved bytes back by hand is a change all the
@@ -239,20 +275,20 @@ TEST_F(EditHistoryTest, TheUnsavedStateFollowsTheSavedBytes)
     Change(20, 4);
     Change(20, 4);
     EXPECT_TRUE(RomUnsaved());
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     EXPECT_TRUE(RomUnsaved());
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     EXPECT_FALSE(RomUnsaved());
 
     // Once the saved state is dropped with what could be redone, no undo or
     // redo leads back to it.
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     Change(30, 4);
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     EXPECT_TRUE(RomUnsaved());
-    ASSERT_TRUE(RedoRomChange());
+    ASSERT_TRUE(RedoChange());
     EXPECT_TRUE(RomUnsaved());
-    EXPECT_FALSE(RedoRomChange());
+    EXPECT_FALSE(RedoChange());
 }
 
 // Memory running out while recording: first the oldest changes make room;
@@ -267,28 +303,28 @@ TEST_F(EditHistoryTest, WithoutMemoryTheChangeStaysAndTheOldestGo)
     FailAllocationAt(2);  // the new change's first span
     Change(200, 4);
     EXPECT_EQ(UndoableChanges(), 2) << "the oldest change made room for the newest";
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     EXPECT_TRUE(Rom() == second);
-    ASSERT_TRUE(RedoRomChange());
+    ASSERT_TRUE(RedoChange());
 
     MarkRomSaved();
     const Bytes saved = Rom();
     FailAllocationAt(1, true);
     Flip(300, 4);
     Flip(3000, 4);
-    EXPECT_TRUE(RecordRomChanges());
+    EXPECT_TRUE(RecordChanges());
     FailAllocationAt(0);
     EXPECT_TRUE(RomUnsaved());
     EXPECT_EQ(UndoableChanges(), 0);
     EXPECT_EQ(EditHistoryBytes(), 0u);
-    EXPECT_FALSE(RecordRomChanges()) << "the copy must hold what the ROM holds now";
+    EXPECT_FALSE(RecordChanges()) << "the copy must hold what the ROM holds now";
     const Bytes kept = Rom();
     EXPECT_FALSE(Rom() == saved);
     Change(400, 4);
-    ASSERT_TRUE(UndoRomChange());
+    ASSERT_TRUE(UndoChange());
     EXPECT_TRUE(Rom() == kept);
     EXPECT_TRUE(RomUnsaved());
-    EXPECT_FALSE(UndoRomChange());
+    EXPECT_FALSE(UndoChange());
     EXPECT_FALSE(Rom() == loaded);
 }
 
@@ -303,8 +339,8 @@ TEST_F(EditHistoryTest, StartingWithoutMemoryIsALibraryError)
     EXPECT_STREQ(ErrorText, "Not enough memory for undo.");
     // Without its copy the history records nothing and undoes nothing.
     Flip(0, 4);
-    EXPECT_FALSE(RecordRomChanges());
-    EXPECT_FALSE(UndoRomChange());
+    EXPECT_FALSE(RecordChanges());
+    EXPECT_FALSE(UndoChange());
     EXPECT_FALSE(RomUnsaved());
 }
 

@@ -4,8 +4,8 @@
 // button, and the one-tile clipboard. The frame routine (editor/view/editor_frame.h)
 // decides from the mouse which of these applies. Nothing here writes the ROM
 // file; only RomData changes, through the format's store handler, and the
-// edit history (editor/view/edit_history.h) records it.
-// Implemented in editor/view/tile_editing.cpp.
+// edit history (editor/editing/edit_history.h) records it.
+// Implemented in editor/editing/tile_editing.cpp.
 #pragma once
 #include <cstdint>
 
@@ -15,15 +15,16 @@ int32_t EditGridWidth();
 int32_t EditGridHeight();
 
 // A press on the palette grid: the cell under the pointer's current position
-// becomes the left (or right) colour when its index is at most the format's
-// maxColor; otherwise, and when the pointer has left the grid since the
-// press, nothing changes.
+// (by the grid's rule, which also counts the pixels just above and left of
+// the grid) becomes the left (or right) colour when its index is 0 to the
+// format's maxColor; otherwise nothing changes.
 void ChooseLeftColor();
 void ChooseRightColor();
 
 // A left press in the tile area at the press position: EditTile is cleared,
-// then the format's pick selects and decodes the tile under it (or
-// deselects, leaving EditTile clear).
+// then the format's pick decodes the tile under it, which becomes the
+// picked tile (editor/editing/tile_pick.h); beside the shown tiles the pick
+// ends and EditTile stays clear.
 void PickTileAtPress();
 
 // Every frame: while the left button is held over the edit grid, the cell
@@ -32,8 +33,9 @@ void PickTileAtPress();
 void PaintEditGrid();
 
 // A left press on the EDIT button: draws the button sunken for this frame,
-// then the format's store writes EditTile into the selected tile (nothing
-// when no tile is selected); what it changed becomes one step of undo.
+// then the format's store writes EditTile into the picked tile, wherever it
+// is, and what it changed becomes one step of undo. Without a picked tile a
+// message box says "No tile picked." and nothing is written.
 void PressEditButton();
 
 // The clipboard: all 256 bytes of EditTile to ClipTile, and back. Neither

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor/kelp_script.h"
-#include "editor/view/edit_script.h"
+#include "editor/editing/edit_script.h"
 
 namespace {
 

@@ -117,6 +117,43 @@ TEST(TileEditingTest, PaletteClicksAboveMaxColorAreIgnored)
     EXPECT_TRUE(ShotIs(run, "taken", view, rom));
 }
 
+// The colour comes from where the pointer is when the frame takes the
+// press, by the grid's rule with its divisions truncating toward zero: a
+// pointer just above or left of the grid still names a cell of the first
+// row or column (the rule's own result), one that gives a negative index
+// names none. While "-" is held the view waits for its release, so the
+// press on the palette and the moves after it all come before the frame.
+TEST(TileEditingTest, APressTakesTheColourThePointersPlaceGivesByTheGridsRule)
+{
+    struct Case {
+        Point pointer;
+        const char* button;
+        int left, right;  // the colours afterwards; 5 and 9 before
+    };
+    const Case cases[] = {
+        {{165, 150}, "left", 0, 9},   // (5 / 10, -2 / 3): cell 0
+        {{165, 150}, "right", 5, 0},
+        {{149, 160}, "left", 31, 9},  // (-11 / 10, 8 / 3) = (-1, 2): 16 x 2 - 1
+        {{145, 140}, "left", 5, 9},   // (-1, -4): -65, no colour
+        {{200, 149}, "right", 5, 9},  // (4, -1): -12
+    };
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 45);
+    for (const Case& c : cases) {
+        const std::string at = std::to_string(c.pointer.x) + " " + std::to_string(c.pointer.y);
+        ScriptedRun run = RunScript(rom, {"key 4", Click(PaletteCell(5)), Click(PaletteCell(9), "right"),
+                                          "press -", Move(PaletteCell(100)), std::string("down ") + c.button,
+                                          "move " + at, std::string("up ") + c.button, "release -", "wait 3",
+                                          "shot chosen", "key Esc"});
+        ASSERT_EQ(run.run.status, 0) << run.run.err;
+        ViewModel view;
+        view.slot = 4;
+        view.leftColor = c.left;
+        view.rightColor = c.right;
+        PointAt(view, c.pointer);
+        EXPECT_TRUE(ShotIs(run, "chosen", view, rom)) << at << " " << c.button;
+    }
+}
+
 // Going from 8BPP to 1BPP resets a colour above 1 to 0 and keeps one of 1.
 TEST(TileEditingTest, ColoursBeyondTheNewFormatFallBackToZero)
 {
@@ -138,7 +175,7 @@ TEST(TileEditingTest, ColoursBeyondTheNewFormatFallBackToZero)
 class StoreInEveryFormatTest : public ::testing::TestWithParam<int> {};
 
 // EDIT shows sunken for the frame that takes the press and stores the grid
-// into the selected tile: the tile area shows the painted tile at once.
+// into the picked tile: the tile area shows the painted tile at once.
 TEST_P(StoreInEveryFormatTest, EditStoresThePaintedTile)
 {
     const int slot = GetParam();
@@ -171,9 +208,9 @@ INSTANTIATE_TEST_SUITE_P(BuiltinFormats, StoreInEveryFormatTest, ::testing::Rang
                              return std::string(FORMAT_NAMES[info.param]);
                          });
 
-// Copy in 4BPP, a format key (which ends the selection), a pick in 8BPP,
-// Paste and EDIT: the second tile's 8BPP bytes hold the first tile's colour
-// indices. Paste leaves the selection as it was.
+// Copy in 4BPP, a format key (which ends the pick), a pick in 8BPP, Paste
+// and EDIT: the second tile's 8BPP bytes hold the first tile's colour
+// indices. Paste leaves the pick as it was.
 TEST(TileEditingTest, CopyAndPasteCarryATileToAnotherFormat)
 {
     const std::vector<uint8_t> original = RandomRom(0x20000, 59);
@@ -198,9 +235,9 @@ TEST(TileEditingTest, CopyAndPasteCarryATileToAnotherFormat)
     EXPECT_TRUE(ShotIs(run, "stored", view, rom));
 }
 
-// Without a selection EDIT changes nothing, but the grid keeps its pixels
-// and Copy still takes them.
-TEST(TileEditingTest, EditWithoutASelectionChangesNothing)
+// A change of format ends the pick, and EDIT then changes nothing (its box
+// says so), but the grid keeps its pixels and Copy still takes them.
+TEST(TileEditingTest, EditWithoutAPickChangesNothingButTheGridKeepsItsPixels)
 {
     const std::vector<uint8_t> rom = RandomRom(0x8000, 61);
     ViewModel view;
@@ -210,8 +247,9 @@ TEST(TileEditingTest, EditWithoutASelectionChangesNothing)
     view.editTile[2 * 16 + 2] = static_cast<uint8_t>(colour);
     view.leftColor = colour;
     ScriptedRun run = RunScript(rom, {Click(TileCell(3, 3)), Click(PaletteCell(colour)), Move(GridCell(2, 2)),
-                                      "down left", "up left", "key 1", Click(EDIT_BUTTON), Click(MenuCell(5)),
-                                      Click(TileCell(9, 9)), Click(MenuCell(6)), "wait 2", "shot after", "key Esc"});
+                                      "down left", "up left", "key 2", "key 1", Click(EDIT_BUTTON),
+                                      Click(MessageOk("No tile picked.")), Click(MenuCell(5)), Click(TileCell(9, 9)),
+                                      Click(MenuCell(6)), "wait 2", "shot after", "key Esc"});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
     // The second pick selects (9, 9); Paste brings back the first tile's grid.
     const std::array<uint8_t, 256> kept = view.editTile;

@@ -1,10 +1,12 @@
-#include "editor/view/tile_editing.h"
+#include "editor/editing/tile_editing.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "editor/dialogs/message_box.h"
+#include "editor/editing/edit_history.h"
+#include "editor/editing/tile_pick.h"
 #include "editor/editor_state.h"
-#include "editor/view/edit_history.h"
 #include "editor/view/screen_layout.h"
 #include "editor/formats/tile_format.h"
 #include "gfx/display/draw.h"
@@ -15,16 +17,17 @@ namespace {
 
 constexpr int32_t EDIT_TILE_CELLS = 16;
 
-// The palette index under the pointer, or -1 when the pointer is not on the
-// grid or the index is above the format's maxColor.
+// The palette index under the pointer by the grid's rule (integer division
+// truncating toward zero, so the pixels just above and left of the grid
+// count with its first row and column), or -1 when that index is below 0 or
+// above the format's maxColor. The pointer may have left the grid since the
+// press: the rule's valid indexes stand, a negative one is no colour.
 int32_t PaletteIndexUnderPointer()
 {
-    if (!MouseIn(PALETTE_X, PALETTE_Y, PALETTE_WIDTH, PALETTE_HEIGHT))
-        return -1;
     const int32_t cx = (MouseX - PALETTE_X) / PALETTE_CELL_WIDTH;
     const int32_t cy = (MouseY - PALETTE_Y) / PALETTE_CELL_HEIGHT;
     const int32_t index = PALETTE_COLUMNS * cy + cx;
-    return index <= CurrentTileFormat().maxColor ? index : -1;
+    return index >= 0 && index <= CurrentTileFormat().maxColor ? index : -1;
 }
 
 // Paints the cell under the pointer with `colour` while `button` is held
@@ -71,7 +74,13 @@ void PickTileAtPress()
     int32_t x = 0, y = 0;
     GetMousePressPosition(&x, &y);
     std::memset(EditTile, 0, sizeof EditTile);
+    const int32_t slot = CurrentFormat;
     CurrentTileFormat().pick(x, y, EditTile);
+    // An extension whose pick faulted is gone, and the view with it.
+    if (CurrentFormat == slot)
+        NoteTilePicked(x, y);
+    else
+        EndTilePick();
 }
 
 void PaintEditGrid()
@@ -86,10 +95,13 @@ void PressEditButton()
     DrawVLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y, EDIT_BUTTON_HEIGHT, GuiDarkGrey);
     DrawHLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y + EDIT_BUTTON_HEIGHT - 1, EDIT_BUTTON_WIDTH, GuiWhite);
     DrawVLine(Screen, EDIT_BUTTON_X + EDIT_BUTTON_WIDTH - 1, EDIT_BUTTON_Y, EDIT_BUTTON_HEIGHT, GuiWhite);
-    CurrentTileFormat().store(EditTile);
+    if (!StoreIntoPickedTile(EditTile)) {
+        ShowError("Error", "No tile picked.");
+        return;
+    }
     // The store may write anywhere in the ROM (an extension's does as it
     // likes): the history sees all of it.
-    RecordRomChanges();
+    RecordChanges();
 }
 
 void CopyEditTile()
