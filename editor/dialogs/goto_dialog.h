@@ -5,6 +5,7 @@
 // the selection stays, so EDIT then stores into the tile now shown there.
 // Implemented in editor/dialogs/goto_dialog.cpp.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "gfx/gui/window.h"
@@ -29,6 +30,20 @@ void GotoCommand();
 // DIALOG_CANCEL both end the dialog (result 1). Every message then goes to
 // WindowHandler.
 int32_t GotoDialogProc(Window* window, int32_t message, WindowValue value);
+// The text as a Goto field gives it: the eight characters and the NUL fit.
+constexpr int GOTO_TEXT_SIZE = GOTO_CHARACTERS + 2;
+
+// The offset a Goto field's text names (kelp's map view reads its own field
+// so too): its hexadecimal digits as a number, 0 without digits and no more
+// than RomOffset holds, or the offset of the SNES address it writes. False
+// when an address leads to no offset; `why` (64 bytes at least) then says
+// why ("$7E:0000 is not ROM in LoROM.").
+bool OffsetOfGotoText(const char* text, int32_t* offset, char* why, size_t whySize);
+
+// The text of the dialog's field `id` (whose buffer fits GOTO_TEXT_SIZE);
+// false when there is no such field or its buffer is larger.
+bool ReadGotoField(Window* dialog, int32_t id, char text[GOTO_TEXT_SIZE]);
+
 // A text field for hexadecimal digits: Enter sends the parent DIALOG_OK
 // (editor/dialogs/dialog_parts.h);
 // only the digits 0-9, A-F and a-f, "$" and ":", Backspace, Left and Right

@@ -37,6 +37,9 @@ void PaintEditGrid();
 // is, and what it changed becomes one step of undo. Without a picked tile a
 // message box says "No tile picked." and nothing is written.
 void PressEditButton();
+// The button's edges drawn sunken, for the frame a press lands in (the map
+// view's EDIT, editor/scenes/map_view.h, stores its own way).
+void DrawEditButtonSunken();
 
 // The clipboard: all 256 bytes of EditTile to ClipTile, and back. Neither
 // touches the selection or the ROM.

@@ -8,6 +8,7 @@
 #include "editor/editing/tile_pick.h"
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
+#include "editor/scenes/map_view.h"
 #include "editor/scenes/scene_view.h"
 #include "editor/view/palette_rotation.h"
 #include "editor/view/quit_question.h"
@@ -103,6 +104,7 @@ constexpr HeldKey VIEW_KEYS[] = {
     {0x28, true, RotatePaletteLeft},  // '
     {0x27, true, RotatePaletteRight}, // ;
     {0x1F, true, SceneCommand},       // S: the scene of a save state
+    {0x32, true, MapCommand},         // M: the tiles as a map arranges them
 };
 
 enum class KeyResult { NONE, ACTED, QUIT };

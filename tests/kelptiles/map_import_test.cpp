@@ -2,53 +2,9 @@
 // exactly the tiles edited, each stored un-flipped and out of its row, and
 // every cell that shows it shows the edit; what it refuses leaves the ROM
 // byte for byte as it was.
-#include "editor/formats/tile_reference.h"
 #include "scene_maps.h"
 
 namespace {
-
-// An independent reading of a scene map's ROM: the entry of a cell, the 8 x
-// 8 tile a picture pixel shows and where in that tile.
-struct MapReading {
-    const SceneMap& map;
-    const Bytes& rom;
-
-    int Columns() const { return map.size[0] == '6' ? 64 : 32; }
-    int Cell() const { return map.tile16 ? 16 : 8; }
-    unsigned Entry(int column, int row) const
-    {
-        // Screens of 32 x 32 entries, left to right, then down.
-        const size_t index = size_t(row / 32 * (Columns() / 32) + column / 32) * 1024 + size_t(row % 32 * 32 + column % 32);
-        const size_t at = HexOffset(map.map) + 2 * index;
-        return rom.at(at) | rom.at(at + 1) << 8;
-    }
-    struct Shown {
-        unsigned entry;
-        int tile;
-        int tx, ty;  // the pixel of the stored tile shown
-    };
-    Shown At(int px, int py) const
-    {
-        const unsigned entry = Entry(px / Cell(), py / Cell());
-        const bool h = entry & 0x4000, v = entry & 0x8000;
-        int x = px % Cell(), y = py % Cell();
-        if (h)
-            x = Cell() - 1 - x;
-        if (v)
-            y = Cell() - 1 - y;
-        const int tile = int(entry & 0x3FF) + (x / 8) + 16 * (y / 8);
-        return {entry, tile & 0x3FF, x % 8, y % 8};
-    }
-    int Slot() const { return map.bitsPerPixel == 2 ? 2 : map.bitsPerPixel == 4 ? 3 : 4; }
-    size_t TileAt(int tile) const { return HexOffset(map.tiles) + size_t(tile) * size_t(8 * map.bitsPerPixel); }
-    int StoredPixel(int tile, int x, int y) const { return ReferencePixel(Slot(), &rom.at(TileAt(tile)), 8, x, y); }
-    // The colour a stored pixel shows in the entry's row.
-    int ShownColor(unsigned entry, int stored) const
-    {
-        const int base = map.bitsPerPixel == 8 ? 0 : int(entry >> 10 & 7) << map.bitsPerPixel;
-        return stored ? stored + base : 0;
-    }
-};
 
 TestPicture AsTestPicture(const PngFile& png)
 {
@@ -79,7 +35,7 @@ ExportedMap ExportInto(const ScratchFolder& folder, const SceneMap& map)
 void PaintBlock(const MapReading& reading, TestPicture* picture, int x0, int y0, int seed)
 {
     const unsigned entry = reading.At(x0, y0).entry;
-    const int colors = reading.map.bitsPerPixel == 8 ? 255 : (1 << reading.map.bitsPerPixel) - 1;
+    const int colors = reading.bitsPerPixel == 8 ? 255 : (1 << reading.bitsPerPixel) - 1;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             picture->samples[size_t(y0 + y) * size_t(picture->width) + size_t(x0 + x)] =
@@ -94,7 +50,7 @@ TEST_P(SceneMapImportTest, AnEditedCellChangesItsTileAloneAndEveryCellShowingItF
     ScratchFolder folder;
     const ExportedMap exported = ExportInto(folder, map);
     const Bytes before = ReadBytes(exported.rom);
-    const MapReading old{map, before};
+    const MapReading old = ReadingOf(map, before);
     TestPicture edited = AsTestPicture(exported.picture);
     const int x0 = 3 * old.Cell(), y0 = 2 * old.Cell();
     PaintBlock(old, &edited, x0, y0, 1);
@@ -112,7 +68,7 @@ TEST_P(SceneMapImportTest, AnEditedCellChangesItsTileAloneAndEveryCellShowingItF
 
     // The tile holds the edit un-flipped, out of its row; re-exported, every
     // pixel that shows the tile shows it, every other pixel is as it was.
-    const MapReading now{map, after};
+    const MapReading now = ReadingOf(map, after);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             const MapReading::Shown shown = now.At(x0 + x, y0 + y);
@@ -160,7 +116,7 @@ TEST(MapImportRefusalsTest, NamedAndNothingWritten)
     ScratchFolder folder;
     const ExportedMap exported = ExportInto(folder, map);
     const Bytes before = ReadBytes(exported.rom);
-    const MapReading reading{map, before};
+    const MapReading reading = ReadingOf(map, before);
     const TestPicture original = AsTestPicture(exported.picture);
 
     const TwoBlocks blocks = BlocksOfOneTile(reading, original.width);
@@ -214,7 +170,7 @@ TEST(MapImportRefusalsTest, DryRunListsTheTilesAndWritesNothing)
     ScratchFolder folder;
     const ExportedMap exported = ExportInto(folder, map);
     const Bytes before = ReadBytes(exported.rom);
-    const MapReading reading{map, before};
+    const MapReading reading = ReadingOf(map, before);
 
     ProgramRun run = RunTiles(MapCommand("import", map, exported.rom, exported.png));
     ASSERT_EQ(run.status, 0) << run.err;
@@ -246,7 +202,7 @@ TEST(MapImportRefusalsTest, RgbPictureChangesOnlyWhatWasPainted)
     ScratchFolder folder;
     const ExportedMap exported = ExportInto(folder, map);
     const Bytes before = ReadBytes(exported.rom);
-    const MapReading reading{map, before};
+    const MapReading reading = ReadingOf(map, before);
     const std::vector<std::array<uint8_t, 3>> colors = PngColors(exported.picture);
     ASSERT_TRUE(WriteTestPng(folder / "rgb.png", RgbPicture(512, 256, exported.picture.bytes, colors)));
     ProgramRun run = RunTiles(MapCommand("import", map, exported.rom, folder / "rgb.png"));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/maps/map_reading.h"
 #include "editor/scenes/renderer/scene_render.h"
 #include "editor/scenes/scene_fixtures.h"
 #include "tiles_run.h"
@@ -66,4 +67,12 @@ inline size_t HexOffset(const char* text)
 inline uint8_t IndexAt(const PngFile& picture, int x, int y)
 {
     return picture.bytes.at(size_t(y) * picture.width + size_t(x));
+}
+
+// The layer's map in `rom` (the scene's ROM, or a copy), read apart from
+// kelptiles.
+inline MapReading ReadingOf(const SceneMap& map, const Bytes& rom)
+{
+    return MapReading{rom, HexOffset(map.map), HexOffset(map.tiles), map.bitsPerPixel, map.size[0] == '6',
+                      map.size[3] == '6', map.tile16};
 }
