@@ -43,18 +43,8 @@ constexpr int GOTO_MENU_COMMAND = 0;
 // The formats whose tiles a map names: 2BPP, 4BPP and 8BPP.
 constexpr int FIRST_MAP_SLOT = 2, LAST_MAP_SLOT = 4;
 constexpr int MAP_TILE_HEIGHT = 8;
-// Where the status lines are cleared for the map's: left of the swatches,
-// down to the menu's label.
-constexpr int32_t STATUS_HEIGHT = MENU_LABEL_Y - STATUS_LINE1_Y;
 
 MapChoice LastChoice;
-
-struct MapView {
-    RomMap map{};
-    int slot = 0;
-    int32_t left = 0, top = 0;  // the cell at the top left of the tile area
-    MapPick pick;
-};
 
 bool Held(uint8_t code)
 {
@@ -100,7 +90,6 @@ bool PlaceAt(const MapView& view, int32_t x, int32_t y, MapPlace* place)
 // cell under the pointer, else of the picked cell.
 void DrawMapStatusLines(const MapView& view)
 {
-    FillRect(Screen, STATUS_X, STATUS_LINE1_Y, SWATCH_X - STATUS_X, STATUS_HEIGHT, 0);
     char size[MAP_SIZE_TEXT_SIZE];
     WriteMapSize(view.map, size);
     PrintText(Screen, FieldFont, "MAP %.6X %s", STATUS_X, STATUS_LINE1_Y, GuiWhite, unsigned(view.map.mapAt), size);
@@ -164,7 +153,8 @@ void DrawMapPaletteHighlight(const MapView& view)
 
 void DrawMapView(const MapView& view)
 {
-    DrawEditorView();
+    ClearScreen();
+    DrawViewControls();
     const int cell = CellPixels(view);
     DrawMapPixels(view.map, uint32_t(view.left * cell), uint32_t(view.top * cell), TILE_AREA_WIDTH,
                   TILE_AREA_HEIGHT, Screen->pixels + TILE_AREA_Y * Screen->width + TILE_AREA_X,
@@ -284,15 +274,7 @@ MapKeys RunMapKeys(MapView& view)
 void RunMapView(MapView& view)
 {
     FlushKeys();
-    while (!HostCloseRequested()) {
-        ShowRomTitle();
-        DrawMapView(view);
-        HandleMapPresses(view);
-        PaintEditGrid();
-        DrawPointer();
-        UpdateScreen();
-        if (RunMapKeys(view) == MapKeys::LEAVE)
-            break;
+    while (!HostCloseRequested() && MapViewFrame(view)) {
     }
     FlushKeys();
 }
@@ -309,6 +291,17 @@ void ColorsOutOfRow(const RomMap& map)
 }
 
 }  // namespace
+
+bool MapViewFrame(MapView& view)
+{
+    ShowRomTitle();
+    DrawMapView(view);
+    HandleMapPresses(view);
+    PaintEditGrid();
+    DrawPointer();
+    UpdateScreen();
+    return RunMapKeys(view) == MapKeys::STAY;
+}
 
 void MapCommand()
 {

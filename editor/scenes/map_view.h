@@ -22,9 +22,28 @@
 // Implemented in editor/scenes/map_view.cpp; its help page in
 // editor/scenes/map_help.cpp.
 #pragma once
+#include <cstdint>
+
+#include "editor/maps/rom_map.h"
+#include "editor/scenes/map_pick.h"
 
 // The whole of key M.
 void MapCommand();
+
+// What the map view shows: the map, the format its tiles are in, the cell
+// at the top left of the tile area, the pick.
+struct MapView {
+    RomMap map{};
+    int slot = 0;
+    int32_t left = 0, top = 0;
+    MapPick pick;
+};
+
+// One frame of the map view, as EditorFrame is one of the main view's:
+// drawn, the mouse handled, shown, the keys polled. False when the view is
+// to end (M, Esc, the program asked to end). For the view's loop and the
+// benchmarks.
+bool MapViewFrame(MapView& view);
 
 // The help page of the map view's keys.
 extern const char MAP_HELP_PAGE[];

@@ -150,6 +150,11 @@ void DrawEditorView()
     if (CurrentTileFormat().draw)
         CurrentTileFormat().draw();
     DrawStatusLines();
+    DrawViewControls();
+}
+
+void DrawViewControls()
+{
     DrawEditButton();
     DrawEditGrid();
     DrawPaletteGrid();

@@ -11,6 +11,9 @@
 //   colour palette row p of a 2-bit layer is 4p (mode 0 adds 32 for BG2, 64
 //          for BG3, 96 for BG4), of a 4-bit layer 16p; 8 bits take no row.
 //          Index 0 shows nothing.
+#include <algorithm>
+#include <cstddef>
+
 #include "editor/scenes/renderer/scene_keys.h"
 #include "editor/scenes/renderer/scene_layers.h"
 
@@ -51,33 +54,51 @@ bool BackgroundFromScene(const SceneState& scene, int layer, BackgroundSetup* se
 
 namespace {
 
-// One row of a background of BITS bits a pixel.
+// Rows `row` to `row` + `rows` - 1 of a background of BITS bits a pixel,
+// each into its row of keys, `stride` keys apart. Rows within one line of
+// tiles share their cells: each is worked out once for them all.
 template <int BITS>
-void DrawRowOf(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys)
+void DrawRowsOf(const BackgroundSetup& setup, int row, int rows, const uint8_t depth[2], uint16_t* keys,
+                ptrdiff_t stride, int width)
 {
-    const BackgroundLine line = BackgroundLineAt(setup, uint32_t(row) + 1 + setup.vofs);
-    const uint32_t fine = setup.hofs & 7;
     constexpr int ROW_COLORS = BITS < 8 ? 1 << BITS : 0;
-    for (uint32_t column = 0; column <= SCENE_WIDTH / 8; ++column) {
-        const BackgroundCell cell = BackgroundCellAt(setup, line, (setup.hofs & ~7u) + 8 * column);
-        const uint8_t* tile = SceneBytes(setup.tiles, cell.tileAt, TileBytes(BITS));
-        uint64_t pixels = tile ? PlanarRow<BITS>(tile, cell.row) : 0;
-        if (cell.hflip)
-            pixels = MirrorRow(pixels);
-        const int base = setup.colorBase + cell.palette * ROW_COLORS;
-        TileRowKeys(pixels, static_cast<uint16_t>(depth[cell.priority] << 8), static_cast<uint16_t>(base),
-                    SCENE_CLEAR, keys + 8 * int(column) - int(fine));
+    const uint32_t fine = setup.hofs & 7;
+    // A tile more than the width holds when the scroll shifts them.
+    const uint32_t columns = uint32_t(width) / 8 - (fine == 0);
+    for (int done = 0; done < rows;) {
+        const BackgroundLine line = BackgroundLineAt(setup, uint32_t(row + done) + 1 + setup.vofs);
+        const int run = std::min(rows - done, 8 - int(line.y & 7));
+        uint16_t* out = keys + stride * done - int(fine);
+        for (uint32_t column = 0; column <= columns; ++column, out += 8) {
+            const BackgroundCell cell = BackgroundCellAt(setup, line, (setup.hofs & ~7u) + 8 * column);
+            const uint8_t* tile = SceneBytes(setup.tiles, cell.tileAt, TileBytes(BITS));
+            const auto shown = static_cast<uint16_t>(depth[cell.priority] << 8);
+            const auto base = static_cast<uint16_t>(setup.colorBase + cell.palette * ROW_COLORS);
+            for (int k = 0; k < run; ++k) {
+                uint64_t pixels = tile ? PlanarRow<BITS>(tile, cell.vflip ? cell.row - k : cell.row + k) : 0;
+                if (cell.hflip)
+                    pixels = MirrorRow(pixels);
+                TileRowKeys(pixels, shown, base, SCENE_CLEAR, out + stride * k);
+            }
+        }
+        done += run;
     }
 }
 
 }  // namespace
 
-void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys)
+void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys, int width)
+{
+    DrawBackgroundRows(setup, row, 1, depth, keys, 0, width);
+}
+
+void DrawBackgroundRows(const BackgroundSetup& setup, int row, int rows, const uint8_t depth[2], uint16_t* keys,
+                        ptrdiff_t stride, int width)
 {
     if (setup.bitsPerPixel == 2)
-        DrawRowOf<2>(setup, row, depth, keys);
+        DrawRowsOf<2>(setup, row, rows, depth, keys, stride, width);
     else if (setup.bitsPerPixel == 4)
-        DrawRowOf<4>(setup, row, depth, keys);
+        DrawRowsOf<4>(setup, row, rows, depth, keys, stride, width);
     else
-        DrawRowOf<8>(setup, row, depth, keys);
+        DrawRowsOf<8>(setup, row, rows, depth, keys, stride, width);
 }

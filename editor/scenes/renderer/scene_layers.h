@@ -11,6 +11,7 @@
 #pragma once
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -174,8 +175,17 @@ inline uint64_t MirrorRow(uint64_t pixels)
 }
 
 // The row of one background: screen row `row` shows map line row + 1 + VOFS.
-// `depth` is its depth for priority 0 and 1.
-void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys);
+// `depth` is its depth for priority 0 and 1. The first `width` pixels are
+// drawn (a multiple of 8, up to the screen's 256; kelp's map view needs
+// its tile area's 128), and whole tiles across the edges of those.
+void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys,
+                       int width = SCENE_WIDTH);
+// The same for `rows` rows from `row`, into rows of keys `stride` keys
+// apart (each with the room before and after a SceneRow has): what a layer
+// shows on many rows at once (a map drawn whole), its cells worked out once
+// a line of tiles.
+void DrawBackgroundRows(const BackgroundSetup& setup, int row, int rows, const uint8_t depth[2], uint16_t* keys,
+                        ptrdiff_t stride, int width = SCENE_WIDTH);
 
 // Mode 7's one layer, BG1.
 void DrawMode7Row(const SceneState& scene, int row, uint8_t depth, uint16_t* keys);

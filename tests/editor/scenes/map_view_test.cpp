@@ -71,7 +71,8 @@ std::vector<uint8_t> ExpectedMapFrame(const MapModel& model, const ViewModel& be
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 128; ++x)
             painter.Put(x, y, map.Pixel(model.left * cell + x, model.top * cell + y));
-    painter.Fill(0, 160, 140, 30, 0);
+    // The tile view's status lines give way to the map's (down to the menu bar).
+    painter.Fill(0, 160, 140, 32, 0);
     char line[64];
     std::snprintf(line, sizeof line, "MAP %.6zX %dx%d", model.mapAt, map.Columns(), map.Rows());
     painter.Text(FixedFont, line, 0, 160, painter.White());
