@@ -56,8 +56,9 @@ namespace {
 
 // Rows `row` to `row` + `rows` - 1 of a background of BITS bits a pixel,
 // each into its row of keys, `stride` keys apart. Rows within one line of
-// tiles share their cells: each is worked out once for them all.
-template <int BITS>
+// tiles share their cells: each is worked out once for them all. A screen
+// row alone (ONE_ROW) takes no loop over rows.
+template <int BITS, bool ONE_ROW>
 void DrawRowsOf(const BackgroundSetup& setup, int row, int rows, const uint8_t depth[2], uint16_t* keys,
                 ptrdiff_t stride, int width)
 {
@@ -67,7 +68,7 @@ void DrawRowsOf(const BackgroundSetup& setup, int row, int rows, const uint8_t d
     const uint32_t columns = uint32_t(width) / 8 - (fine == 0);
     for (int done = 0; done < rows;) {
         const BackgroundLine line = BackgroundLineAt(setup, uint32_t(row + done) + 1 + setup.vofs);
-        const int run = std::min(rows - done, 8 - int(line.y & 7));
+        const int run = ONE_ROW ? 1 : std::min(rows - done, 8 - int(line.y & 7));
         uint16_t* out = keys + stride * done - int(fine);
         for (uint32_t column = 0; column <= columns; ++column, out += 8) {
             const BackgroundCell cell = BackgroundCellAt(setup, line, (setup.hofs & ~7u) + 8 * column);
@@ -89,16 +90,21 @@ void DrawRowsOf(const BackgroundSetup& setup, int row, int rows, const uint8_t d
 
 void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys, int width)
 {
-    DrawBackgroundRows(setup, row, 1, depth, keys, 0, width);
+    if (setup.bitsPerPixel == 2)
+        DrawRowsOf<2, true>(setup, row, 1, depth, keys, 0, width);
+    else if (setup.bitsPerPixel == 4)
+        DrawRowsOf<4, true>(setup, row, 1, depth, keys, 0, width);
+    else
+        DrawRowsOf<8, true>(setup, row, 1, depth, keys, 0, width);
 }
 
 void DrawBackgroundRows(const BackgroundSetup& setup, int row, int rows, const uint8_t depth[2], uint16_t* keys,
                         ptrdiff_t stride, int width)
 {
     if (setup.bitsPerPixel == 2)
-        DrawRowsOf<2>(setup, row, rows, depth, keys, stride, width);
+        DrawRowsOf<2, false>(setup, row, rows, depth, keys, stride, width);
     else if (setup.bitsPerPixel == 4)
-        DrawRowsOf<4>(setup, row, rows, depth, keys, stride, width);
+        DrawRowsOf<4, false>(setup, row, rows, depth, keys, stride, width);
     else
-        DrawRowsOf<8>(setup, row, rows, depth, keys, stride, width);
+        DrawRowsOf<8, false>(setup, row, rows, depth, keys, stride, width);
 }
