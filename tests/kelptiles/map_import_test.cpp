@@ -62,9 +62,11 @@ TEST_P(SceneMapImportTest, AnEditedCellChangesItsTileAloneAndEveryCellShowingItF
     const Bytes after = ReadBytes(exported.rom);
     const int tile = old.At(x0, y0).tile;
     const size_t start = old.TileAt(tile), end = start + size_t(8 * map.bitsPerPixel);
-    for (size_t b = 0; b < after.size(); ++b)
-        if (b < start || b >= end)
+    for (size_t b = 0; b < after.size(); ++b) {
+        if (b < start || b >= end) {
             ASSERT_EQ(after[b], before[b]) << "byte " << b << " outside tile " << tile << " changed";
+        }
+    }
 
     // The tile holds the edit un-flipped, out of its row; re-exported, every
     // pixel that shows the tile shows it, every other pixel is as it was.
@@ -217,9 +219,11 @@ TEST(MapImportRefusalsTest, RgbPictureChangesOnlyWhatWasPainted)
     EXPECT_NE(run.out.find(": 1 tile ("), std::string::npos) << run.out;
     const Bytes after = ReadBytes(exported.rom);
     const size_t start = reading.TileAt(reading.At(64, 64).tile);
-    for (size_t b = 0; b < after.size(); ++b)
-        if (b < start || b >= start + 32)
+    for (size_t b = 0; b < after.size(); ++b) {
+        if (b < start || b >= start + 32) {
             ASSERT_EQ(after[b], before[b]) << "byte " << b;
+        }
+    }
 }
 
 // What the ROM does not hold can only stay blank.
