@@ -6,7 +6,6 @@
 namespace {
 
 constexpr uint32_t SCREEN_ENTRIES = 32 * 32;
-constexpr int TILE_NUMBERS = 1024;
 
 // "32" or "64" at `text`, moving past it.
 bool ReadSide(const char** text, bool* large)
@@ -60,7 +59,7 @@ int MapQuarterTile(const RomMap& map, const MapEntry& entry, int across, int dow
 {
     if (!map.bigTiles)
         return entry.tile;
-    return (entry.tile + (across ^ int(entry.hflip)) + 16 * (down ^ int(entry.vflip))) % TILE_NUMBERS;
+    return (entry.tile + (across ^ int(entry.hflip)) + 16 * (down ^ int(entry.vflip))) % MAP_TILE_NUMBERS;
 }
 
 int64_t MapTileOffset(const RomMap& map, int tile)

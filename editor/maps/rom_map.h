@@ -22,6 +22,9 @@
 
 // The map sizes the console has, in entries.
 constexpr int MAP_NARROW = 32, MAP_WIDE = 64;
+// What an entry can name: tiles 0-1023 and palette rows 0-7.
+constexpr int MAP_TILE_NUMBERS = 1024;
+constexpr int MAP_PALETTE_ROWS = 8;
 constexpr int MAP_SIZE_TEXT_SIZE = 8;  // "64x64" and its NUL
 
 struct RomMap {

@@ -77,15 +77,15 @@ int ReadSettings(const SceneCommandLine& line, ConvertJob* job)
         return SceneMisuse(line, "--format %s: a map's tiles are 2BPP, 4BPP or 8BPP", format);
     int32_t number = 0;
     if (const char* base = line.Option("--tile-base")) {
-        if (!ReadNumber(base, 10, 0, TILE_NUMBERS - 1, &number))
-            return SceneMisuse(line, "--tile-base %s: give a tile number from 0 to %d", base, TILE_NUMBERS - 1);
+        if (!ReadNumber(base, 10, 0, MAP_TILE_NUMBERS - 1, &number))
+            return SceneMisuse(line, "--tile-base %s: give a tile number from 0 to %d", base, MAP_TILE_NUMBERS - 1);
         settings.tileBase = number;
     }
     if (const char* row = line.Option("--row-base")) {
         if (settings.bitsPerPixel == 8)
             return SceneMisuse(line, "--row-base %s: 8BPP tiles take no palette row", row);
-        if (!ReadNumber(row, 10, 0, PALETTE_ROWS - 1, &number))
-            return SceneMisuse(line, "--row-base %s: give a palette row from 0 to %d", row, PALETTE_ROWS - 1);
+        if (!ReadNumber(row, 10, 0, MAP_PALETTE_ROWS - 1, &number))
+            return SceneMisuse(line, "--row-base %s: give a palette row from 0 to %d", row, MAP_PALETTE_ROWS - 1);
         settings.rowBase = number;
     }
     if (const char* color = line.Option("--transparent")) {
@@ -179,12 +179,12 @@ int RefuseConversion(const ConvertJob& job, ConvertResult result, const Converte
     case CONVERT_ROWS:
         return TilesFailure("%s: the colours of %s fit in none of the %d palette rows from row %d; the picture "
                             "needs more rows than there are.",
-                            path, CellText(converted).c_str(), PALETTE_ROWS - job.settings.rowBase,
+                            path, CellText(converted).c_str(), MAP_PALETTE_ROWS - job.settings.rowBase,
                             job.settings.rowBase);
     case CONVERT_TILES:
         return TilesFailure("%s makes %d different tiles; from --tile-base %d the tile numbers reach %d (%d tiles).",
-                            path, converted.count, job.settings.tileBase, TILE_NUMBERS - 1,
-                            TILE_NUMBERS - job.settings.tileBase);
+                            path, converted.count, job.settings.tileBase, MAP_TILE_NUMBERS - 1,
+                            MAP_TILE_NUMBERS - job.settings.tileBase);
     case CONVERT_DONE:
         break;
     }

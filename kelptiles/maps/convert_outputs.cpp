@@ -1,7 +1,5 @@
 #include "kelptiles/maps/convert_outputs.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "editor/dialogs/save_rom.h"
 #include "editor/editor_state.h"
+#include "kelptiles/same_file.h"
 #include "kelptiles/sheets/tile_sheet.h"
 #include "kelptiles/tiles_messages.h"
 #include "kelptiles/tiles_numbers.h"
@@ -18,15 +17,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-bool SameFile(const char* a, const char* b)
-{
-    if (std::strcmp(a, b) == 0)
-        return true;
-    struct stat first, second;
-    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
 
 void AddWords(const uint16_t* words, size_t count, Bytes* bytes)
 {

@@ -1,8 +1,6 @@
 // map export: the whole map drawn by the map drawer into one picture of
 // colour indexes, written as an indexed PNG with the palette on the display
 // (as export's), and a line saying what it shows.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,18 +8,12 @@
 #include "editor/editor_state.h"
 #include "editor/maps/map_pixels.h"
 #include "kelptiles/maps/map_job.h"
+#include "kelptiles/same_file.h"
 #include "kelptiles/sheets/tile_sheet.h"
 #include "kelptiles/tiles_messages.h"
 #include "platform/host/headless/display_png.h"
 
 namespace {
-
-bool SameFile(const char* a, const char* b)
-{
-    struct stat first, second;
-    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
 
 // The entries of the map that name a tile (or, of 16 x 16 tiles, a
 // quarter) past the ROM's end.

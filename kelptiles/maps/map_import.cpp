@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int TILE_NUMBERS = 1024;
-
 // An 8 x 8 tile of the picture and where it is.
 struct PictureTile {
     int column, row;  // its cell, in entries
@@ -42,7 +40,7 @@ struct ImportWork {
     RomMap map;
     const PngPixels* pixels;
     uint32_t colors[256];  // what the palette on the display shows, for an RGB picture
-    std::vector<TileEdit> edits = std::vector<TileEdit>(TILE_NUMBERS);
+    std::vector<TileEdit> edits = std::vector<TileEdit>(MAP_TILE_NUMBERS);
 };
 
 // "row 2 (colours 32-47)", for messages.
@@ -85,9 +83,7 @@ int RgbShown(const ImportWork& work, const MapEntry& entry, uint32_t rgb, uint8_
 
 uint32_t RgbAt(const PngPixels& pixels, int x, int y)
 {
-    const uint8_t* sample = pixels.bytes.get() + pixels.RowBytes() * size_t(y) + size_t(x) * 3 * pixels.sampleBytes;
-    const int step = pixels.sampleBytes;
-    return uint32_t(sample[0]) << 16 | uint32_t(sample[step]) << 8 | sample[2 * step];
+    return pixels.RgbAt(size_t(y) * size_t(pixels.width) + size_t(x));
 }
 
 // A pixel that no colour of its cell's row gives.
@@ -192,7 +188,7 @@ int StoreEdits(const ImportWork& work)
     const MapJob& job = *work.job;
     const int tileBytes = TileBytes(work.map.bitsPerPixel);
     int tiles = 0, bytes = 0;
-    for (int tile = 0; tile < TILE_NUMBERS; ++tile) {
+    for (int tile = 0; tile < MAP_TILE_NUMBERS; ++tile) {
         const TileEdit& edit = work.edits[size_t(tile)];
         if (!edit.edited)
             continue;

@@ -18,28 +18,16 @@ bool PictureSizeFits(int32_t width, int32_t height, char* why, size_t whySize)
     return true;
 }
 
-namespace {
-
-uint32_t RgbAt(const PngPixels& pixels, size_t pixel)
-{
-    // Of 16-bit samples, the high byte.
-    const uint8_t* sample = pixels.bytes.get() + pixel * 3 * size_t(pixels.sampleBytes);
-    const int step = pixels.sampleBytes;
-    return uint32_t(sample[0]) << 16 | uint32_t(sample[step]) << 8 | sample[2 * step];
-}
-
-}  // namespace
-
 void ColorsOfPixels(const PngPixels& pixels, std::vector<uint16_t>* colors, ColorPicture* picture)
 {
     const size_t count = size_t(pixels.width) * size_t(pixels.height);
     colors->resize(count);
     for (size_t i = 0; i < count; ++i)
-        (*colors)[i] = SnesColorOf(RgbAt(pixels, i));
+        (*colors)[i] = SnesColorOf(pixels.RgbAt(i));
     *picture = ColorPicture{.width = pixels.width, .height = pixels.height, .colors = colors->data()};
 }
 
 uint32_t TopLeftColor(const PngPixels& pixels)
 {
-    return RgbAt(pixels, 0);
+    return pixels.RgbAt(0);
 }

@@ -98,10 +98,10 @@ ConvertResult PackRows(const ColorPicture& picture, const ConvertSettings& setti
             }
         }
     int failed = 0;
-    if (!PackPaletteRows(cells, capacity, PALETTE_ROWS - settings.rowBase, packed, &failed)) {
+    if (!PackPaletteRows(cells, capacity, MAP_PALETTE_ROWS - settings.rowBase, packed, &failed)) {
         out->cellX = failed % out->columns;
         out->cellY = failed / out->columns;
-        out->count = PALETTE_ROWS - settings.rowBase + 1;
+        out->count = MAP_PALETTE_ROWS - settings.rowBase + 1;
         return CONVERT_ROWS;
     }
     return CONVERT_DONE;
@@ -218,7 +218,7 @@ ConvertResult ConvertPicture(const ColorPicture& picture, const ConvertSettings&
             entry.palette = settings.bitsPerPixel == 8 ? 0 : settings.rowBase + paletteRow;
             out->map[ConvertedEntryIndex(out->columns, column, row)] = MapEntryWord(entry);
         }
-    if (settings.tileBase + out->tileCount > TILE_NUMBERS) {
+    if (settings.tileBase + out->tileCount > MAP_TILE_NUMBERS) {
         out->count = out->tileCount;
         return CONVERT_TILES;
     }

@@ -18,10 +18,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/maps/rom_map.h"
+
 // The largest picture: a map of 64 x 64 entries.
 constexpr int32_t MOST_PICTURE_SIDE = 512;
-constexpr int TILE_NUMBERS = 1024;
-constexpr int PALETTE_ROWS = 8;
 
 // Every pixel of a picture as a SNES colour word, rows without gaps.
 struct ColorPicture {

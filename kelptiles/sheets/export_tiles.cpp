@@ -1,13 +1,12 @@
 // export: the sheet's tiles, each as the format's pick decodes it, into one
 // picture of colour indexes, written as an indexed PNG with the palette on
 // the display.
-#include <sys/stat.h>
-
 #include <cstring>
 #include <string>
 
 #include "editor/editor_state.h"
 #include "kelptiles/progress_line.h"
+#include "kelptiles/same_file.h"
 #include "kelptiles/sheets/tile_sheet.h"
 #include "kelptiles/sheets/tiles_commands.h"
 #include "kelptiles/tiles_session.h"
@@ -18,15 +17,6 @@ namespace {
 
 // PNG counts rows in 31 bits.
 constexpr int64_t MOST_PICTURE_ROWS = 0x7FFFFFFF;
-
-// Whether the two names are one file (a picture written over the ROM would
-// lose it).
-bool SameFile(const char* a, const char* b)
-{
-    struct stat first, second;
-    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
 
 // The count of tiles: --tiles, or every whole tile to the ROM's end.
 int CountTiles(const TilesOptions& options, TileSheet* sheet)

@@ -21,6 +21,13 @@ struct PngPixels {
     int sampleBytes = 1;
     std::unique_ptr<uint8_t[]> bytes;  // the rows without gaps
     size_t RowBytes() const { return size_t(width) * (indexed ? 1 : 3 * size_t(sampleBytes)); }
+    // Pixel `pixel` (in reading order) of a picture not indexed, as
+    // 0xRRGGBB: of 16-bit samples, their high bytes.
+    uint32_t RgbAt(size_t pixel) const
+    {
+        const uint8_t* sample = bytes.get() + pixel * 3 * size_t(sampleBytes);
+        return uint32_t(sample[0]) << 16 | uint32_t(sample[sampleBytes]) << 8 | sample[2 * sampleBytes];
+    }
 };
 
 struct PngReadHooks {
