@@ -6,7 +6,7 @@
 #include "editor/dialogs/question_box.h"
 #include "editor/editor_state.h"
 #include "editor/view/edit_history.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 int WriteRomFile()
 {

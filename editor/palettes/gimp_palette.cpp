@@ -12,7 +12,7 @@
 
 #include "editor/palettes/palette_readers.h"
 #include "editor/palettes/palette_text.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 namespace {
 

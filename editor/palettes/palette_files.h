@@ -28,7 +28,7 @@
 //   5 "GIMP Palette"             text, all 256 entries (palette_kinds.h)
 //   6 "JASC Palette"             text, all 256 entries (palette_kinds.h)
 // Every file replaces the old one only once all of it is on disk
-// (platform/file_replace.h); a failure leaves the old one as it was.
+// (platform/files/file_replace.h); a failure leaves the old one as it was.
 //
 // Implemented in editor/palettes/chosen_palette.cpp (reading) and
 // editor/palettes/palette_writers.cpp (writing).

@@ -6,7 +6,7 @@
 #include "editor/palettes/palette_kinds.h"
 #include "editor/palettes/snes_color.h"
 #include "gfx/io/palette_file.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "gfx/display/error.h"
 #include "gfx/io/stream.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ int ReadPaletteFile(const char* path, Palette palette)
 }
 
 // The file is made whole in memory, through a stream, and replaces the old
-// one only once all of it is on disk (platform/file_replace.h): a failure
+// one only once all of it is on disk (platform/files/file_replace.h): a failure
 // leaves any file of that name as it was.
 int WritePaletteFile(const char* path, const Palette palette, int kind)
 {

@@ -38,7 +38,7 @@ static_assert(RIFF_PALETTE_FILE_SIZE == 1048);
 int ReadPaletteFile(const char* path, Palette palette);
 // Writes `palette` as a file of `kind` (PALETTE_FILE_RAW or PALETTE_FILE_RIFF;
 // any other kind makes an empty file), replacing a file of that name only
-// once the whole new one is on disk (platform/file_replace.h). 0, or -1
+// once the whole new one is on disk (platform/files/file_replace.h). 0, or -1
 // after reporting when the file could not be created ("Can not open file
 // `%s' for writing.\n"; a read-only file or folder included) or not written
 // in full ("Can not write palette file `%s'."); the old file is then as it

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 #include "platform/vga.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Replacing a user's file: the new contents arrive whole or not at all, links
 // stay links, devices and FIFOs are written where they stand.
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

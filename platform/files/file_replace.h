@@ -12,7 +12,7 @@
 //
 // Routines return 0 or an errno value; nothing here raises library errors,
 // so callers word their own messages.
-// Implemented in platform/file_replace.cpp.
+// Implemented in platform/files/file_replace.cpp.
 #pragma once
 #include <cstddef>
 #include <cstdio>
