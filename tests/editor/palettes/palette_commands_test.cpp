@@ -15,6 +15,7 @@
 #include "editor/kelp_script.h"
 #include "editor/palettes/palette_files.h"
 #include "gfx/display/error.h"
+#include "palette_dialogs.h"
 #include "palette_fixtures.h"
 
 namespace {
@@ -22,64 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using Colors = std::array<std::array<int, 3>, 256>;  // red, green, blue, 8 bits each
 
-// The file dialog at (20, 20), 200 x 150: its name field and OK, Cancel, and
-// the rows of its file list (14 pixels a row).
-constexpr Point NAME_FIELD = {100, 48};
-constexpr Point FILE_OK = {190, 157};
-constexpr Point FILE_CANCEL = {190, 136};
-Point FileRow(int row) { return {60, 60 + 14 * row + 6}; }
-constexpr Point LIST_DOWN = {157, 161};  // the list's scroll bar, its down arrow
-// The "Save as type.." dialog at (0, 30): its list's rows (four of them
-// shown, from the type at the top), the down arrow of the list's scroll bar,
-// and Ok.
-Point TypeRow(int type, int top = 1) { return {100, 51 + 14 * (type - top) + 6}; }
-constexpr Point TYPE_LIST_DOWN = {309, 105};
-constexpr Point TYPE_OK = {302, 119};
-constexpr int TYPE_ROWS = 4;
 // The palette grid's cell of an index, the palette editor's red bar and its
 // close box.
 Point PaletteCell(int index) { return {160 + 10 * (index % 16) + 5, 152 + 3 * (index / 16) + 1}; }
 constexpr Point RED_DOWN = {60, 120};
 constexpr Point COLOR_CLOSE = {146, 34};
-
-constexpr int LOAD_PAL = 2, MOD_PAL = 3, SAVE_PAL = 4;
-
-// After the click that closes a dialog: the palette loaded (a retrace), the
-// frame that ran the dialog shown with the frozen picture once more, and
-// the next one drawn anew and shown.
-const std::string SETTLE = "wait 5";
-
-// Opens the command's file dialog, types `name` into its field and clicks OK.
-std::vector<std::string> Choose(int command, const std::string& name)
-{
-    return {Click(MenuCell(command)), "wait 2", Click(NAME_FIELD), "type " + name, Click(FILE_OK),
-            SETTLE};
-}
-// The parts of a script, one after another.
-std::vector<std::string> Steps(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> script;
-    for (const std::vector<std::string>& part : parts)
-        script.insert(script.end(), part.begin(), part.end());
-    return script;
-}
-
-// Clicks `type` in the type list, scrolled down first as far as it must be
-// for the type to show.
-std::vector<std::string> PickType(int type)
-{
-    std::vector<std::string> clicks;
-    const int top = std::max(1, type - TYPE_ROWS + 1);
-    for (int scrolled = 1; scrolled < top; ++scrolled)
-        clicks.push_back(Click(TYPE_LIST_DOWN));
-    clicks.push_back(Click(TypeRow(type, top)));
-    return clicks;
-}
-// Saves under `name` as `type`: the file dialog, the type, Ok.
-std::vector<std::string> SaveAs(const std::string& name, int type)
-{
-    return Steps({Choose(SAVE_PAL, name), PickType(type), {Click(TYPE_OK), SETTLE}});
-}
 
 // The colour the display shows for an 8-bit component: the DAC keeps its
 // top six bits, the picture widens them again.
