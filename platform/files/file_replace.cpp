@@ -7,27 +7,15 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/files/file_paths.h"
+#include "platform/files/in_place_write.h"
+
 namespace {
 
 // As many links as the host's own path lookup follows before ELOOP.
 constexpr int MOST_LINKS = 40;
-// The new file's name keeps this much of the old one's, so that a name near
-// the host's limit still leaves room for the marks around it.
-constexpr std::size_t KEPT_NAME_BYTES = 200;
 
-std::string DirectoryOf(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+ReplaceOutcome Last;
 
 // Follows `path` through its symbolic links to the file they name, which may
 // not exist yet. 0 or the failure.
@@ -58,39 +46,21 @@ int FollowLinks(const char* path, std::string* target)
     return ELOOP;
 }
 
-// Creates a new, unused file beside `target` (mode 0666 less the umask, as
-// any new file). 0 or the failure.
-int CreatePartialFile(const std::string& target, std::string* partial, int* descriptor)
-{
-    static unsigned serial = 0;
-    std::string stem = DirectoryOf(target) + "/." + NameOf(target).substr(0, KEPT_NAME_BYTES) + "." +
-                       std::to_string(getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = stem + std::to_string(++serial) + ".partial";
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            *partial = name;
-            *descriptor = fd;
-            return 0;
-        }
-        if (errno != EEXIST)
-            return errno;
-    }
-    return EEXIST;
-}
-
 // Opens a device, a FIFO or another file that is written where it stands.
-int OpenInPlace(FileReplacement* replacement)
+// Without O_NONBLOCK a FIFO with no reader would hold the open for ever;
+// once open, the writes may wait for the reader as usual.
+int OpenDevice(FileReplacement* replacement)
 {
-    int fd = open(replacement->target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    int fd = open(replacement->target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    replacement->file = fdopen(fd, "wb");
-    if (!replacement->file) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(replacement->file = fdopen(fd, "wb"))) {
         int error = errno;
         close(fd);
         return error;
     }
+    replacement->way = REPLACE_DEVICE;
     return 0;
 }
 
@@ -109,30 +79,40 @@ int TakeOldModeAndOwner(int fd, const struct stat& old)
     return 0;
 }
 
-// Removes the new file beside the target, if there is one.
-void RemovePartialFile(FileReplacement* replacement)
+// Closes and removes the new file beside the target, if there is one.
+void DropPartialFile(FileReplacement* replacement)
 {
-    if (replacement->partial.empty())
-        return;
-    unlink(replacement->partial.c_str());
-    replacement->partial.clear();
+    if (replacement->file) {
+        std::fclose(replacement->file);
+        replacement->file = nullptr;
+    } else if (replacement->partial.descriptor >= 0) {
+        close(replacement->partial.descriptor);
+    }
+    replacement->partial.descriptor = -1;
+    RemovePartialFile(&replacement->partial);
 }
 
 // Opens the new file beside an existing regular file (`old`) or a missing
 // one (null).
 int OpenBeside(FileReplacement* replacement, const struct stat* old)
 {
-    int fd = -1;
-    if (int error = CreatePartialFile(replacement->target, &replacement->partial, &fd); error != 0)
+    RemoveStalePartialFiles(replacement->target);
+    if (int error = CreatePartialFile(replacement->target, &replacement->partial); error != 0)
         return error;
+    const int fd = replacement->partial.descriptor;
     int error = old ? TakeOldModeAndOwner(fd, *old) : 0;
     if (error == 0 && !(replacement->file = fdopen(fd, "wb")))
         error = errno;
-    if (error != 0) {
-        close(fd);
-        RemovePartialFile(replacement);
-    }
+    if (error != 0)
+        DropPartialFile(replacement);
     return error;
+}
+
+// Why a folder refuses a new file though the file in it may be written:
+// the folder's permissions, or a file system mounted read-only there.
+bool FolderRefusesNewFiles(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 // The failure of a stream operation that said it failed.
@@ -151,28 +131,83 @@ void SyncDirectoryOf(const std::string& path)
     close(fd);
 }
 
+int Opened(const FileReplacement& replacement, int error)
+{
+    Last = {.error = error, .way = replacement.way};
+    return error;
+}
+
+int Ended(const FileReplacement& replacement, int error, bool damaged = false)
+{
+    Last = {.error = error, .way = replacement.way, .damaged = damaged};
+    return error;
+}
+
+// Flushes the new file beside the target, links it in and renames it over
+// the target. 0 or the failure (the new file then removed).
+int FinishBeside(FileReplacement* replacement, int error)
+{
+    errno = 0;
+    if (std::fflush(replacement->file) != 0 && error == 0)
+        error = StreamError();
+    if (error == 0 && fsync(fileno(replacement->file)) != 0)
+        error = errno;
+    if (error == 0)
+        error = NamePartialFile(replacement->target, &replacement->partial);
+    errno = 0;
+    if (std::fclose(replacement->file) != 0 && error == 0)
+        error = StreamError();
+    replacement->file = nullptr;
+    replacement->partial.descriptor = -1;
+    if (error == 0 && std::rename(replacement->partial.name.c_str(), replacement->target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        RemovePartialFile(&replacement->partial);
+        return error;
+    }
+    ForgetPartialFile(&replacement->partial);
+    SyncDirectoryOf(replacement->target);
+    return 0;
+}
+
+// Flushes what went to a device or a FIFO and closes it.
+int FinishDevice(FileReplacement* replacement, int error)
+{
+    errno = 0;
+    if (std::fflush(replacement->file) != 0 && error == 0)
+        error = StreamError();
+    errno = 0;
+    if (std::fclose(replacement->file) != 0 && error == 0)
+        error = StreamError();
+    replacement->file = nullptr;
+    return error;
+}
+
 }  // namespace
 
 int BeginFileReplacement(const char* path, int flags, FileReplacement* replacement)
 {
     *replacement = FileReplacement{};
     if (!path || !*path)
-        return ENOENT;
+        return Opened(*replacement, ENOENT);
     if (int error = FollowLinks(path, &replacement->target); error != 0)
-        return error;
+        return Opened(*replacement, error);
     struct stat status;
     if (stat(replacement->target.c_str(), &status) != 0) {
         if (errno != ENOENT || (flags & REPLACE_EXISTING_ONLY))
-            return errno;
-        return OpenBeside(replacement, nullptr);
+            return Opened(*replacement, errno);
+        return Opened(*replacement, OpenBeside(replacement, nullptr));
     }
     if (S_ISDIR(status.st_mode))
-        return EISDIR;
+        return Opened(*replacement, EISDIR);
     if (!S_ISREG(status.st_mode))
-        return OpenInPlace(replacement);
+        return Opened(*replacement, OpenDevice(replacement));
     if (access(replacement->target.c_str(), W_OK) != 0)
-        return errno;
-    return OpenBeside(replacement, &status);
+        return Opened(*replacement, errno);
+    int error = OpenBeside(replacement, &status);
+    if (FolderRefusesNewFiles(error))
+        error = OpenInPlace(replacement, error);
+    return Opened(*replacement, error);
 }
 
 int WriteReplacementBytes(FileReplacement* replacement, const void* data, std::size_t size)
@@ -189,38 +224,37 @@ int WriteReplacementBytes(FileReplacement* replacement, const void* data, std::s
 
 int FinishFileReplacement(FileReplacement* replacement)
 {
-    int error = replacement->file ? replacement->error : EBADF;
-    if (replacement->file) {
-        errno = 0;
-        if (std::fflush(replacement->file) != 0 && error == 0)
-            error = StreamError();
-        if (!replacement->partial.empty() && fsync(fileno(replacement->file)) != 0 && error == 0)
-            error = errno;
-        errno = 0;
-        if (std::fclose(replacement->file) != 0 && error == 0)
-            error = StreamError();
-        replacement->file = nullptr;
-    }
-    if (!replacement->partial.empty()) {
-        if (error == 0 && std::rename(replacement->partial.c_str(), replacement->target.c_str()) != 0)
-            error = errno;
-        if (error != 0)
-            unlink(replacement->partial.c_str());
-        else
-            SyncDirectoryOf(replacement->target);
-        replacement->partial.clear();
+    if (!replacement->file)
+        return Ended(*replacement, replacement->error = EBADF);
+    int error = replacement->error;
+    bool damaged = false;
+    switch (replacement->way) {
+    case REPLACE_BESIDE:
+        error = FinishBeside(replacement, error);
+        break;
+    case REPLACE_IN_PLACE:
+        error = FinishInPlace(replacement, error, &damaged);
+        break;
+    case REPLACE_DEVICE:
+        error = FinishDevice(replacement, error);
+        break;
     }
     replacement->error = error;
-    return error;
+    return Ended(*replacement, error, damaged);
 }
 
 void AbandonFileReplacement(FileReplacement* replacement)
 {
-    if (replacement->file) {
+    bool damaged = false;
+    if (replacement->way == REPLACE_IN_PLACE && replacement->file) {
+        FinishInPlace(replacement, ECANCELED, &damaged);
+    } else if (replacement->way == REPLACE_DEVICE && replacement->file) {
         std::fclose(replacement->file);
         replacement->file = nullptr;
+    } else {
+        DropPartialFile(replacement);
     }
-    RemovePartialFile(replacement);
+    Ended(*replacement, ECANCELED, damaged);
 }
 
 int ReplaceFileContents(const char* path, int flags, const void* data, std::size_t size)
@@ -230,4 +264,9 @@ int ReplaceFileContents(const char* path, int flags, const void* data, std::size
         return error;
     WriteReplacementBytes(&replacement, data, size);
     return FinishFileReplacement(&replacement);
+}
+
+ReplaceOutcome LastReplaceOutcome()
+{
+    return Last;
 }
