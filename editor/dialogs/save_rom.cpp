@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "editor/dialogs/message_box.h"
+#include "editor/dialogs/save_failure.h"
 #include "editor/dialogs/question_box.h"
 #include "editor/editor_state.h"
 #include "editor/view/edit_history.h"
@@ -20,7 +20,7 @@ bool SaveCommand()
     // What the file will hold must be the state the history marks saved.
     RecordRomChanges();
     if (WriteRomFile() != 0) {
-        ShowError("Error", "Unable to save to rom.");
+        ShowSaveFailure("Unable to save to rom.");
         return false;
     }
     MarkRomSaved();

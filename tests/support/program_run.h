@@ -86,13 +86,14 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // limits the memory the child may map; `environment` adds variables for this
 // run only; `unprivileged` runs it as an ordinary user (BecomeUnprivileged),
 // for checks of what the system refuses one; `directory`, when not empty, is
-// its working directory. It runs in a session of its own, without the
+// its working directory; `fileSize`, when not 0, the largest file it may
+// write (past it, SIGXFSZ ends it, as a kill part-way through a write). It runs in a session of its own, without the
 // terminal the tests were started from and with standard input from
 // /dev/null, so it can never take that over: it runs as a program started
 // from a desktop does.
 inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t addressSpace = 0,
                              const Environment& environment = {}, bool unprivileged = false,
-                             const std::string& directory = "")
+                             const std::string& directory = "", rlim_t fileSize = 0)
 {
     ScratchFolder streams;
     const std::string outPath = streams / "out", errPath = streams / "err";
@@ -111,6 +112,10 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t a
         if (addressSpace) {
             rlimit limit{addressSpace, addressSpace};
             setrlimit(RLIMIT_AS, &limit);
+        }
+        if (fileSize) {
+            rlimit limit{fileSize, fileSize};
+            setrlimit(RLIMIT_FSIZE, &limit);
         }
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
