@@ -59,6 +59,10 @@ enum SavePaletteType {
     SAVE_TYPE_JASC = 6,
 };
 
+// The ending that names a file of each type for Load Pal: ".cg" for type
+// 1, ".gpl" for 5, ".pal" for the others ("" for no type).
+const char* SaveTypeEnding(int type);
+
 constexpr size_t SNES_PALETTE_FILE_SIZE = 512;
 constexpr size_t TLAYER_PALETTE_FILE_SIZE = 48;
 constexpr int TLAYER_PALETTE_ENTRIES = 16;

@@ -43,6 +43,23 @@ int WriteTLayerPalette(const char* path, const Palette palette)
     return ReplaceFileContents(path, 0, bytes, sizeof bytes) == 0 ? 0 : -1;
 }
 
+const char* SaveTypeEnding(int type)
+{
+    switch (type) {
+    case SAVE_TYPE_SNES:
+        return ".cg";
+    case SAVE_TYPE_GIMP:
+        return ".gpl";
+    case SAVE_TYPE_RAW:
+    case SAVE_TYPE_RIFF:
+    case SAVE_TYPE_TLAYER:
+    case SAVE_TYPE_JASC:
+        return ".pal";
+    default:
+        return "";
+    }
+}
+
 int WritePaletteOfType(int type, const char* path, const Palette palette, char* message, size_t messageSize)
 {
     switch (type) {

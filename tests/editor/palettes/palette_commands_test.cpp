@@ -604,8 +604,8 @@ TEST_F(PaletteCommandsTest, AGzipBombIsRefusedWithinASmallMemoryCeiling)
     EXPECT_TRUE(SamePalette(run.Shot("before"), run.Shot("after")));
 }
 
-// In a folder the user may not write, every type fails with its message and
-// writes nothing.
+// In a folder the user may not write, every type fails with its message
+// over the system's reason, and writes nothing.
 TEST_F(PaletteCommandsTest, EverySaveFailureIsShownAndWritesNothing)
 {
     const std::string locked = folder / "locked";
@@ -625,22 +625,20 @@ TEST_F(PaletteCommandsTest, EverySaveFailureIsShownAndWritesNothing)
         {6, "Can't open file for writing."},
     };
     for (const Case& c : cases) {
+        // The message as the library keeps it (79 characters at most), its
+        // line ended, and the system's reason under it.
+        const std::string said = c.message.substr(0, 79);
+        const std::string shown = said.substr(0, said.find('\n')) + "\nPermission denied";
         ScriptedRun run = Run(Steps({Choose(SAVE_PAL, "new.pal"), PickType(c.type), {Click(TYPE_OK), SETTLE},
-                                     {"shot message", Click(MessageOk(c.message))}}),
+                                     {"shot message", Click(MessageOk(shown))}}),
                               true, locked);
-        const std::string shown = c.message.substr(0, 79);
         const PngFile& message = run.Shot("message");
         // The type dialog's Ok was the last click.
         ViewModel behind;
         behind.mouseX = MenuCell(SAVE_PAL).x;
         behind.mouseY = MenuCell(SAVE_PAL).y;
-        const int w = 8 * int(shown.size()) + 5, x = std::max((320 - w) / 2, 0);
-        const std::vector<uint8_t> expected =
-            ExpectedDialogFrame(behind, rom, message, TYPE_OK.x, TYPE_OK.y, [&](DialogPainter& d) {
-                d.Window(x, 75, w, 60, "Error", false);
-                d.Label(x + 2, 95, w, shown.substr(0, shown.find('\n')));
-                d.Button(x + (w - 25) / 2, 110, 25, 20, "Ok");
-            });
+        const std::vector<uint8_t> expected = ExpectedDialogFrame(
+            behind, rom, message, TYPE_OK.x, TYPE_OK.y, [&](DialogPainter& d) { d.MessageBox("Error", shown); });
         EXPECT_TRUE(SameFrame(message, expected, "type" + std::to_string(c.type)));
         EXPECT_TRUE(fs::is_empty(locked)) << "type " << c.type;
     }
