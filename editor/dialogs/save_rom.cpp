@@ -5,12 +5,13 @@
 #include "editor/dialogs/save_failure.h"
 #include "editor/dialogs/question_box.h"
 #include "editor/editor_state.h"
+#include "editor/rom_file.h"
 #include "editor/view/edit_history.h"
 #include "platform/files/file_replace.h"
 
 int WriteRomFile()
 {
-    return ReplaceFileContents(RomPath, REPLACE_EXISTING_ONLY, RomData, static_cast<std::size_t>(RomSize));
+    return ReplaceFileContents(RomFilePath(), REPLACE_EXISTING_ONLY, RomData, static_cast<std::size_t>(RomSize));
 }
 
 bool SaveCommand()

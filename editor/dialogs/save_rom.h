@@ -4,7 +4,8 @@
 // Implemented in editor/dialogs/save_rom.cpp.
 #pragma once
 
-// Replaces the contents of RomPath with the RomSize bytes of RomData, never
+// Replaces the contents of the ROM's file (RomPath as it was opened,
+// editor/rom_file.h) with the RomSize bytes of RomData, never
 // losing the old file: the new contents go to a new file beside it, which
 // takes its place in one rename only once every byte is on disk; a symbolic
 // link is followed and stays a link; a device or a FIFO is written in place

@@ -27,6 +27,10 @@ struct FileDialogBlock {
     Desktop* desktop;
     int32_t count;       // entries of FileList shown in the list
     int32_t driveCount;  // drives in the drive list
+    bool chosen;         // OK ended it
+    // Where it started: anything but OK goes back there.
+    int startDrive;
+    char startDir[CURRENT_DIR_SIZE];
 };
 
 constexpr uint32_t DIALOG_FLAGS = WF_VISIBLE | WF_BORDER | WF_TITLE;
@@ -130,6 +134,7 @@ void Chosen(Window* dialog)
         CopyWhole(text, block->name, block->nameSize);
     if (block->path)
         ComposeChosenPath(text, block->path, block->pathSize);
+    BlockOf(dialog)->chosen = true;
     SetDesktopValue(block, 0, FILE_DIALOG_CHOSEN);
     SetDesktopValue(block, 1, dialog->id);
 }
@@ -138,6 +143,17 @@ void Cancelled(Window* dialog)
 {
     SetDesktopValue(BlockOf(dialog), 0, FILE_DIALOG_CANCELLED);
     SetDesktopValue(BlockOf(dialog), 1, dialog->id);
+}
+
+// A dialog left without OK (Cancel, or the program asked to end) leaves the
+// drive and directory where it found them: a relative path the program
+// holds (a ROM's, a picture's) still names the same file.
+void ReturnToStart(const FileDialogBlock* block)
+{
+    SetCurrentDrive(block->startDrive);
+    if (block->startDir[0] != '\0')
+        ChangeDirectory(block->startDir);
+    ReadCurrentDir();
 }
 
 int32_t AtLeastSmallest(int32_t side)
@@ -171,6 +187,9 @@ Window* CreateFileDialog(Desktop* desktop, const char* patterns, const char* tit
     block->nameSize = nameSize;
     block->drives = DriveList;
     block->desktop = desktop;
+    block->startDrive = GetCurrentDrive();
+    if (GetCurrentDirectory(block->startDir, sizeof block->startDir) != 0)
+        block->startDir[0] = '\0';
     if (AllocateFileList() != 0) {
         FreeWindow(dialog);
         return nullptr;
@@ -194,6 +213,8 @@ int32_t FileDialogHandler(Window* window, int32_t message, WindowValue value)
         return 0;
     }
     case MSG_DESTROY:
+        if (!BlockOf(window)->chosen)
+            ReturnToStart(BlockOf(window));
         FreeMemory(BlockOf(window));
         window->data[BLOCK_WORD] = 0;
         FreeFileList();
