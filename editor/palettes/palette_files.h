@@ -17,7 +17,9 @@
 //        ".zs9", an emulator's save state) the same 512 bytes at offset
 //        1560
 // A file shorter than its 512 bytes changes only the entries it covers. A
-// six-bit component c loads as c << 2, kept to eight bits.
+// six-bit component c loads as c << 2, kept to eight bits. A FIFO, a device
+// or a socket is no palette file: "Invalid palette file.", refused without
+// waiting for a writer.
 //
 // Written (Save Pal's six types):
 //   1 "SNES 15-Bit BGR Palette"  512 bytes, a colour word an entry (bit 15

@@ -31,7 +31,7 @@ enum PaletteKind {
 enum PaletteReadResult {
     PALETTE_READ_OK,         // the palette holds the file's colours
     PALETTE_READ_NOT_FOUND,  // the file cannot be opened (or is a folder): "File not found."
-    PALETTE_READ_INVALID,    // the content is not of that kind: "Invalid palette file."
+    PALETTE_READ_INVALID,    // the content is not of that kind, or it is no file: "Invalid palette file."
 };
 
 // A save state is read only as far as its colours. One that would inflate
@@ -50,8 +50,10 @@ constexpr char PALETTE_KINDS_FILTER[] =
 bool NameEndsWith(const char* path, const char* ending);
 
 // Opens `path` for binary reading; null when it cannot, and for a folder,
-// which opens here (unlike on DOS) but holds no palette.
-std::FILE* OpenPaletteFile(const char* path);
+// which opens here (unlike on DOS) but holds no palette. Never waits: a
+// FIFO, a device or a socket is refused at once, null too, and `*refused`
+// (when given) tells them from a file that cannot be opened.
+std::FILE* OpenPaletteFile(const char* path, bool* refused = nullptr);
 
 // Which of these kinds `path` names, by its ending without regard to case.
 // A name whose last three characters are "pal" is PALETTE_KIND_JASC only

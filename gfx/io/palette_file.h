@@ -32,8 +32,9 @@ static_assert(RIFF_PALETTE_FILE_SIZE == 1048);
 
 // Reads a RIFF or (any file not starting "RIFF") raw palette file into
 // `palette`: 1 when read, 0 after reporting ("Palette `%s' was not found.",
-// or "Invalid palette file." for a RIFF file of another form type, which
-// leaves the palette as it was). A raw file shorter than 768 bytes gives 255
+// or "Invalid palette file." for a RIFF file of another form type and for a
+// FIFO, a device or a socket, refused without waiting for a writer; the
+// palette is then as it was). A raw file shorter than 768 bytes gives 255
 // for every component it lacks; a short RIFF file likewise.
 int ReadPaletteFile(const char* path, Palette palette);
 // Writes `palette` as a file of `kind` (PALETTE_FILE_RAW or PALETTE_FILE_RIFF;

@@ -1,9 +1,9 @@
-// Save Pal on the built kelp, headless, where the file it is given is not a
-// plain new name: a name without an ending (given the type's, so Load Pal
-// reads it by the rule it was written by), a FIFO that no one reads, and a
-// file in a folder that takes no new file on a full disk (written in place,
-// its old bytes put back); every failure shows its message over the
-// system's reason.
+// Load Pal and Save Pal on the built kelp, headless, where the file they are
+// given is not a plain file of a plain name: FIFOs and devices (refused at
+// once, never waited on), a name without an ending (given the type's, so
+// Load Pal reads it by the rule it was written by), and a file in a folder
+// that takes no new file on a full disk (written in place, its old bytes
+// put back); every failed save shows its message over the system's reason.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 // The question box's Yes for "Overwrite?" (120 pixels wide at x = 75).
 constexpr Point OVERWRITE_YES = YES_BUTTON;
 
-class SavePaletteTest : public ::testing::Test {
+class SpecialFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -67,11 +67,42 @@ protected:
     const std::string romPath = romFolder / "rom.smc";
 };
 
+// Load Pal lists FIFOs, but one that no one writes (or a device) holds no
+// palette: each is refused with "Invalid palette file." at once, and the
+// palette stays as it was.
+TEST_F(SpecialFilesTest, LoadPalRefusesFifosAndDevicesAtOnce)
+{
+    for (const char* name : {"pipe.cg", "pipe.pal", "pipe.gpl", "pipe.mca"})
+        ASSERT_EQ(mkfifo((folder / name).c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.zs1");
+    for (const char* name : {"pipe.cg", "pipe.pal", "pipe.gpl", "pipe.mca", "zero.zs1"}) {
+        SCOPED_TRACE(name);
+        const std::string refusal = "Invalid palette file.";
+        ScriptedRun run = Run(Steps({{"wait 2", "shot before"}, Choose(LOAD_PAL, name),
+                                     {"shot message", Click(MessageOk(refusal)), SETTLE, "shot after"}}));
+        const PngFile& message = run.Shot("message");
+        ViewModel behind;
+        behind.mouseX = MenuCell(LOAD_PAL).x;
+        behind.mouseY = MenuCell(LOAD_PAL).y;
+        EXPECT_TRUE(SameFrame(message,
+                              ExpectedDialogFrame(behind, rom, message, FILE_OK.x, FILE_OK.y,
+                                                  [&](DialogPainter& d) { d.MessageBox("Error", refusal); }),
+                              name));
+        const auto& before = run.Shot("before").palette;
+        const auto& after = run.Shot("after").palette;
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            ASSERT_TRUE(before[i].red == after[i].red && before[i].green == after[i].green &&
+                        before[i].blue == after[i].blue)
+                << "entry " << i << " changed";
+    }
+}
+
 // A name without an ending gets the chosen type's, and Load Pal reads it
 // back as that type (before, a SNES palette named "x" could be saved as
 // "x.pal" by hand only, which loads by another rule). A name with an ending
 // is saved as typed, whatever the type.
-TEST_F(SavePaletteTest, ANameWithoutAnEndingGetsItsTypes)
+TEST_F(SpecialFilesTest, ANameWithoutAnEndingGetsItsTypes)
 {
     struct Case {
         const char* typed;
@@ -112,7 +143,7 @@ TEST_F(SavePaletteTest, ANameWithoutAnEndingGetsItsTypes)
 
 // The question comes for the file that will be written: after the type,
 // for the name with its ending; No keeps that file.
-TEST_F(SavePaletteTest, OverwriteIsAskedForTheFileWithItsEnding)
+TEST_F(SpecialFilesTest, OverwriteIsAskedForTheFileWithItsEnding)
 {
     const Bytes old(512, 0x11);
     WriteBytes(folder / "kept.cg", old);
@@ -130,7 +161,7 @@ TEST_F(SavePaletteTest, OverwriteIsAskedForTheFileWithItsEnding)
 
 // Saved over a FIFO that no one reads, Save Pal fails at once with its
 // message and the reason, and the FIFO stays.
-TEST_F(SavePaletteTest, AFifoThatNoOneReadsFailsAtOnce)
+TEST_F(SpecialFilesTest, AFifoThatNoOneReadsFailsAtOnce)
 {
     ASSERT_EQ(mkfifo((folder / "pipe.pal").c_str(), 0644), 0);
     ScriptedRun run = Run(Steps({Choose(SAVE_PAL, "pipe.pal"), {"wait 2", Click(OVERWRITE_YES)},
@@ -143,7 +174,7 @@ TEST_F(SavePaletteTest, AFifoThatNoOneReadsFailsAtOnce)
 // A palette the user may write in a folder that takes no new file is
 // written in place; when the disk fills part-way, its old bytes are put
 // back and the box says the write was in place.
-TEST_F(SavePaletteTest, AFailedWriteInPlaceShowsItAndKeepsTheOldFile)
+TEST_F(SpecialFilesTest, AFailedWriteInPlaceShowsItAndKeepsTheOldFile)
 {
     SmallFileSystem small(folder.Path() / "small", "size=256k,mode=0777");
     if (small.Error() != 0)
