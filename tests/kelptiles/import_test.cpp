@@ -148,7 +148,8 @@ TEST(KelptilesImport, ADryRunCountsAndWritesNothing)
     dry.push_back("--dry-run");
     ProgramRun run = job.Run("import", dry);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, job.romPath + ": 2 tiles (2 bytes) would change; nothing was written.\n");
+    EXPECT_EQ(run.out, job.pngPath + ": its palette is the one export writes: its indexes are the colours.\n" +
+                           job.romPath + ": 2 tiles (2 bytes) would change; nothing was written.\n");
     EXPECT_EQ(ReadBytes(job.romPath), job.rom);
 }
 

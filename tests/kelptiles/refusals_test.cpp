@@ -198,7 +198,7 @@ TEST(KelptilesImportWrite, AFileTheUserMayNotWriteIsLeftAsItWas)
     EXPECT_EQ(ReadBytes(rom), bytes);
     ProgramRun dry = RunTiles({"import", rom, png, "--format", "4BPP", "--dry-run"}, {}, tiles.Program(), true);
     EXPECT_EQ(dry.status, 0) << dry.err;
-    EXPECT_EQ(dry.out.rfind(rom + ": 128 tiles (", 0), 0u) << dry.out;
+    EXPECT_NE(dry.out.find("\n" + rom + ": 128 tiles ("), std::string::npos) << dry.out;
     for (const auto& entry : fs::directory_iterator(tiles / ""))
         EXPECT_NE(entry.path().extension(), ".partial") << entry.path();
 }

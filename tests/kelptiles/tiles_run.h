@@ -21,6 +21,7 @@
 #include "editor/kelp_script.h"
 #include "editor/view/view_model.h"
 #include "platform/host/png_file.h"
+#include "platform/vga_default_palette.h"
 #include "support/program_run.h"
 
 inline const std::string KELPTILES = KELP_BINARY_DIR "/kelptiles";
@@ -174,11 +175,25 @@ inline TestPicture RgbPicture(int width, int height, const Bytes& indexes,
     return picture;
 }
 
+// The palette export writes with no --palette: kelp's start-up palette (the
+// VGA's default), six bits a component widened as (c << 2) | (c >> 4).
+inline std::vector<png_color> StartUpPngPalette()
+{
+    std::vector<png_color> palette;
+    for (const DacColor& c : VGA_DEFAULT_PALETTE)
+        palette.push_back({uint8_t(c.red << 2 | c.red >> 4), uint8_t(c.green << 2 | c.green >> 4),
+                           uint8_t(c.blue << 2 | c.blue >> 4)});
+    return palette;
+}
+
+// An indexed picture of `indexes` in the palette export writes with no
+// --palette, as a paint program that keeps the palette saves it.
 inline TestPicture IndexedTestPicture(int width, int height, const Bytes& indexes)
 {
     TestPicture picture;
     picture.width = width;
     picture.height = height;
     picture.samples = indexes;
+    picture.palette = StartUpPngPalette();
     return picture;
 }

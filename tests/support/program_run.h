@@ -68,13 +68,19 @@ struct ProgramRun {
     int status = -1;  // exit status, or -1 when it did not exit normally
     std::string out;
     std::string err;
+    long peakResidentKiB = 0;  // the most memory it held at once (RunProgram)
 };
 
-// The exit status of `child` once it ends, or -1 when it did not exit.
-inline int WaitForStatus(pid_t child)
+// The exit status of `child` once it ends, or -1 when it did not exit;
+// `peakResidentKiB`, when given, gets the most memory it held at once.
+inline int WaitForStatus(pid_t child, long* peakResidentKiB = nullptr)
 {
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+    rusage usage {};
+    const bool ended = child > 0 && wait4(child, &status, 0, &usage) == child;
+    if (ended && peakResidentKiB)
+        *peakResidentKiB = usage.ru_maxrss;
+    if (ended && WIFEXITED(status))
         return WEXITSTATUS(status);
     return -1;
 }
@@ -125,7 +131,7 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t a
         _exit(127);
     }
     ProgramRun run;
-    run.status = WaitForStatus(child);
+    run.status = WaitForStatus(child, &run.peakResidentKiB);
     run.out = ReadText(outPath);
     run.err = ReadText(errPath);
     return run;
