@@ -10,6 +10,8 @@
 // 15-bit word as ".cg" does (red = (w & 0x1F) << 3, green = ((w >> 5) &
 // 0x1F) << 3, blue = ((w >> 10) & 0x1F) << 3, bit 15 ignored), an 8-bit
 // component of a text palette kept as it is; the reserved byte becomes 0.
+// The text palettes are written as the display shows the colours: six bits
+// a component, widened by repeating their top bits.
 //
 // Implemented in editor/palettes/palette_kinds.cpp (naming and dispatch),
 // snes9x_snapshot.cpp, mednafen_state.cpp (through state_input.h),
@@ -73,7 +75,9 @@ PaletteReadResult ReadOpenPalette(PaletteKind kind, std::FILE* file, Palette pal
 // Write all 256 entries as a GIMP palette ("GIMP Palette", its name the
 // file's, 16 columns, one "R G B\tIndex N" line an entry) or a JASC palette
 // ("JASC-PAL", "0100", "256", one "R G B" line an entry, CR LF line ends),
-// replacing the file at `path` only once all of it is written. 0, or -1 when
+// each component as the display shows it (WrittenComponent,
+// editor/palettes/palette_text.h), replacing the file at `path` only once
+// all of it is written. 0, or -1 when
 // the file could not be written: "Can't open file for writing."; the old
 // file, if any, is then as it was.
 int WriteGimpPalette(const char* path, const Palette palette);

@@ -303,8 +303,9 @@ TEST_F(PaletteCommandsTest, TypeFourWrites48BytesOfSixBits)
 }
 
 // JASC and GIMP palettes of 256 colours written here load exactly: saved as
-// types 5 and 6 they give back the very colours (the JASC file byte for
-// byte), and the saved files load as the palette again.
+// types 5 and 6 they give back the colours as the display shows them (six
+// bits a component, widened by repeating their top bits, as kelp's pictures'
+// palettes are), and the saved files load as the palette shown again.
 TEST_F(PaletteCommandsTest, JascAndGimpPalettesLoadExactlyAndSaveAsTypesFiveAndSix)
 {
     const std::vector<PaletteEntry> jasc = Spread();
@@ -317,14 +318,22 @@ TEST_F(PaletteCommandsTest, JascAndGimpPalettesLoadExactlyAndSaveAsTypesFiveAndS
     EXPECT_TRUE(ShowsColors(run.Shot("jasc"), FromEntries(jasc)));
     EXPECT_TRUE(ShowsColors(run.Shot("gimp"), FromEntries(gimp)));
 
-    // Every component as it was, all eight bits of it.
-    EXPECT_EQ(ReadText(folder / "out.pal"), Jasc(gimp));
+    // Every component as the display shows it.
+    const auto shownEntries = [](std::vector<PaletteEntry> entries) {
+        for (PaletteEntry& entry : entries)
+            for (uint8_t* component : {&entry.red, &entry.green, &entry.blue})
+                *component = uint8_t(Shown(*component));
+        return entries;
+    };
+    EXPECT_EQ(ReadText(folder / "out.pal"), Jasc(shownEntries(gimp)));
     Palette saved{};
     char message[ERROR_TEXT_SIZE] = "";
     ASSERT_EQ(ReadChosenPalette((folder / "out.gpl").c_str(), saved, message, sizeof message), CHOSEN_PALETTE_READ)
         << message;
+    const std::vector<PaletteEntry> jascShown = shownEntries(jasc);
     for (size_t i = 0; i < 256; ++i)
-        ASSERT_TRUE(saved[i].red == jasc[i].red && saved[i].green == jasc[i].green && saved[i].blue == jasc[i].blue)
+        ASSERT_TRUE(saved[i].red == jascShown[i].red && saved[i].green == jascShown[i].green &&
+                    saved[i].blue == jascShown[i].blue)
             << "entry " << i;
 
     run = Run(Steps({Choose(LOAD_PAL, "out.gpl"), {"shot gpl"}, Choose(LOAD_PAL, "out.pal"), {"shot pal"}}));
