@@ -144,13 +144,15 @@ bool LacksUnnamedFiles(int error)
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
 }
 
-int CreateNamed(const std::string& target, PartialFile* partial)
+// Gives the partial file the first unused name beside `target` that
+// `make(name)` takes (true; false with errno EEXIST tries the next), and
+// puts the name among those the signals remove. 0 or the failure.
+template <typename Make>
+int TakeUnusedName(const std::string& target, PartialFile* partial, Make make)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = NextPartialName(target);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            partial->descriptor = fd;
+        if (make(name)) {
             partial->name = std::move(name);
             Guard(partial);
             return 0;
@@ -159,6 +161,14 @@ int CreateNamed(const std::string& target, PartialFile* partial)
             return errno;
     }
     return EEXIST;
+}
+
+int CreateNamed(const std::string& target, PartialFile* partial)
+{
+    return TakeUnusedName(target, partial, [&](const std::string& name) {
+        partial->descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return partial->descriptor >= 0;
+    });
 }
 
 // Reads a run of decimal digits from `text` at `*at`; false when there is none.
@@ -214,18 +224,11 @@ int NamePartialFile(const std::string& target, PartialFile* partial)
     if (!partial->unnamed)
         return 0;
     const std::string self = "/proc/self/fd/" + std::to_string(partial->descriptor);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = NextPartialName(target);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            partial->unnamed = false;
-            partial->name = std::move(name);
-            Guard(partial);
-            return 0;
-        }
-        if (errno != EEXIST)
-            return errno;
-    }
-    return EEXIST;
+    const int error = TakeUnusedName(target, partial, [&](const std::string& name) {
+        return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
+    partial->unnamed = error != 0;
+    return error;
 }
 
 void ForgetPartialFile(PartialFile* partial)

@@ -17,22 +17,6 @@ namespace {
 
 using Color = std::array<uint8_t, 3>;
 
-struct Job {
-    ScratchFolder folder;
-    Bytes rom;
-    std::string romPath = folder / "rom.smc";
-    std::string pngPath = folder / "tiles.png";
-
-    explicit Job(Bytes bytes) : rom(std::move(bytes)) { WriteBytes(romPath, rom); }
-
-    ProgramRun Run(const char* command, const std::vector<std::string>& options) const
-    {
-        std::vector<std::string> arguments{command, romPath, pngPath};
-        arguments.insert(arguments.end(), options.begin(), options.end());
-        return RunTiles(arguments);
-    }
-};
-
 // A 4BPP sheet of 8 tiles, 4 a row, with the ROM's own pixels but those of
 // the rectangle (5, 2)-(11, 6) (in tiles 0 and 1) in colour 9.
 constexpr int WIDTH = 32, HEIGHT = 16;
@@ -60,11 +44,9 @@ const std::vector<std::string> OPTIONS = {"--format", "4BPP", "--tiles", "8", "-
 
 TEST(KelptilesImportColors, AResortedPaletteIsReadByItsColours)
 {
-    Job job(RandomRom(0x400, 151));
+    TilesJob job(RandomRom(0x400, 151));
     ASSERT_EQ(job.Run("export", OPTIONS).status, 0);
-    PngFile exported;
-    ASSERT_TRUE(ReadPngFile(job.pngPath.c_str(), &exported));
-    const Bytes painted = Painted(exported.bytes);
+    const Bytes painted = Painted(job.Picture().bytes);
     ASSERT_TRUE(WriteTestPng(job.pngPath, Resorted(painted)));
 
     std::vector<std::string> dry = OPTIONS;
@@ -94,11 +76,9 @@ TEST(KelptilesImportColors, AResortedPaletteIsReadByItsColours)
 // no matter.
 TEST(KelptilesImportColors, AColourOfItsPaletteThatKelpsDoesNotHoldIsRefusedWhereUsed)
 {
-    Job job(RandomRom(0x400, 157));
+    TilesJob job(RandomRom(0x400, 157));
     ASSERT_EQ(job.Run("export", OPTIONS).status, 0);
-    PngFile exported;
-    ASSERT_TRUE(ReadPngFile(job.pngPath.c_str(), &exported));
-    const Bytes painted = Painted(exported.bytes);
+    const Bytes painted = Painted(job.Picture().bytes);
     TestPicture picture = Resorted(painted);
     picture.palette[0] = {0x12, 0x34, 0x57};  // entry 255 before: unused
     ASSERT_TRUE(WriteTestPng(job.pngPath, picture));
@@ -138,7 +118,7 @@ Color Widen(const Color& shown, int widening)
 // palette kelp saved) imports as the entries' indexes.
 TEST(KelptilesImportColors, EveryCommonWideningOfAnEntryIsItsColour)
 {
-    Job job(RandomRom(0x800, 163));
+    TilesJob job(RandomRom(0x800, 163));
     Bytes words;
     for (int i = 0; i < 256; ++i) {
         const int w = i % 32 | (i / 8 * 3 % 32) << 5 | (i * 7 % 32) << 10;
@@ -149,9 +129,7 @@ TEST(KelptilesImportColors, EveryCommonWideningOfAnEntryIsItsColour)
     WriteBytes(cg, words);
     const std::vector<std::string> options = {"--format", "MODE7", "--tiles", "8", "--columns", "8", "--palette", cg};
     ASSERT_EQ(job.Run("export", options).status, 0);
-    PngFile exported;
-    ASSERT_TRUE(ReadPngFile(job.pngPath.c_str(), &exported));
-    const std::vector<std::array<uint8_t, 3>> shown = PngColors(exported);
+    const std::vector<std::array<uint8_t, 3>> shown = PngColors(job.Picture());
     // The entries whose four widenings no other entry's give, so that each
     // names its own entry alone.
     std::map<Color, std::set<int>> givers;

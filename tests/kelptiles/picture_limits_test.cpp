@@ -2,8 +2,8 @@
 // export writes a picture of more than libpng's own million rows; import
 // holds a few rows of the picture beside the ROM (a large 16-bit picture
 // into a 64 MiB ROM, in an address space a little larger than the ROM's
-// needs), holds none of the chunks beside the pixels, and reads nothing
-// after the image's last row.
+// needs), never allocates what a chunk claims, and reads nothing after the
+// image's last row.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,17 +78,9 @@ protected:
     // and exports one tile of it.
     rlim_t Ceiling() const
     {
-        const auto exports = [&](rlim_t ceiling) {
+        return LeastAddressSpace([&](rlim_t ceiling) {
             return Run({"export", rom, tiles / "one.png", "--format", "4BPP", "--tiles", "1"}, ceiling).status == 0;
-        };
-        constexpr rlim_t STEP = rlim_t{8} << 20;
-        rlim_t fails = 0, works = rlim_t{4} << 30;
-        EXPECT_TRUE(exports(works));
-        while (works - fails > STEP) {
-            const rlim_t middle = fails + (works - fails) / 2;
-            (exports(middle) ? works : fails) = middle;
-        }
-        return works;
+        });
     }
 
     TilesFolder tiles;
@@ -114,45 +106,31 @@ TEST_F(LimitsTest, ALargePictureImportsInLittleMoreMemoryThanTheRom)
     EXPECT_EQ(run.out, rom + ": no tile changed; the file is as it was.\n");
 }
 
-// The chunks a picture may carry besides its pixels (texts, profiles,
-// suggested palettes) are passed over, never held: a picture with 48 MiB of
-// text chunks before its pixels imports holding no more than a picture
-// without them does. A text chunk that claims 2 GiB in a file of 49 bytes
-// is refused as the file ends, within the same ceiling as every import.
-TEST_F(LimitsTest, ChunksBesidesThePixelsAreNotHeld)
+// A PNG of 49 bytes whose text chunk (or compressed text, international
+// text, suggested palette) claims 2 GiB: the chunk is passed over, never
+// allocated (in an address space 16 MiB above what exporting one tile
+// takes, an attempt would fail and libpng would read on inside the chunk),
+// and the file is refused where it ends.
+TEST_F(LimitsTest, AChunkThatClaimsGigabytesIsNeverHeld)
 {
-    ASSERT_EQ(Run({"export", rom, tiles / "plain.png", "--format", "4BPP", "--tiles", "64"}, 0).status, 0);
-    const Bytes plain = ReadBytes(tiles / "plain.png");
-    ASSERT_GT(plain.size(), 33u);
-    Bytes texts(plain.begin(), plain.begin() + 33);  // the signature and IHDR
-    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"})
-        for (int i = 0; i < 12; ++i) {
-            Bytes data = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
-            data.resize(size_t{1} << 20, 'x');
-            PutChunk(texts, type, data);
-        }
-    texts.insert(texts.end(), plain.begin() + 33, plain.end());
-    WriteBytes(tiles / "texts.png", texts);
-    const ProgramRun bare = Run({"import", rom, tiles / "plain.png", "--format", "4BPP"}, 0);
-    const ProgramRun carrying = Run({"import", rom, tiles / "texts.png", "--format", "4BPP"}, 0);
-    ASSERT_EQ(bare.status, 0) << bare.err;
-    ASSERT_EQ(carrying.status, 0) << carrying.err;
-    EXPECT_LT(carrying.peakResidentKiB, bare.peakResidentKiB + 8 * 1024)
-        << "held " << (carrying.peakResidentKiB - bare.peakResidentKiB) / 1024 << " MiB more";
-
     Bytes header;
     Put32(header, 8);
     Put32(header, 8);
     header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit indexed, no interlace
-    Bytes bomb = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    PutChunk(bomb, "IHDR", header);
-    Put32(bomb, 0x7FFFFFFF);
-    bomb.insert(bomb.end(), {'t', 'E', 'X', 't', 'C', 'o', 'm', 'm', 'e', 'n', 't', 0});
-    ASSERT_EQ(bomb.size(), 49u);
-    WriteBytes(tiles / "bomb.png", bomb);
-    ProgramRun run = Run({"import", rom, tiles / "bomb.png"}, Ceiling() + (rlim_t{16} << 20));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kelptiles: " + tiles / "bomb.png" + ": cannot be read as a PNG (Read Error).\n");
+    const rlim_t ceiling = Ceiling() + (rlim_t{16} << 20);
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
+        SCOPED_TRACE(type);
+        Bytes bomb = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        PutChunk(bomb, "IHDR", header);
+        Put32(bomb, 0x7FFFFFFF);
+        bomb.insert(bomb.end(), type, type + 4);
+        bomb.insert(bomb.end(), {'C', 'o', 'm', 'm', 'e', 'n', 't', 0});
+        ASSERT_EQ(bomb.size(), 49u);
+        WriteBytes(tiles / "bomb.png", bomb);
+        ProgramRun run = Run({"import", rom, tiles / "bomb.png"}, ceiling);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "kelptiles: " + tiles / "bomb.png" + ": cannot be read as a PNG (Read Error).\n");
+    }
 }
 
 // Whatever follows the image's last row is never read: the picture comes

@@ -86,6 +86,31 @@ inline ProgramRun RunTilesOnTerminal(const std::vector<std::string>& arguments)
     return RunProgramOnTerminal(all);
 }
 
+// A ROM in a scratch folder and the picture beside it, with kelptiles run
+// on the two.
+struct TilesJob {
+    ScratchFolder folder;
+    Bytes rom;
+    std::string romPath = folder / "rom.smc";
+    std::string pngPath = folder / "tiles.png";
+
+    explicit TilesJob(Bytes bytes) : rom(std::move(bytes)) { WriteBytes(romPath, rom); }
+
+    // kelptiles `command` ROM PNG `options`.
+    ProgramRun Run(const char* command, const std::vector<std::string>& options) const
+    {
+        std::vector<std::string> arguments{command, romPath, pngPath};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return RunTiles(arguments);
+    }
+    PngFile Picture() const
+    {
+        PngFile picture;
+        EXPECT_TRUE(ReadPngFile(pngPath.c_str(), &picture)) << pngPath;
+        return picture;
+    }
+};
+
 // The sheet export makes of `tiles` tiles from `offset`, `columns` a row,
 // each decoded by `pixel` (an independent reading of the format): colour
 // indexes, rows of columns x 8 pixels, the last row filled with 0.

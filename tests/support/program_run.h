@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -135,6 +136,21 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t a
     run.out = ReadText(outPath);
     run.err = ReadText(errPath);
     return run;
+}
+
+// The least address space, to `step`, in which `works(ceiling)` holds,
+// searched below `most` (where it must hold): for tests of how much memory
+// a program takes.
+inline rlim_t LeastAddressSpace(const std::function<bool(rlim_t)>& works, rlim_t most = rlim_t{4} << 30,
+                                rlim_t step = rlim_t{8} << 20)
+{
+    EXPECT_TRUE(works(most)) << "it does not work within " << (most >> 20) << " MiB";
+    rlim_t fails = 0;
+    while (most - fails > step) {
+        const rlim_t middle = fails + (most - fails) / 2;
+        (works(middle) ? most : fails) = middle;
+    }
+    return most;
 }
 
 struct TerminalOptions {

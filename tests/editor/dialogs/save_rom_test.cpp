@@ -247,13 +247,24 @@ constexpr fs::perms READ_WRITE =
 constexpr fs::perms FOLDER_READ_ONLY =
     READ_ONLY | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
+// The ROM's file, game.smc with `mode`, in FolderFor's folder, which then
+// gets `folderMode` (the caller opens it again afterwards).
+std::string RomFileIn(const ScratchFolder& scratch, const std::vector<uint8_t>& rom, fs::perms mode,
+                      fs::perms folderMode)
+{
+    const std::string folder = FolderFor(scratch, fs::perms::all);
+    const std::string path = folder + "/game.smc";
+    WriteBytes(path, rom);
+    fs::permissions(path, mode);
+    fs::permissions(folder, folderMode);
+    return path;
+}
+
 TEST(SaveRomTest, AReadOnlyFileIsNotSavedOver)
 {
     const std::vector<uint8_t> rom = RandomRom(0x10000, 93);
     ScratchFolder scratch;
-    const std::string path = FolderFor(scratch, fs::perms::all) + "/game.smc";
-    WriteBytes(path, rom);
-    fs::permissions(path, READ_ONLY);
+    const std::string path = RomFileIn(scratch, rom, READ_ONLY, fs::perms::all);
     ExpectRefusedSave(rom, path, rom, "Permission denied", AsOrdinaryUser());
 }
 
@@ -261,13 +272,9 @@ TEST(SaveRomTest, AReadOnlyFileInAReadOnlyFolderIsNotSavedOver)
 {
     const std::vector<uint8_t> rom = RandomRom(0x10000, 95);
     ScratchFolder scratch;
-    const std::string folder = FolderFor(scratch, fs::perms::all);
-    const std::string path = folder + "/game.smc";
-    WriteBytes(path, rom);
-    fs::permissions(path, READ_ONLY);
-    fs::permissions(folder, FOLDER_READ_ONLY);
+    const std::string path = RomFileIn(scratch, rom, READ_ONLY, FOLDER_READ_ONLY);
     ExpectRefusedSave(rom, path, rom, "Permission denied", AsOrdinaryUser());
-    fs::permissions(folder, fs::perms::all);
+    fs::permissions(fs::path(path).parent_path(), fs::perms::all);
 }
 
 // A file the user may write in a folder that takes no new file is saved in
@@ -277,11 +284,8 @@ TEST(SaveRomTest, AWritableFileInAReadOnlyFolderIsSavedInPlace)
 {
     const std::vector<uint8_t> rom = RandomRom(0x10000, 96);
     ScratchFolder scratch;
-    const std::string folder = FolderFor(scratch, fs::perms::all);
-    const std::string path = folder + "/game.smc";
-    WriteBytes(path, rom);
-    fs::permissions(path, READ_WRITE);
-    fs::permissions(folder, FOLDER_READ_ONLY);
+    const std::string path = RomFileIn(scratch, rom, READ_WRITE, FOLDER_READ_ONLY);
+    const std::string folder = fs::path(path).parent_path().string();
     const ino_t inode = InodeOf(path);
     ScriptedRun run = RunScriptOn(path, SaveAnswered(YES_BUTTON), AsOrdinaryUser());
     fs::permissions(folder, fs::perms::all);

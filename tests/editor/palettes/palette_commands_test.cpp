@@ -493,24 +493,6 @@ TEST_F(PaletteCommandsTest, OverwriteIsAskedFirstAndNoKeepsTheFile)
     EXPECT_EQ(ReadBytes(folder / "old.pal").size(), 512u);
 }
 
-// The message box of a failure, over the view as it was when the command
-// was chosen, the pointer where OK was clicked.
-std::vector<uint8_t> ExpectedMessage(const std::vector<uint8_t>& rom, const PngFile& shot, int command,
-                                     const std::string& message)
-{
-    ViewModel behind;
-    behind.mouseX = MenuCell(command).x;
-    behind.mouseY = MenuCell(command).y;
-    return ExpectedDialogFrame(behind, rom, shot, FILE_OK.x, FILE_OK.y, [&](DialogPainter& d) {
-        // The box is as wide as the whole message; a line feed ends its text.
-        const int w = 8 * int(message.size()) + 5, x = std::max((320 - w) / 2, 0);
-        const std::string shown = message.substr(0, message.find('\n'));
-        d.Window(x, 75, w, 60, "Error", false);
-        d.Label(x + 2, 95, w, shown);
-        d.Button(x + (w - 25) / 2, 110, 25, 20, "Ok");
-    });
-}
-
 TEST_F(PaletteCommandsTest, EveryLoadFailureIsShownAndKeepsThePalette)
 {
     Bytes wave(1048, 0);
@@ -593,13 +575,7 @@ TEST_F(PaletteCommandsTest, AGzipBombIsRefusedWithinASmallMemoryCeiling)
     };
     // The least ceiling, to 8 MiB, in which kelp starts and loads the
     // genuine snapshot.
-    constexpr rlim_t STEP = rlim_t{8} << 20;
-    rlim_t fails = 0, loads = rlim_t{4} << 30;
-    ASSERT_TRUE(loadsWithin(loads));
-    while (loads - fails > STEP) {
-        const rlim_t middle = fails + (loads - fails) / 2;
-        (loadsWithin(middle) ? loads : fails) = middle;
-    }
+    const rlim_t loads = LeastAddressSpace(loadsWithin);
 
     ScriptOptions options;
     options.addressSpace = loads + (rlim_t{16} << 20);

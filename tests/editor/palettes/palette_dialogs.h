@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/dialogs/dialog_model.h"
 #include "editor/view/view_script.h"
 
 // The file dialog at (20, 20), 200 x 150: its name field and OK, Cancel, and
@@ -60,4 +61,17 @@ inline std::vector<std::string> PickType(int type)
 inline std::vector<std::string> SaveAs(const std::string& name, int type)
 {
     return Steps({Choose(SAVE_PAL, name), PickType(type), {Click(TYPE_OK), SETTLE}});
+}
+
+// The message box of a failure, over the view as it was when the command
+// was chosen, the pointer where the dialog's last click was (its OK, or the
+// type dialog's Ok).
+inline std::vector<uint8_t> ExpectedMessage(const std::vector<uint8_t>& rom, const PngFile& shot, int command,
+                                            const std::string& message, Point clicked = FILE_OK)
+{
+    ViewModel behind;
+    behind.mouseX = MenuCell(command).x;
+    behind.mouseY = MenuCell(command).y;
+    return ExpectedDialogFrame(behind, rom, shot, clicked.x, clicked.y,
+                               [&](DialogPainter& d) { d.MessageBox("Error", message); });
 }

@@ -53,12 +53,7 @@ protected:
     ::testing::AssertionResult ShowsMessage(const ScriptedRun& run, const std::string& shot, const std::string& message)
     {
         const PngFile& picture = run.Shot(shot);
-        ViewModel behind;
-        behind.mouseX = MenuCell(SAVE_PAL).x;
-        behind.mouseY = MenuCell(SAVE_PAL).y;
-        return SameFrame(picture, ExpectedDialogFrame(behind, rom, picture, TYPE_OK.x, TYPE_OK.y,
-                                                      [&](DialogPainter& d) { d.MessageBox("Error", message); }),
-                         shot);
+        return SameFrame(picture, ExpectedMessage(rom, picture, SAVE_PAL, message, TYPE_OK), shot);
     }
 
     ScratchFolder folder;
@@ -81,13 +76,7 @@ TEST_F(SpecialFilesTest, LoadPalRefusesFifosAndDevicesAtOnce)
         ScriptedRun run = Run(Steps({{"wait 2", "shot before"}, Choose(LOAD_PAL, name),
                                      {"shot message", Click(MessageOk(refusal)), SETTLE, "shot after"}}));
         const PngFile& message = run.Shot("message");
-        ViewModel behind;
-        behind.mouseX = MenuCell(LOAD_PAL).x;
-        behind.mouseY = MenuCell(LOAD_PAL).y;
-        EXPECT_TRUE(SameFrame(message,
-                              ExpectedDialogFrame(behind, rom, message, FILE_OK.x, FILE_OK.y,
-                                                  [&](DialogPainter& d) { d.MessageBox("Error", refusal); }),
-                              name));
+        EXPECT_TRUE(SameFrame(message, ExpectedMessage(rom, message, LOAD_PAL, refusal), name));
         const auto& before = run.Shot("before").palette;
         const auto& after = run.Shot("after").palette;
         ASSERT_EQ(before.size(), after.size());
