@@ -298,34 +298,32 @@ TEST(SaveRomTest, AWritableFileInAReadOnlyFolderIsSavedInPlace)
     EXPECT_TRUE(SameFrame(answered, ExpectedFrame(EditedView(rom, YES_BUTTON), edited, answered), "answered"));
 }
 
-// The file deleted while kelp holds the ROM: no file is made in its place.
-TEST(SaveRomTest, ADeletedFileIsNotMadeAgain)
+// The file taken away while kelp holds the ROM: deleted, no file is made in
+// its place; replaced by a FIFO that no one reads, the save fails at once
+// instead of waiting for a reader, and the FIFO stays.
+TEST(SaveRomTest, AFileGoneSinceItWasReadIsNotMadeAgain)
 {
-    const std::vector<uint8_t> rom = RandomRom(0x10000, 97);
-    ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, rom);
-    ScriptOptions options;
-    options.onceRomIsRead = [&] { fs::remove(path); };
-    ExpectRefusedSave(rom, path, {}, "No such file or directory", options);
-}
-
-// The file replaced by a FIFO while kelp holds the ROM: with no one reading
-// it the save fails at once instead of waiting for a reader, and the FIFO
-// stays.
-TEST(SaveRomTest, AFifoThatNoOneReadsIsRefusedAtOnce)
-{
-    const std::vector<uint8_t> rom = RandomRom(0x10000, 98);
-    ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, rom);
-    ScriptOptions options;
-    options.onceRomIsRead = [&] {
-        fs::remove(path);
-        mkfifo(path.c_str(), 0644);
+    struct Case {
+        const char* name;
+        bool fifo;
+        const char* reason;
     };
-    ExpectRefusedSave(rom, path, {}, "No such device or address", options);
-    EXPECT_TRUE(fs::is_fifo(path));
+    for (const Case& c : {Case{"deleted", false, "No such file or directory"},
+                          Case{"a FIFO", true, "No such device or address"}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> rom = RandomRom(0x10000, 97);
+        ScratchFolder folder;
+        const std::string path = folder / "game.smc";
+        WriteBytes(path, rom);
+        ScriptOptions options;
+        options.onceRomIsRead = [&] {
+            fs::remove(path);
+            if (c.fifo)
+                mkfifo(path.c_str(), 0644);
+        };
+        ExpectRefusedSave(rom, path, {}, c.reason, options);
+        EXPECT_EQ(fs::is_fifo(fs::symlink_status(path)), c.fifo);
+    }
 }
 
 // A save that ends kelp part-way (here the limit on the size of the files it
