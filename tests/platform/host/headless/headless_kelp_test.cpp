@@ -187,9 +187,14 @@ TEST(HeadlessKelpTest, ScriptsAreHeldToTheirBounds)
         EXPECT_EQ(run.status, c.status) << c.name;
         EXPECT_EQ(run.err, c.err) << c.name;
     }
-    // A file without an end, in an address space a gigabyte larger than the
-    // ROM needs.
-    KelpRun zeros = RunKelp({rom}, rlim_t{4} << 30, {{"KELP_VIDEO", "headless"}, {"KELP_INPUT", "/dev/zero"}});
+    // A file without an end, in an address space of 4 GiB (where the
+    // address sanitizer, which reserves far more, allows one).
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr rlim_t CEILING = 0;
+#else
+    constexpr rlim_t CEILING = rlim_t{4} << 30;
+#endif
+    KelpRun zeros = RunKelp({rom}, CEILING, {{"KELP_VIDEO", "headless"}, {"KELP_INPUT", "/dev/zero"}});
     std::string echoed;
     for (int i = 0; i < 200; ++i)
         echoed += "\\x00";
