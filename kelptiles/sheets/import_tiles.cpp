@@ -237,7 +237,9 @@ int CountChanges(const TileSheet& sheet, Changes* changes)
         const size_t got = std::fread(block, 1, std::min(sizeof block, size_t(RomSize) - at), file);
         if (got == 0)
             break;
-        for (size_t i = 0; i < got; ++i) {
+        // Most of the ROM is as it was: whole blocks are compared first.
+        const bool differs = std::memcmp(block, RomData + at, got) != 0;
+        for (size_t i = 0; differs && i < got; ++i) {
             if (block[i] == RomData[at + i])
                 continue;
             ++changes->bytes;
