@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "editor/dialogs/message_box.h"
+#include "editor/dialogs/save_failure.h"
 #include "editor/dialogs/save_rom.h"
 #include "editor/editing/edit_history.h"
 #include "editor/editing/tile_pick.h"
@@ -119,7 +120,7 @@ bool SavePackedRom()
     SwapEditHistories();
     ShowPackedBlock();
     if (!written) {
-        ShowError("Error", "Unable to save to rom.");
+        ShowSaveFailure("Unable to save to rom.");
         return false;
     }
     // The file holds the block as it is now.
