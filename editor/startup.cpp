@@ -157,6 +157,9 @@ int EditorMain(int argc, char** argv)
 
 void Cleanup()
 {
+    // First: while extensions are loaded the ROM and the scratch buffer lie
+    // in the memory kelp shares with them, and this gives their blocks back.
+    FreeExtensions();
     if (RomData) {
         FreeMemory(RomData);
         RomData = nullptr;
@@ -169,6 +172,5 @@ void Cleanup()
         DestroyDesktop(MainDesktop);
         MainDesktop = nullptr;
     }
-    FreeExtensions();
     StopEditHistory();
 }

@@ -24,23 +24,28 @@ constexpr int EXTENSION_POSITIONS = 5;
 // freed by FreeExtensions.
 extern uint8_t* ExtensionImages[EXTENSION_POSITIONS];
 // The colour index the drawing services draw in; only setColor changes it.
+// Each call takes it to the extension's host and back.
 extern int32_t ExtensionColor;
+// The guest host program: kelp-guest in ProgramDir unless a program sets
+// another (the tests, whose ProgramDir is a folder of their own).
+extern std::string GuestHostProgram;
 
 // Called once by the start-up, after the graphics mode and the mouse and
 // before the editor reads the display palette. Reports nothing: a missing
 // list, a missing or damaged file only leave their slots as they were.
 void LoadExtensions();
 // Loads the extension file at `path` into FormatTable slot `slot` (0-9),
-// calls its init and returns its image block, or null when nothing was
-// loaded (a file that is missing, has a wrong magic, breaks the file's
-// invariants or faults in init; then nothing of it stays in memory). A slot
-// that holds a loaded extension is not loaded again.
+// starts its host, calls its init (unless it is null: no set-up) and
+// returns kelp's bytes of its image, or null when nothing was loaded (a
+// file that is missing, has a wrong magic, breaks the file's invariants or
+// faults in init, a host that could not start; then nothing of it stays in
+// memory). A slot that holds a loaded extension is not loaded again.
 uint8_t* LoadExtension(const char* path, int slot);
-// Called by Cleanup, after the ROM, the scratch buffer and the desktop:
-// frees the images (those of ExtensionImages and any other LoadExtension
-// gave) and the guest. The format table is not cleared and no
-// extension function is called; the extensions' handlers do nothing from
-// now on.
+// Called by Cleanup, before the ROM and the scratch buffer are freed (it
+// gives them back their own blocks): ends every extension's host and frees
+// its memory (the images of ExtensionImages and any other LoadExtension
+// gave). The format table is not cleared and no extension function is
+// called; the extensions' handlers do nothing from now on.
 void FreeExtensions();
 
 // A fault of an extension, kept until the view shows it in a message box;

@@ -31,7 +31,7 @@ protected:
         std::vector<uint8_t> guest(SCRATCH_BUFFER_SIZE);
         FormatTable[7].draw();
         guest = ScreenPixels();
-        std::fill(ScreenPixels().begin(), ScreenPixels().end(), 0);
+        ClearScreenPixels();
         CurrentFormat = 3;
         FormatTable[3].draw();
         EXPECT_EQ(guest, ScreenPixels());
@@ -42,7 +42,7 @@ TEST_F(ExtensionFaultsTest, EachFaultEndsTheExtensionAndNothingElse)
 {
     struct Case {
         FaultCase fault;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {NULL_WRITE, "faults.ext: access outside its memory."},
@@ -52,9 +52,9 @@ TEST_F(ExtensionFaultsTest, EachFaultEndsTheExtensionAndNothingElse)
         {DIVIDE_BY_ZERO, "faults.ext: processor exception."},
         {HALT, "faults.ext: stopped without returning."},
         {ENDLESS_LOOP, "faults.ext: ran longer than 2 seconds."},
-        // The emulator aborts on it: the engine is replaced, and the second
-        // extension runs on in the new one.
-        {FAR_CALL_THROUGH_REGISTER, "faults.ext: code the emulator cannot run."},
+        // The emulator aborts on it: its host ends, and the second
+        // extension runs on in its own.
+        {FAR_CALL_THROUGH_REGISTER, "faults.ext: " + FarCallThroughRegisterFault() + "."},
     };
     for (const Case& c : cases) {
         Bytes rom = RandomBytes(0x10000, 7);
@@ -68,8 +68,7 @@ TEST_F(ExtensionFaultsTest, EachFaultEndsTheExtensionAndNothingElse)
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(FormatTable[6].draw, nullptr) << c.message;
         EXPECT_EQ(CurrentFormat, 1) << c.message;
-        // The emulator may say what it failed on first.
-        EXPECT_TRUE(said.ends_with(std::string("Extension Error: ") + c.message + "\n")) << said;
+        EXPECT_EQ(said, "Extension Error: " + c.message + "\n");
         EXPECT_EQ(Faults(), std::vector<std::string>{c.message});
         EXPECT_EQ(Rom(), rom) << c.message;
         ExpectSecondExtensionWorks();
@@ -146,10 +145,10 @@ TEST_F(ExtensionFaultsTest, ABuiltInSlotGetsItsFormatBack)
     EXPECT_EQ(Faults().size(), 1u);
 }
 
-// The emulator's abort is caught each time, not only the first: the engine
-// that replaced a failed one survives the same failure, and an extension
-// loaded after the replacement runs in it.
-TEST_F(ExtensionFaultsTest, EveryEmulatorFailureIsCaught)
+// A failure that ends a host, the emulator's own abort among them, ends
+// only that host each time: an extension loaded after it runs in a host of
+// its own, and the second extension goes on.
+TEST_F(ExtensionFaultsTest, EveryFailureEndsOnlyItsHost)
 {
     Bytes rom = RandomBytes(0x10000, 11);
     rom[0] = FAR_CALL_THROUGH_REGISTER;
@@ -163,7 +162,7 @@ TEST_F(ExtensionFaultsTest, EveryEmulatorFailureIsCaught)
         ExpectSecondExtensionWorks();
         ASSERT_NE(Load(folder / "faults.ext", 6, 2 + round), nullptr) << "round " << round;
     }
-    EXPECT_EQ(Faults(), std::vector<std::string>(3, "faults.ext: code the emulator cannot run."));
+    EXPECT_EQ(Faults(), std::vector<std::string>(3, "faults.ext: " + FarCallThroughRegisterFault() + "."));
     EXPECT_EQ(Rom(), rom);
 }
 

@@ -193,14 +193,14 @@ TEST(ExtensionViewTest, KelpSurvivesExtensionsThatFault)
 {
     struct Case {
         int fault;  // the faults extension's case, as faults.c numbers them
-        const char* kind;
+        std::string kind;
     };
     const Case cases[] = {
         {1, "access outside its memory"},
         {2, "access outside its memory"},
         {3, "ran longer than 2 seconds"},
         {4, "invalid instruction"},
-        {8, "code the emulator cannot run"},
+        {8, FarCallThroughRegisterFault()},
     };
     KelpFolder kelp;
     WriteBytes(kelp / "faults.ext", ReadBytes(BuildGuest("faults")));
@@ -214,9 +214,8 @@ TEST(ExtensionViewTest, KelpSurvivesExtensionsThatFault)
         Append(script, {"shot fault", "key 7", "wait 2", "shot second", "key 6", "wait 2", "shot still", "key Esc"});
         ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
         EXPECT_EQ(run.run.status, 0) << c.kind;
-        // The emulator may say what it failed on first.
-        EXPECT_TRUE(run.run.err.ends_with(std::string("Extension Error: faults.ext: ") + c.kind + ".\n"))
-            << run.run.err;
+        // The emulator's own words, if it says any as it fails, end with its host.
+        EXPECT_EQ(run.run.err, "Extension Error: faults.ext: " + c.kind + ".\n");
         ViewModel view;
         EXPECT_TRUE(FaultBoxShown(run, "box", "faults.ext", c.kind, view, rom)) << c.kind;
         PointAt(view, MessageOk(std::string("Stopped: ") + c.kind + "."));
@@ -294,18 +293,26 @@ TEST(ExtensionViewTest, WithoutRoomForTheGuestKelpStartsWithoutExtensions)
     EXPECT_TRUE(SameFrame(shot, ExpectedFrame(ViewModel{}, rom, shot), "after"));
 }
 
-// An allocation kelp cannot give ends it: "Out of memory." and status 1.
-TEST(ExtensionViewTest, AnAllocationTooLargeEndsKelp)
+// An allocation the guest's heap cannot give ends the extension, not kelp:
+// the box says so, and kelp goes on and ends with status 0.
+TEST(ExtensionViewTest, AnAllocationTooLargeEndsOnlyTheExtension)
 {
     KelpFolder kelp;
     WriteBytes(kelp / "hostile.ext", ReadBytes(BuildGuest("hostile")));
     kelp.WriteList({"hostile.ext"});
     std::vector<uint8_t> rom = RandomRom(0x8000, 109);
     rom[0] = 12;  // ALLOC_TOO_MUCH
-    ScriptedRun run = RunScript(rom, {"key 6", "wait 2", "key Esc"}, {}, kelp.Program());
-    EXPECT_EQ(run.run.status, 1);
-    EXPECT_EQ(run.run.err, "Out of memory.\n");
-    EXPECT_EQ(run.run.out, "");
+    const std::string kind = "out of memory";
+    std::vector<std::string> script = {"key 6"};
+    Append(script, AnswerFaultBox(kind));
+    Append(script, {"shot after", "key Esc"});
+    ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
+    EXPECT_EQ(run.run.status, 0);
+    EXPECT_EQ(run.run.err, "Extension Error: hostile.ext: out of memory.\n");
+    ViewModel view;
+    EXPECT_TRUE(FaultBoxShown(run, "box", "hostile.ext", kind, view, rom));
+    PointAt(view, MessageOk("Stopped: " + kind + "."));
+    EXPECT_TRUE(ShotIs(run, "after", view, rom));
 }
 
 }  // namespace
