@@ -59,6 +59,7 @@ GuestHostState StartWith(GuestHost* host, GuestEngine engine)
     DescribeCommonMemory(&control->setup);
     host->engine = engine;
     host->requests = 0;
+    host->exited = false;
     return GuestHostTransport->start(host);
 }
 

@@ -27,6 +27,8 @@ struct GuestHost {
     GuestEngine engine = GUEST_ENGINE_NATIVE;
     uint32_t imageSize = 0;
     uint32_t requests = 0;    // calls made, as the request word counts them
+    bool exited = false;      // the host's end was seen, with this status
+    int exitStatus = 0;
 };
 
 // How kelp reaches a host: the process of editor/extensions/guest_process.h,

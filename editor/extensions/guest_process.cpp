@@ -35,6 +35,8 @@ constexpr int SPARE_DESCRIPTORS = 10;
 // How long kelp looks for a reply before it sleeps on the futex: most calls
 // (a page drawn, a getter) end well within it.
 constexpr auto SPIN_TIME = std::chrono::microseconds(30);
+// How often kelp looks at a host that has not replied yet, in case it ended.
+constexpr auto LOOK_AGAIN = std::chrono::milliseconds(10);
 // How long a dead or killed host's end may take to be seen.
 constexpr auto DEATH_TIME = std::chrono::milliseconds(100);
 constexpr auto LIMIT = std::chrono::seconds(GUEST_CALL_LIMIT_SECONDS);
@@ -211,6 +213,12 @@ GuestReply AwaitReply(GuestHost* host)
             return GUEST_REPLIED;
         if (seen & FUTEX_OWNER_DIED)
             return GUEST_DIED;
+        // A host that died as the call began (killed from outside) owed no
+        // reply yet, so no futex tells of it: its end does.
+        if (waitpid(host->process, &host->exitStatus, WNOHANG) == host->process) {
+            host->exited = true;
+            return GUEST_DIED;
+        }
         const auto now = Clock::now();
         if (now >= until)
             return GUEST_LATE;
@@ -218,7 +226,7 @@ GuestReply AwaitReply(GuestHost* host)
             !__atomic_compare_exchange_n(&control->reply, &seen, seen | FUTEX_WAITERS, false, __ATOMIC_SEQ_CST,
                                          __ATOMIC_SEQ_CST))
             continue;
-        Futex(&control->reply, FUTEX_WAIT, seen | FUTEX_WAITERS, until - now);
+        Futex(&control->reply, FUTEX_WAIT, seen | FUTEX_WAITERS, std::min<Clock::duration>(until - now, LOOK_AGAIN));
     }
 }
 
@@ -226,8 +234,8 @@ GuestReply AwaitReply(GuestHost* host)
 // guest's own, or the emulator's as it aborted.
 GuestFault DeathFault(GuestHost* host)
 {
-    int status = 0;
-    const bool ended = Reap(host->process, &status);
+    int status = host->exitStatus;
+    const bool ended = host->exited || Reap(host->process, &status);
     host->process = 0;
     if (ended && WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS)
         return host->engine == GUEST_ENGINE_NATIVE ? GUEST_FAULT_EXCEPTION : GUEST_FAULT_ENGINE;
@@ -238,7 +246,9 @@ GuestFault DeathFault(GuestHost* host)
 
 void EndHost(GuestHost* host)
 {
-    if (host->process)
+    // A host already reaped is no process of ours any more: its number may
+    // be another's.
+    if (host->process && !host->exited)
         EndProcess(host->process);
     host->process = 0;
     ReapWhatEnded();

@@ -11,7 +11,8 @@ namespace {
 
 // What the faults extension's draw does, by the ROM's first byte.
 enum FaultCase { DRAW = 0, NULL_WRITE, WILD_JUMP, ENDLESS_LOOP, INVALID_INSTRUCTION, DIVIDE_BY_ZERO, HALT,
-                 WRITE_HELP_TEXT, FAR_CALL_THROUGH_REGISTER };
+                 WRITE_HELP_TEXT, FAR_CALL_THROUGH_REGISTER, CLEAR_INTERRUPTS, PORT_IN, PORT_OUT, READ_MSR,
+                 WRITE_MSR, READ_CR0, LOAD_GDT };
 
 class ExtensionFaultsTest : public ExtensionTest {
 protected:
@@ -55,6 +56,15 @@ TEST_F(ExtensionFaultsTest, EachFaultEndsTheExtensionAndNothingElse)
         // The emulator aborts on it: its host ends, and the second
         // extension runs on in its own.
         {FAR_CALL_THROUGH_REGISTER, "faults.ext: " + FarCallThroughRegisterFault() + "."},
+        // Privileged instructions fault in both engines: the emulator runs
+        // the guest in ring 3, as the processor does.
+        {CLEAR_INTERRUPTS, "faults.ext: processor exception."},
+        {PORT_IN, "faults.ext: processor exception."},
+        {PORT_OUT, "faults.ext: processor exception."},
+        {READ_MSR, "faults.ext: processor exception."},
+        {WRITE_MSR, "faults.ext: processor exception."},
+        {READ_CR0, "faults.ext: processor exception."},
+        {LOAD_GDT, "faults.ext: processor exception."},
     };
     for (const Case& c : cases) {
         Bytes rom = RandomBytes(0x10000, 7);

@@ -9,6 +9,7 @@
 
 #include "editor/dialogs/dialog_model.h"
 #include "editor/extensions/extension_build.h"
+#include "editor/extensions/fault_box.h"
 #include "editor/extensions/shipped_models.h"
 #include "editor/view/view_script.h"
 
@@ -167,25 +168,6 @@ TEST(ExtensionViewTest, AFormatsKeyRunsItsHandlerWhenLetGo)
     EXPECT_TRUE(SameFrame(run.Shot("help"), HelpPage(run.Shot("help"), "Second help page", "P 1/1"), "help"));
 }
 
-// The box that tells the user an extension ended: its file in the title,
-// the fault below, over the view as it stood, the pointer where it was.
-::testing::AssertionResult FaultBoxShown(const ScriptedRun& run, const std::string& name, const std::string& file,
-                                         const std::string& kind, const ViewModel& behind,
-                                         const std::vector<uint8_t>& rom)
-{
-    const PngFile& shot = run.Shot(name);
-    return SameFrame(shot,
-                     ExpectedDialogFrame(behind, rom, shot, behind.mouseX, behind.mouseY,
-                                         [&](DialogPainter& d) { d.MessageBox(file, "Stopped: " + kind + "."); }),
-                     name);
-}
-
-// The script lines that take a shot of the fault's box and close it.
-std::vector<std::string> AnswerFaultBox(const std::string& kind)
-{
-    return {"wait 2", "shot box", Click(MessageOk("Stopped: " + kind + ".")), "wait 2"};
-}
-
 // Extensions that fault in draw: kelp goes back to 1BPP at once, says which
 // extension ended and why (in a box on the next frame, and on standard
 // error), keeps its other extension and ends with status 0.
@@ -244,6 +226,53 @@ TEST(ExtensionViewTest, KelpStartsDespiteAFaultInInit)
     EXPECT_TRUE(FaultBoxShown(run, "box", "faults.ext", kind, view, rom));
     PointAt(view, MessageOk("Stopped: " + kind + "."));
     EXPECT_TRUE(ShotIs(run, "after", view, rom));
+}
+
+// The setup extension's layout: SNES 1BPP.
+int OneBitPixel(const uint8_t* t, int j, int r) { return ReferencePixel(1, t, 8, j, r); }
+const FormatModel SETUP_1BPP = {"SETUP 1BPP", 8, 1, OneBitPixel};
+
+// An extension whose init faults, or runs past the limit, ends alone: the
+// next one in the list loads and works, at once (its key freezes nothing).
+TEST(ExtensionViewTest, AFailedInitEndsOnlyItsOwnExtension)
+{
+    struct Case {
+        const char* flag;
+        const char* kind;
+    };
+    const Case cases[] = {{"-DINIT_FAULTS", "access outside its memory"}, {"-DINIT_LOOPS", "ran longer than 2 seconds"}};
+    for (const Case& c : cases) {
+        KelpFolder kelp;
+        WriteBytes(kelp / "initfault.ext", ReadBytes(BuildGuest("setup", {c.flag})));
+        WriteBytes(kelp / "nes2bpp.ext", ReadBytes(KELP_BINARY_DIR "/nes2bpp.ext"));
+        kelp.WriteList({"initfault.ext", "nes2bpp.ext"});
+        const std::vector<uint8_t> rom = RandomRom(0x8000, 131);
+        std::vector<std::string> script = AnswerFaultBox(c.kind);
+        Append(script, {"key 7", "wait 2", "shot second", "key Esc"});
+        ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
+        EXPECT_EQ(run.run.status, 0) << c.flag;
+        EXPECT_EQ(run.run.err, std::string("Extension Error: initfault.ext: ") + c.kind + ".\n") << c.flag;
+        ViewModel view;
+        EXPECT_TRUE(FaultBoxShown(run, "box", "initfault.ext", c.kind, view, rom)) << c.flag;
+        PointAt(view, MessageOk(std::string("Stopped: ") + c.kind + "."));
+        view.format = &SHIPPED_MODELS[0].model;
+        EXPECT_TRUE(ShotIs(run, "second", view, rom)) << c.flag;
+    }
+}
+
+// An extension whose init is null needs no set-up: it loads and draws.
+TEST(ExtensionViewTest, ANullInitIsNoSetUp)
+{
+    KelpFolder kelp;
+    WriteBytes(kelp / "setup.ext", ReadBytes(BuildGuest("setup")));
+    kelp.WriteList({"setup.ext"});
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 137);
+    ScriptedRun run = RunScript(rom, {"key 6", "wait 2", "shot page", "key Esc"}, {}, kelp.Program());
+    EXPECT_EQ(run.run.status, 0);
+    EXPECT_EQ(run.run.err, "");
+    ViewModel view;
+    view.format = &SETUP_1BPP;
+    EXPECT_TRUE(ShotIs(run, "page", view, rom));
 }
 
 // An extension that hands the services memory outside its own is stopped
