@@ -12,7 +12,7 @@ namespace {
 // What the faults extension's draw does, by the ROM's first byte.
 enum FaultCase { DRAW = 0, NULL_WRITE, WILD_JUMP, ENDLESS_LOOP, INVALID_INSTRUCTION, DIVIDE_BY_ZERO, HALT,
                  WRITE_HELP_TEXT, FAR_CALL_THROUGH_REGISTER, CLEAR_INTERRUPTS, PORT_IN, PORT_OUT, READ_MSR,
-                 WRITE_MSR, READ_CR0, LOAD_GDT };
+                 WRITE_MSR, READ_CR0, LOAD_GDT, WRITE_PAST_SCREEN };
 
 class ExtensionFaultsTest : public ExtensionTest {
 protected:
@@ -47,6 +47,8 @@ TEST_F(ExtensionFaultsTest, EachFaultEndsTheExtensionAndNothingElse)
     };
     const Case cases[] = {
         {NULL_WRITE, "faults.ext: access outside its memory."},
+        // The screen ends on a page boundary: its first byte past faults.
+        {WRITE_PAST_SCREEN, "faults.ext: access outside its memory."},
         {WILD_JUMP, "faults.ext: access outside its memory."},
         {WRITE_HELP_TEXT, "faults.ext: access outside its memory."},
         {INVALID_INSTRUCTION, "faults.ext: invalid instruction."},

@@ -255,6 +255,45 @@ TEST_F(HostServicesTest, PrintTextDrawsUpTo255Characters)
     }
 }
 
+// Widths and precisions are bounded by where the text goes, however large:
+// printText cuts at 255 characters, sprintf ends the extension when the
+// text does not fit its destination, and neither holds the text whole.
+TEST_F(HostServicesTest, WidthsAndPrecisionsAreBoundedByTheDestination)
+{
+    const uint64_t half = std::bit_cast<uint64_t>(0.5);
+    const uint32_t low = static_cast<uint32_t>(half), high = static_cast<uint32_t>(half >> 32);
+    struct Drawn {
+        const char* format;
+        std::vector<uint32_t> args;
+        std::string shown;  // the text cut at 255 characters
+    };
+    const std::vector<Drawn> drawn = {
+        {"%.2147483647f", {low, high}, "0." + std::string(253, '0').replace(0, 1, "5")},
+        {"%2147483647d|", {7}, std::string(255, ' ')},
+        {"%-2147483647s|", {0}, "(null)" + std::string(249, ' ')},
+        {"%.2147483647e", {low, high}, "5." + std::string(253, '0')},
+    };
+    for (const Drawn& d : drawn) {
+        ClearScreenPixels();
+        std::vector<uint32_t> args{Text(d.format), 0, 0};
+        args.insert(args.end(), d.args.begin(), d.args.end());
+        Run({{IMPORT_SET_COLOR, {0, 0, 0}}, {IMPORT_PRINT_TEXT, args}});
+        ASSERT_TRUE(Alive()) << d.format << ": " << Faults().front();
+        std::vector<uint8_t> expected(SCRATCH_BUFFER_SIZE, 0);
+        Image reference = CanvasImage(expected.data());
+        DrawText(&reference, TextFont, d.shown.c_str(), 0, 0, 255);
+        EXPECT_EQ(ScreenPixels(), expected) << d.format;
+    }
+    // Exact digits far past a double's own, where they fit.
+    Run({{IMPORT_SPRINTF, {Scratch(OUTPUT), Text("%.3000f"), low, high}}});
+    ASSERT_TRUE(Alive());
+    EXPECT_EQ(Output(), "0.5" + std::string(2999, '0'));
+    // Where they do not.
+    Run({{IMPORT_ALLOC, {4096}}, {IMPORT_SPRINTF, {Result(0), Text("%.2147483647f"), low, high}}});
+    EXPECT_FALSE(Alive());
+    EXPECT_EQ(Faults(), std::vector<std::string>{"caller.ext: bad memory given to a service."});
+}
+
 // A drawText of a text far longer than the screen holds returns at once
 // and draws what a plain DrawText would show.
 TEST_F(HostServicesTest, DrawTextStopsAtTheScreensEdges)

@@ -8,7 +8,8 @@
 ExtensionImports import;
 
 enum { DRAW, NULL_WRITE, WILD_JUMP, ENDLESS_LOOP, INVALID_INSTRUCTION, DIVIDE_BY_ZERO, HALT, WRITE_HELP_TEXT,
-       FAR_CALL_THROUGH_REGISTER, CLEAR_INTERRUPTS, PORT_IN, PORT_OUT, READ_MSR, WRITE_MSR, READ_CR0, LOAD_GDT };
+       FAR_CALL_THROUGH_REGISTER, CLEAR_INTERRUPTS, PORT_IN, PORT_OUT, READ_MSR, WRITE_MSR, READ_CR0, LOAD_GDT,
+       WRITE_PAST_SCREEN };
 
 static char descriptorTable[6];
 
@@ -64,6 +65,9 @@ static void Draw(void)
         break;
     case LOAD_GDT:
         __asm__ volatile("lgdt %0" : : "m"(descriptorTable));
+        break;
+    case WRITE_PAST_SCREEN:
+        ((volatile unsigned char*)import.screenPixels)[320 * 200] = 1;
         break;
     }
     for (int y = 0; y < 8; y++)
