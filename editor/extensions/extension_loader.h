@@ -1,21 +1,24 @@
 // The extension loader: binds the extensions named in "extlist.txt" into
-// format slots 6, 7, 8, 9 and 0, gives them the host services, and frees
-// their images at the end. Extension code runs in the sandboxed x86 guest
-// (editor/extensions/guest_cpu.h); a fault ends that extension's part in
-// the run, never the program.
+// format slots 6, 7, 8, 9 and 0 and frees them at the end. Each
+// extension's code runs in a guest host of its own, a sandboxed process
+// (guest/, which kelp starts through editor/extensions/guest_host.h) that
+// also runs the host services on the memory it shares with kelp; a fault
+// ends that extension's part in the run, never the program.
 //
 // Nothing here needs the window or the mouse: a program other than kelp can
 // load the same list by setting what the import block shows (RomData and
 // RomSize, Screen as a 320 x 200 8-bit image, ScratchBuffer with 64000
 // bytes, ProgramDir; EditorPalette for setColor) and calling LoadExtensions;
 // it then calls the handlers in FormatTable and FreeExtensions at the end.
+// While extensions are loaded, RomData, ScratchBuffer and Screen's pixels
+// lie in the memory kelp shares with the hosts (editor/extensions/
+// extension_guest.h); FreeExtensions gives them their own blocks back.
 //
 // Implemented in editor/extensions/extension_loader.cpp; the faults in
-// editor/extensions/extension_faults.cpp, the host services in
-// editor/extensions/host_services.cpp.
+// editor/extensions/extension_faults.cpp.
 #pragma once
-#include <string>
 #include <cstdint>
+#include <string>
 
 constexpr int EXTENSION_POSITIONS = 5;
 

@@ -301,8 +301,8 @@ TEST(ExtensionViewTest, KelpStopsExtensionsThatMisuseTheServices)
     }
 }
 
-// Where the process may not map what the emulator needs, kelp starts
-// without its extensions rather than not at all.
+// Where kelp may not map the memory it shares with the guest hosts, it
+// starts without its extensions rather than not at all.
 TEST(ExtensionViewTest, WithoutRoomForTheGuestKelpStartsWithoutExtensions)
 {
 #if defined(__SANITIZE_ADDRESS__)

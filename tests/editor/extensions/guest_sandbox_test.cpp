@@ -82,6 +82,20 @@ bool UserNamespacesAllowed()
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Whether a host of this process gets its empty root: as root, a mount
+// namespace, or else (as nobody) a user namespace with it.
+bool HostNamespacesAllowed()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && unshare(CLONE_NEWNS) == 0)
+            _exit(0);
+        _exit(BecomeUnprivileged() == 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 constexpr const char* NO_NAMESPACES =
     "kelp-guest: this system refuses new namespaces; extensions run under the system call filter alone.\n";
 
@@ -153,8 +167,10 @@ TEST_F(GuestSandboxTest, TheHostRunsInItsSandbox)
         EXPECT_EQ(Status(host, "Uid"), "65534\t65534\t65534\t65534");
         EXPECT_EQ(Status(host, "Gid"), "65534\t65534\t65534\t65534");
         EXPECT_EQ(Entries(proc + "/fd"), std::vector<std::string>{}) << "no descriptor is left open";
-        EXPECT_EQ(Entries(proc + "/root"), std::vector<std::string>{}) << "the root is empty";
-        EXPECT_NE(fs::read_symlink(proc + "/ns/mnt"), fs::read_symlink("/proc/self/ns/mnt"));
+        if (HostNamespacesAllowed()) {
+            EXPECT_EQ(Entries(proc + "/root"), std::vector<std::string>{}) << "the root is empty";
+            EXPECT_NE(fs::read_symlink(proc + "/ns/mnt"), fs::read_symlink("/proc/self/ns/mnt"));
+        }
     }
     EXPECT_TRUE(DrawsAsBuiltIn(6));
 }
