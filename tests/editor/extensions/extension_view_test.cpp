@@ -275,17 +275,19 @@ TEST(ExtensionViewTest, ANullInitIsNoSetUp)
     EXPECT_TRUE(ShotIs(run, "page", view, rom));
 }
 
-// An extension that hands the services memory outside its own is stopped
-// like any fault; kelp goes on. In the sanitizer build the sanitizers would
-// add their report to standard error.
+// An extension that hands the services memory outside its own, or asks its
+// heap for more than it holds, is stopped like any fault; kelp goes on (where
+// a heap that ran out ended kelp, losing what was unsaved). In the sanitizer
+// build the sanitizers would add their report to standard error.
 TEST(ExtensionViewTest, KelpStopsExtensionsThatMisuseTheServices)
 {
     KelpFolder kelp;
     WriteBytes(kelp / "hostile.ext", ReadBytes(BuildGuest("hostile")));
     kelp.WriteList({"hostile.ext"});
-    const std::string kind = "bad memory given to a service";
-    // The misuses as hostile.c numbers them, 1 to 11.
-    for (int misuse = 1; misuse <= 11; ++misuse) {
+    // The misuses as hostile.c numbers them: 1 to 11, then ALLOC_TOO_MUCH.
+    constexpr int ALLOC_TOO_MUCH = 12;
+    for (int misuse = 1; misuse <= ALLOC_TOO_MUCH; ++misuse) {
+        const std::string kind = misuse == ALLOC_TOO_MUCH ? "out of memory" : "bad memory given to a service";
         std::vector<uint8_t> rom = RandomRom(0x8000, 107);
         rom[0] = static_cast<uint8_t>(misuse);
         std::vector<std::string> script = {"key 6"};
@@ -293,7 +295,7 @@ TEST(ExtensionViewTest, KelpStopsExtensionsThatMisuseTheServices)
         Append(script, {"shot after", "key Esc"});
         ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
         EXPECT_EQ(run.run.status, 0) << "misuse " << misuse;
-        EXPECT_EQ(run.run.err, "Extension Error: hostile.ext: bad memory given to a service.\n") << "misuse " << misuse;
+        EXPECT_EQ(run.run.err, "Extension Error: hostile.ext: " + kind + ".\n") << "misuse " << misuse;
         ViewModel view;
         EXPECT_TRUE(FaultBoxShown(run, "box", "hostile.ext", kind, view, rom)) << "misuse " << misuse;
         PointAt(view, MessageOk("Stopped: " + kind + "."));
@@ -320,28 +322,6 @@ TEST(ExtensionViewTest, WithoutRoomForTheGuestKelpStartsWithoutExtensions)
     PngFile shot;
     ASSERT_TRUE(ReadPngFile((folder / "after.png").c_str(), &shot));
     EXPECT_TRUE(SameFrame(shot, ExpectedFrame(ViewModel{}, rom, shot), "after"));
-}
-
-// An allocation the guest's heap cannot give ends the extension, not kelp:
-// the box says so, and kelp goes on and ends with status 0.
-TEST(ExtensionViewTest, AnAllocationTooLargeEndsOnlyTheExtension)
-{
-    KelpFolder kelp;
-    WriteBytes(kelp / "hostile.ext", ReadBytes(BuildGuest("hostile")));
-    kelp.WriteList({"hostile.ext"});
-    std::vector<uint8_t> rom = RandomRom(0x8000, 109);
-    rom[0] = 12;  // ALLOC_TOO_MUCH
-    const std::string kind = "out of memory";
-    std::vector<std::string> script = {"key 6"};
-    Append(script, AnswerFaultBox(kind));
-    Append(script, {"shot after", "key Esc"});
-    ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
-    EXPECT_EQ(run.run.status, 0);
-    EXPECT_EQ(run.run.err, "Extension Error: hostile.ext: out of memory.\n");
-    ViewModel view;
-    EXPECT_TRUE(FaultBoxShown(run, "box", "hostile.ext", kind, view, rom));
-    PointAt(view, MessageOk("Stopped: " + kind + "."));
-    EXPECT_TRUE(ShotIs(run, "after", view, rom));
 }
 
 }  // namespace
