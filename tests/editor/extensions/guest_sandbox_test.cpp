@@ -136,7 +136,9 @@ protected:
         return ReadText(errors) == said ? 0 : 5;
     }
 
-    // A copy of the 4BPP extension in a folder every user may read.
+    // The 4BPP extension and the host in a folder every user may read: the
+    // build folder may lie where an ordinary user cannot reach it (a home
+    // folder closed to others), so the hosts are started from the copy.
     std::string OpenFolder()
     {
         const std::string open = folder / "open";
@@ -144,6 +146,8 @@ protected:
         chmod(folder.Path().c_str(), 0755);
         chmod(open.c_str(), 0777);
         Install(BuildGuest("snes4bpp"), "open/snes4bpp.ext");
+        fs::copy_file(GUEST_HOST, open + "/kelp-guest");
+        GuestHostProgram = open + "/kelp-guest";
         return open;
     }
 };
