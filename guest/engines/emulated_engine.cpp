@@ -15,6 +15,9 @@
 // descriptor table of ring 0 and ring 3 (read only to the guest) and the
 // few instructions that take the processor from ring 0 to ring 3 once.
 #include <unicorn/unicorn.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 
 #include <cstring>
 
@@ -84,6 +87,22 @@ bool ShowMoreHeap(uint32_t from, uint32_t to)
     return uc_mem_map_ptr(Engine, start, to - from, UC_PROT_ALL, HostAt(start)) == UC_ERR_OK;
 }
 
+// cpuid, which ring 3 may run, answers as the processor answers the native
+// engine's guests (and with zeros where the host is no x86).
+int AnswerCpuid(uc_engine*, void*)
+{
+    uint32_t leaf = 0, subleaf = 0, answer[4] = {};
+    uc_reg_read(Engine, UC_X86_REG_EAX, &leaf);
+    uc_reg_read(Engine, UC_X86_REG_ECX, &subleaf);
+#if defined(__x86_64__) || defined(__i386__)
+    __cpuid_count(leaf, subleaf, answer[0], answer[1], answer[2], answer[3]);
+#endif
+    const int registers[4] = {UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX};
+    for (int i = 0; i < 4; ++i)
+        uc_reg_write(Engine, registers[i], &answer[i]);
+    return 1;  // answered: the emulator skips the instruction
+}
+
 void ForgetTranslations(uint32_t address, uint32_t length)
 {
     uint32_t room = 0;
@@ -147,7 +166,9 @@ bool AddHooks()
            uc_hook_add(Engine, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(ForbiddenIn), nullptr, 1, 0,
                        UC_X86_INS_IN) == UC_ERR_OK &&
            uc_hook_add(Engine, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(ForbiddenOut), nullptr, 1, 0,
-                       UC_X86_INS_OUT) == UC_ERR_OK;
+                       UC_X86_INS_OUT) == UC_ERR_OK &&
+           uc_hook_add(Engine, &hook, UC_HOOK_INSN, reinterpret_cast<void*>(AnswerCpuid), nullptr, 1, 0,
+                       UC_X86_INS_CPUID) == UC_ERR_OK;
 }
 
 // Ring 0 with the flat descriptors, then an iret into ring 3: the state

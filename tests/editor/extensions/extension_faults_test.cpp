@@ -2,6 +2,10 @@
 // Its slot empties (or gets back the format it held), the view leaves it for
 // "1BPP", the fault is said on standard error and kept for a message box,
 // the ROM is as it was and the other extensions go on.
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -12,7 +16,7 @@ namespace {
 // What the faults extension's draw does, by the ROM's first byte.
 enum FaultCase { DRAW = 0, NULL_WRITE, WILD_JUMP, ENDLESS_LOOP, INVALID_INSTRUCTION, DIVIDE_BY_ZERO, HALT,
                  WRITE_HELP_TEXT, FAR_CALL_THROUGH_REGISTER, CLEAR_INTERRUPTS, PORT_IN, PORT_OUT, READ_MSR,
-                 WRITE_MSR, READ_CR0, LOAD_GDT, WRITE_PAST_SCREEN };
+                 WRITE_MSR, READ_CR0, LOAD_GDT, WRITE_PAST_SCREEN, PROCESSOR_VENDOR };
 
 class ExtensionFaultsTest : public ExtensionTest {
 protected:
@@ -88,6 +92,24 @@ TEST_F(ExtensionFaultsTest, EachFaultEndsTheExtensionAndNothingElse)
         FormatTable[6] = FormatTable[7] = TileFormat{};
     }
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// cpuid is no privileged instruction: under both engines it answers as the
+// processor does.
+TEST_F(ExtensionFaultsTest, CpuidAnswersAsTheProcessorDoes)
+{
+    Bytes rom = RandomBytes(0x10000, 23);
+    rom[0] = PROCESSOR_VENDOR;
+    SetRom(rom);
+    LoadBoth();
+    FormatTable[6].draw();
+    ASSERT_NE(FormatTable[6].draw, nullptr) << Faults().front();
+    unsigned int a = 0, vendor[3] = {};
+    __cpuid(0, a, vendor[0], vendor[2], vendor[1]);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(RomData + 1), 12),
+              std::string(reinterpret_cast<const char*>(vendor), 12));
+}
+#endif
 
 // Without a fault the same extension draws, and a format key of an emptied
 // slot does nothing: the record is empty for the view.

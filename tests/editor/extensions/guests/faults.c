@@ -1,7 +1,7 @@
 /* A format that faults when told to: its draw reads what to do from the
    ROM's first byte (a bad access, an invalid or privileged instruction, an
-   exception, an endless loop), and built with -DFAULT_IN_INIT its init
-   faults. What it draws when it does not fault is a square of colour 5 at
+   exception, an endless loop; or, faulting not, cpuid), and built with
+   -DFAULT_IN_INIT its init faults. What it draws when it does not fault is a square of colour 5 at
    the top left. */
 #include "kelpext.h"
 
@@ -9,7 +9,7 @@ ExtensionImports import;
 
 enum { DRAW, NULL_WRITE, WILD_JUMP, ENDLESS_LOOP, INVALID_INSTRUCTION, DIVIDE_BY_ZERO, HALT, WRITE_HELP_TEXT,
        FAR_CALL_THROUGH_REGISTER, CLEAR_INTERRUPTS, PORT_IN, PORT_OUT, READ_MSR, WRITE_MSR, READ_CR0, LOAD_GDT,
-       WRITE_PAST_SCREEN };
+       WRITE_PAST_SCREEN, PROCESSOR_VENDOR };
 
 static char descriptorTable[6];
 
@@ -69,6 +69,13 @@ static void Draw(void)
     case WRITE_PAST_SCREEN:
         ((volatile unsigned char*)import.screenPixels)[320 * 200] = 1;
         break;
+    /* No fault: cpuid's vendor into ROM bytes 1-12. */
+    case PROCESSOR_VENDOR: {
+        unsigned int vendor[3];
+        __asm__ volatile("cpuid" : "=b"(vendor[0]), "=d"(vendor[1]), "=c"(vendor[2]) : "a"(0));
+        import.memcpy(import.romData + 1, vendor, 12);
+        break;
+    }
     }
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 8; x++)
