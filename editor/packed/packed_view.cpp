@@ -28,6 +28,8 @@ void SayNoBlock(const Codec& codec, const UnpackResult& result)
     std::snprintf(title, sizeof title, "No %s block here", codec.name);
     if (result.error == CODEC_NO_MEMORY)
         std::snprintf(message, sizeof message, "Out of memory.");
+    else if (result.error == PACKED_NO_ROOM)
+        std::snprintf(message, sizeof message, "It unpacks larger than the ROM.");
     else
         std::snprintf(message, sizeof message, "%s at +%zX", CodecErrorText(result.error), result.at);
     ShowError(title, message);

@@ -1,9 +1,9 @@
 // kelp installed as a user installs it: `cmake --install` of the build into a
-// temporary prefix P. The programs with the shipped extensions in P/lib/kelp,
-// relative links to them in P/bin (through which kelp finds its extensions,
-// also once the prefix has moved), the SDK, a desktop entry that
-// desktop-file-validate accepts and that names the shared MIME database's
-// type of .smc and .sfc images, and a 64 x 64 icon.
+// temporary prefix P. The programs with the extensions' host and the shipped
+// extensions in P/lib/kelp, relative links to them in P/bin (through which
+// kelp finds its extensions, also once the prefix has moved), the SDK, a
+// desktop entry that desktop-file-validate accepts and that names the
+// shared MIME database's type of .smc and .sfc images, and a 64 x 64 icon.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +66,11 @@ TEST_F(InstallTest, TheProgramsLieInLibKelpWithLinksInBin)
         EXPECT_TRUE(fs::is_regular_file(real)) << real;
         EXPECT_NE(fs::status(real).permissions() & fs::perms::others_exec, fs::perms::none) << real;
     }
+    // The extensions' host lies beside the programs that start it, and has no link of its own.
+    const fs::path host = In("lib/kelp/kelp-guest");
+    EXPECT_TRUE(fs::is_regular_file(host)) << host;
+    EXPECT_NE(fs::status(host).permissions() & fs::perms::others_exec, fs::perms::none) << host;
+    EXPECT_FALSE(fs::exists(In("bin/kelp-guest")));
     const std::vector<std::string> extensions = {"nes2bpp.ext", "snes3bpp.ext", "gba4bpp.ext", "gen4bpp.ext",
                                                  "sms4bpp.ext"};
     for (const std::string& extension : extensions)

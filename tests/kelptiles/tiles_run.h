@@ -42,17 +42,15 @@ inline ProgramRun RunTiles(const std::vector<std::string>& arguments, const Envi
 
 // The built kelptiles in a scratch folder of its own: it looks for
 // "extlist.txt" and the extension files beside its program file, so it
-// finds there only what the test puts in the folder. A hard link where the
-// file system allows one, a copy otherwise.
+// finds there only what the test puts in the folder, and the guest host
+// beside it. Hard links where the file system allows them, copies
+// otherwise.
 class TilesFolder {
 public:
     TilesFolder()
     {
-        std::error_code error;
-        std::filesystem::create_hard_link(KELPTILES, Program(), error);
-        if (error)
-            std::filesystem::copy_file(KELPTILES, Program(), error);
-        EXPECT_FALSE(error) << "cannot put kelptiles into " << folder_.Path() << ": " << error.message();
+        const std::string failed = PlaceProgram(KELPTILES, Program());
+        EXPECT_EQ(failed, "");
     }
 
     std::string Program() const { return folder_ / "kelptiles"; }

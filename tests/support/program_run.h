@@ -46,6 +46,27 @@ private:
     std::filesystem::path path_;
 };
 
+// The guest host kelp and kelptiles start beside themselves for each
+// extension.
+inline const std::string GUEST_HOST = KELP_BINARY_DIR "/kelp-guest";
+
+// Puts the built program `from` into a folder as `to`, with the guest host
+// beside it as kelp's installed layout has it: hard links where the file
+// system allows them, copies otherwise. What went wrong, if anything.
+inline std::string PlaceProgram(const std::string& from, const std::filesystem::path& to)
+{
+    for (const auto& [source, target] : {std::pair{std::filesystem::path(from), to},
+                                         std::pair{std::filesystem::path(GUEST_HOST), to.parent_path() / "kelp-guest"}}) {
+        std::error_code error;
+        std::filesystem::create_hard_link(source, target, error);
+        if (error)
+            std::filesystem::copy_file(source, target, error);
+        if (error)
+            return "cannot put " + source.string() + " into " + to.parent_path().string() + ": " + error.message();
+    }
+    return {};
+}
+
 inline std::string ReadText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);

@@ -1,13 +1,12 @@
-#include "editor/extensions/guest_format_text.h"
+#include "guest/services/guest_format_text.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
-#include "editor/extensions/guest_map.h"
+#include "guest/services/guest_map.h"
 
 namespace {
 
@@ -16,6 +15,8 @@ namespace {
 // formatted at this one and the zeros added.
 constexpr int FLOAT_PRECISION_LIMIT = 1100;
 constexpr uint32_t NUMBER_LIMIT = 0x7FFFFFFF;
+// A 64-bit number in octal, the longest: 22 digits.
+constexpr int DIGITS_SIZE = 24;
 
 struct Spec {
     bool left = false, plus = false, space = false, alternate = false, zero = false;
@@ -23,6 +24,31 @@ struct Spec {
     int64_t precision = -1;  // -1: none given
     char length[3] = {};     // "", "hh", "h", "l", "ll", "j", "z", "t"
     char conversion = 0;
+};
+
+// The format, read a character at a time from its block: the output may
+// land on it, so nothing of it is read before it is needed. Reading past
+// the block's end, before a terminator, breaks the reader.
+struct FormatReader {
+    const char* text;
+    uint32_t room;
+    uint32_t at = 0;
+    bool broken = false;
+
+    char Peek()
+    {
+        if (at < room)
+            return text[at];
+        broken = true;
+        return '\0';
+    }
+    char Next()
+    {
+        const char c = Peek();
+        if (c)
+            ++at;
+        return c;
+    }
 };
 
 // The variable arguments, read in order from the guest stack.
@@ -52,68 +78,76 @@ bool IsWide(const Spec& spec)
 }
 
 // A decimal count from the format, held at NUMBER_LIMIT.
-uint32_t ReadCount(const char*& p)
+uint32_t ReadCount(FormatReader& format)
 {
     uint64_t value = 0;
-    while (*p >= '0' && *p <= '9') {
-        value = value * 10 + static_cast<uint64_t>(*p++ - '0');
-        if (value > NUMBER_LIMIT)
-            value = NUMBER_LIMIT;
+    for (char c = format.Peek(); c >= '0' && c <= '9'; c = format.Peek()) {
+        format.Next();
+        value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(c - '0'), NUMBER_LIMIT);
     }
     return static_cast<uint32_t>(value);
 }
 
+// A width or precision given as *: the next argument.
+bool ReadStar(Arguments* arguments, int32_t* value)
+{
+    uint32_t word = 0;
+    if (!arguments->Word(&word))
+        return false;
+    *value = static_cast<int32_t>(word);
+    return true;
+}
+
 // Parses one conversion after its '%', taking * widths and precisions from
 // the arguments. False when an argument cannot be read.
-bool ParseSpec(const char*& p, Arguments* arguments, Spec* spec)
+bool ParseSpec(FormatReader& format, Arguments* arguments, Spec* spec)
 {
-    for (;; ++p) {
-        if (*p == '-')
+    for (;; format.Next()) {
+        const char c = format.Peek();
+        if (c == '-')
             spec->left = true;
-        else if (*p == '+')
+        else if (c == '+')
             spec->plus = true;
-        else if (*p == ' ')
+        else if (c == ' ')
             spec->space = true;
-        else if (*p == '#')
+        else if (c == '#')
             spec->alternate = true;
-        else if (*p == '0')
+        else if (c == '0')
             spec->zero = true;
         else
             break;
     }
-    if (*p == '*') {
-        ++p;
-        uint32_t word = 0;
-        if (!arguments->Word(&word))
+    if (format.Peek() == '*') {
+        format.Next();
+        int32_t width = 0;
+        if (!ReadStar(arguments, &width))
             return false;
-        const int32_t width = static_cast<int32_t>(word);
         if (width < 0)
             spec->left = true;
         spec->width = width < 0 ? static_cast<uint32_t>(-int64_t{width}) : static_cast<uint32_t>(width);
     } else {
-        spec->width = ReadCount(p);
+        spec->width = ReadCount(format);
     }
-    if (*p == '.') {
-        ++p;
-        if (*p == '*') {
-            ++p;
-            uint32_t word = 0;
-            if (!arguments->Word(&word))
+    if (format.Peek() == '.') {
+        format.Next();
+        if (format.Peek() == '*') {
+            format.Next();
+            int32_t precision = 0;
+            if (!ReadStar(arguments, &precision))
                 return false;
-            const int32_t precision = static_cast<int32_t>(word);
             spec->precision = precision < 0 ? -1 : precision;
         } else {
-            spec->precision = ReadCount(p);
+            spec->precision = ReadCount(format);
         }
     }
     int n = 0;
-    while (n < 2 && (*p == 'h' || *p == 'l') && (n == 0 || *p == spec->length[0]))
-        spec->length[n++] = *p++;
-    if (n == 0 && (*p == 'j' || *p == 'z' || *p == 't' || *p == 'L'))
-        spec->length[0] = *p++;
-    spec->conversion = *p;
-    if (*p)
-        ++p;
+    for (char c = format.Peek(); n < 2 && (c == 'h' || c == 'l') && (n == 0 || c == spec->length[0]);
+         c = format.Peek())
+        spec->length[n++] = format.Next();
+    const char c = format.Peek();
+    if (n == 0 && (c == 'j' || c == 'z' || c == 't' || c == 'L'))
+        spec->length[0] = format.Next();
+    spec->conversion = format.Next();
     return true;
 }
 
@@ -134,16 +168,17 @@ void Pad(TextSink* sink, const Spec& spec, const char* prefix, const char* body,
         sink->Repeat(' ', fill);
 }
 
-// The digits of `value` in `base`, most significant first.
-std::string Digits(uint64_t value, unsigned base, bool upper)
+// The digits of `value` in `base`, most significant first, at the end of
+// `digits`; their first one.
+const char* Digits(uint64_t value, unsigned base, bool upper, char (&digits)[DIGITS_SIZE])
 {
     const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    std::string digits;
+    char* first = digits + DIGITS_SIZE;
     do {
-        digits.insert(digits.begin(), set[value % base]);
+        *--first = set[value % base];
         value /= base;
     } while (value);
-    return digits;
+    return first;
 }
 
 bool FormatInteger(const Spec& spec, Arguments* arguments, TextSink* sink)
@@ -172,13 +207,13 @@ bool FormatInteger(const Spec& spec, Arguments* arguments, TextSink* sink)
         magnitude = spec.length[1] == 'h' ? static_cast<uint8_t>(raw) : static_cast<uint16_t>(raw);
     }
     const unsigned base = c == 'o' ? 8 : (c == 'x' || c == 'X') ? 16 : 10;
-    std::string digits = Digits(magnitude, base, c == 'X');
+    char buffer[DIGITS_SIZE];
+    const char* digits = Digits(magnitude, base, c == 'X', buffer);
+    uint64_t count = static_cast<uint64_t>(buffer + DIGITS_SIZE - digits);
     if (spec.precision == 0 && magnitude == 0)
-        digits.clear();
-    uint64_t zeros = spec.precision > static_cast<int64_t>(digits.size())
-                         ? static_cast<uint64_t>(spec.precision) - digits.size()
-                         : 0;
-    if (c == 'o' && spec.alternate && zeros == 0 && (digits.empty() || digits[0] != '0'))
+        count = 0;
+    uint64_t zeros = spec.precision > static_cast<int64_t>(count) ? static_cast<uint64_t>(spec.precision) - count : 0;
+    if (c == 'o' && spec.alternate && zeros == 0 && (count == 0 || digits[0] != '0'))
         zeros = 1;
     const char* prefix = "";
     if (negative)
@@ -191,7 +226,7 @@ bool FormatInteger(const Spec& spec, Arguments* arguments, TextSink* sink)
         prefix = "0x";
     else if (spec.alternate && magnitude != 0 && c == 'X')
         prefix = "0X";
-    Pad(sink, spec, prefix, digits.data(), digits.size(), zeros, spec.zero && spec.precision < 0);
+    Pad(sink, spec, prefix, digits, count, zeros, spec.zero && spec.precision < 0);
     return true;
 }
 
@@ -226,24 +261,52 @@ bool FormatString(const Spec& spec, Arguments* arguments, TextSink* sink)
         Pad(sink, spec, "", "(null)", shown, 0, false);
         return true;
     }
-    uint32_t length = 0;
-    const char* text = spec.precision >= 0
-                           ? GuestTextUpTo(address, static_cast<uint32_t>(spec.precision), &length)
-                           : GuestText(address, &length);
+    uint32_t room = 0;
+    const char* text = reinterpret_cast<const char*>(GuestBytesToBlockEnd(address, GUEST_READ, &room));
     if (!text)
         return false;
+    // With a precision the text needs no terminator within it; without one
+    // (or past its block) it must end inside its block.
+    const uint64_t limit = spec.precision >= 0 ? static_cast<uint64_t>(spec.precision) : uint64_t{room} + 1;
+    const uint32_t scan = static_cast<uint32_t>(std::min<uint64_t>(limit, room));
+    const void* end = std::memchr(text, 0, scan);
+    if (!end && scan < limit)
+        return false;
+    const uint64_t length = end ? static_cast<uint64_t>(static_cast<const char*>(end) - text) : scan;
     Pad(sink, spec, "", text, length, 0, false);
     return true;
 }
 
-// Adds `zeros` digits to a formatted finite number, before its exponent.
-void AddTrailingZeros(std::string* text, uint64_t zeros, char conversion)
+// The printf format of the number itself: flags, a precision to come as an
+// argument, the conversion.
+void NumberFormat(const Spec& spec, bool precise, char (&format)[16])
 {
-    const char marker = (conversion == 'a' || conversion == 'A') ? 'p' : 'e';
-    size_t at = text->find_first_of(marker == 'p' ? "pP" : "eE");
-    if (at == std::string::npos)
-        at = text->size();
-    text->insert(at, static_cast<size_t>(zeros), '0');
+    char* at = format;
+    *at++ = '%';
+    if (spec.plus)
+        *at++ = '+';
+    if (spec.space)
+        *at++ = ' ';
+    if (spec.alternate)
+        *at++ = '#';
+    if (precise) {
+        *at++ = '.';
+        *at++ = '*';
+    }
+    *at++ = spec.conversion;
+    *at = '\0';
+}
+
+// The sign and any 0x at `text`, after which zeros pad a number.
+uint32_t NumberPrefixLength(const char* text, uint32_t length, char conversion)
+{
+    uint32_t prefix = 0;
+    if (length > 0 && (text[0] == '-' || text[0] == '+' || text[0] == ' '))
+        prefix = 1;
+    const bool hex = conversion == 'a' || conversion == 'A';
+    if (hex && length >= prefix + 2 && text[prefix] == '0')
+        prefix += 2;
+    return prefix;
 }
 
 bool FormatFloat(const Spec& spec, Arguments* arguments, TextSink* sink)
@@ -252,39 +315,54 @@ bool FormatFloat(const Spec& spec, Arguments* arguments, TextSink* sink)
     if (!arguments->Quad(&bits))
         return false;
     const double value = std::bit_cast<double>(bits);
+    const char c = spec.conversion;
     const int precision =
         spec.precision < 0 ? -1 : static_cast<int>(std::min<int64_t>(spec.precision, FLOAT_PRECISION_LIMIT));
-    // The number itself through the host's formatting; the padding here.
-    std::string format = "%";
-    if (spec.plus)
-        format += '+';
-    if (spec.space)
-        format += ' ';
-    if (spec.alternate)
-        format += '#';
-    if (precision >= 0)
-        format += "." + std::to_string(precision);
-    format += spec.conversion;
-    char small[64];
-    const int needed = std::snprintf(small, sizeof small, format.c_str(), value);
+    char format[16];
+    NumberFormat(spec, precision >= 0, format);
+    // The number through the host's formatting, straight into the sink; the
+    // zeros past the limit and the width here.
+    const int needed = precision >= 0 ? std::snprintf(nullptr, 0, format, precision, value)
+                                      : std::snprintf(nullptr, 0, format, value);
     if (needed < 0)
         return false;
-    std::string text(static_cast<size_t>(needed), '\0');
-    std::snprintf(text.data(), text.size() + 1, format.c_str(), value);
+    const uint32_t start = sink->length;
+    const uint32_t room = sink->capacity - start;
+    if (precision >= 0)
+        std::snprintf(sink->out + start, size_t{room} + 1, format, precision, value);
+    else
+        std::snprintf(sink->out + start, size_t{room} + 1, format, value);
+    const uint32_t written = std::min(static_cast<uint32_t>(needed), room);
+    sink->length += written;
+    sink->full = sink->full || written < static_cast<uint32_t>(needed);
+    uint64_t total = static_cast<uint64_t>(needed);
+
     const bool finite = std::isfinite(value);
-    const char c = spec.conversion;
     const bool keepsZeros = !(c == 'g' || c == 'G') || spec.alternate;
-    if (finite && keepsZeros && spec.precision > FLOAT_PRECISION_LIMIT)
-        AddTrailingZeros(&text, static_cast<uint64_t>(spec.precision - FLOAT_PRECISION_LIMIT), c);
-    // Zeros go after the sign and any 0x; infinities and NaNs get spaces.
-    size_t prefixLength = 0;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == ' '))
-        prefixLength = 1;
-    if ((c == 'a' || c == 'A') && text.size() >= prefixLength + 2 && text[prefixLength] == '0')
-        prefixLength += 2;
-    const std::string prefix = text.substr(0, prefixLength);
-    Pad(sink, spec, prefix.c_str(), text.data() + prefixLength, text.size() - prefixLength, 0,
-        spec.zero && finite);
+    if (finite && keepsZeros && spec.precision > FLOAT_PRECISION_LIMIT) {
+        const uint64_t zeros = static_cast<uint64_t>(spec.precision - FLOAT_PRECISION_LIMIT);
+        total += zeros;
+        // Before the exponent, where there is one.
+        const bool hex = c == 'a' || c == 'A';
+        uint32_t at = sink->length;
+        for (uint32_t i = start; i < sink->length; ++i) {
+            const char d = sink->out[i];
+            if (hex ? (d == 'p' || d == 'P') : (d == 'e' || d == 'E')) {
+                at = i;
+                break;
+            }
+        }
+        sink->Open(at, zeros, '0');
+    }
+    if (spec.width > total) {
+        const uint64_t fill = spec.width - total;
+        if (spec.left)
+            sink->Repeat(' ', fill);
+        else if (spec.zero && finite)
+            sink->Open(start + NumberPrefixLength(sink->out + start, written, c), fill, '0');
+        else
+            sink->Open(start, fill, ' ');
+    }
     return true;
 }
 
@@ -360,39 +438,49 @@ void TextSink::Repeat(char c, uint64_t count)
         full = true;
 }
 
+void TextSink::Open(uint32_t at, uint64_t count, char c)
+{
+    if (at > length)
+        return;
+    const uint64_t gap = std::min<uint64_t>(count, capacity - at);
+    const uint64_t kept = std::min<uint64_t>(length - at, capacity - at - gap);
+    std::memmove(out + at + gap, out + at, static_cast<size_t>(kept));
+    std::memset(out + at, c, static_cast<size_t>(gap));
+    if (uint64_t{length} + count > capacity)
+        full = true;
+    length = static_cast<uint32_t>(at + gap + kept);
+}
+
 bool FormatGuestText(uint32_t format, uint32_t arguments, TextSink* sink)
 {
-    uint32_t formatLength = 0;
-    const char* guestFormat = GuestText(format, &formatLength);
-    if (!guestFormat)
+    // A format must end inside its block, however little of it is used.
+    uint32_t room = 0;
+    const char* text = reinterpret_cast<const char*>(GuestBytesToBlockEnd(format, GUEST_READ, &room));
+    if (!text || !std::memchr(text, 0, room))
         return false;
-    // A copy: the output may land on the format itself.
-    const std::string copy(guestFormat, formatLength);
-    const char* p = copy.c_str();
-    Arguments reader{arguments};
+    FormatReader reader{text, room};
+    Arguments taken{arguments};
     bool argumentsInUse = true;
-    while (*p && !sink->full) {
-        const char* percent = std::strchr(p, '%');
-        if (!percent) {
-            sink->Put(p, std::strlen(p));
+    while (!sink->full) {
+        const char c = reader.Next();
+        if (c == '\0')
             break;
+        if (c != '%') {
+            sink->Put(&c, 1);
+            continue;
         }
-        sink->Put(p, static_cast<uint64_t>(percent - p));
-        const char* start = percent;
-        p = percent + 1;
+        const uint32_t start = reader.at - 1;
         Spec spec;
         bool known = false;
-        if (argumentsInUse) {
-            if (!ParseSpec(p, &reader, &spec) || !FormatConversion(spec, &reader, sink, &known))
-                return false;
-        }
+        if (argumentsInUse &&
+            (!ParseSpec(reader, &taken, &spec) || reader.broken || !FormatConversion(spec, &taken, sink, &known)))
+            return false;
         if (!known) {
-            // Written as it stands; what the arguments meant is unknown now.
-            if (!argumentsInUse)
-                p = start + 1;
-            sink->Put(start, static_cast<uint64_t>(p - start));
+            // Written as it stands; what the arguments meant is unknown now,
+            // so from here on a '%' is only a character.
+            sink->Put(text + start, reader.at - start);
             argumentsInUse = false;
         }
     }
-    return true;
+    return !reader.broken;
 }

@@ -10,17 +10,19 @@
 // lengths: the guest's long double is not supported) is written as it
 // stands and ends the formatting's use of the arguments.
 //
-// Every read goes through the guest map: a format or a %s text that runs off
-// its block without a terminator, or an argument that lies outside the guest
-// stack's block, fails the formatting.
+// The text goes straight into the sink, a character at a time: no width,
+// precision or text, however large, makes the host hold more than the sink
+// takes. Every read goes through the guest map: a format or a %s text that
+// runs off its block without a terminator, or an argument that lies outside
+// the guest stack's block, fails the formatting.
 //
-// Implemented in editor/extensions/guest_format_text.cpp.
+// Implemented in guest/services/guest_format_text.cpp.
 #pragma once
 #include <cstdint>
 
-// Where formatted text goes: `capacity` characters at `out`, no more. A
-// sink that runs full stops taking characters and says so; what it has
-// taken stays.
+// Where formatted text goes: `capacity` characters at `out`, and one byte
+// more for a terminator. A sink that runs full stops taking characters and
+// says so; what it has taken stays.
 struct TextSink {
     char* out;
     uint32_t capacity;
@@ -29,6 +31,9 @@ struct TextSink {
 
     void Put(const char* text, uint64_t count);
     void Repeat(char c, uint64_t count);
+    // Moves what lies from `at` on `count` places right (what passes the
+    // capacity is lost) and fills the gap with `c`.
+    void Open(uint32_t at, uint64_t count, char c);
 };
 
 // Formats the guest text at `format` with the arguments from guest address
