@@ -294,7 +294,11 @@ TEST(GuestHostLifeTest, TheHostsEndWithKelp)
              ended == 0 && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(1ms))
             ended = waitpid(host, &status, WNOHANG);
         EXPECT_EQ(ended, host) << "a host outlived kelp";
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        // Killed by kelp's death, or, when kelp died as it was starting,
+        // ended at its own check that kelp is its parent (status 2).
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        const bool sawKelpGone = WIFEXITED(status) && WEXITSTATUS(status) == 2;
+        EXPECT_TRUE(killed || sawKelpGone) << "status " << status;
         if (ended != host)
             kill(host, SIGKILL);
     }
