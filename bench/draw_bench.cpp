@@ -2,14 +2,20 @@
 // beside: a whole 320 x 200 screen at depth 8 filled, copied opaque and
 // copied with a key, each next to memset or memcpy of the same 64000 bytes.
 // The part-width variants take the row-by-row path (no rows that touch).
+// The keyed copy runs on each vector path the processor runs and reports
+// `x_memcpy`, its time as a multiple of the copy's in the same run; the
+// goal, on the chosen path, is within 3.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "gfx/display/draw.h"
 #include "gfx/display/image.h"
+#include "seconds_per_call.h"
+#include "vector_path_runs.h"
 
 namespace {
 
@@ -112,13 +118,23 @@ void BM_PutImageRows(benchmark::State& state)
 
 void BM_PutImageKey(benchmark::State& state)
 {
+    const UsingVectorPath path(state, 0);
     Target target;
     std::vector<uint8_t> source = SourceBlock();
-    for (auto _ : state) {
+    auto keyed = [&] {
         PutImageKey(target.image, source.data(), 0, 0, WIDTH, HEIGHT, 0);
         benchmark::ClobberMemory();
-    }
+    };
+    for (auto _ : state)
+        keyed();
     Count(state, BYTES);
+    state.SetLabel(path.Label());
+    auto copy = [&] {
+        std::memcpy(target.image->pixels, source.data(), BYTES);
+        benchmark::ClobberMemory();
+    };
+    const std::chrono::milliseconds least(200);
+    state.counters["x_memcpy"] = SecondsPerCall(keyed, 100, least) / SecondsPerCall(copy, 100, least);
 }
 
 }  // namespace
@@ -129,4 +145,4 @@ BENCHMARK(BM_FillRectRows);
 BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_PutImage);
 BENCHMARK(BM_PutImageRows);
-BENCHMARK(BM_PutImageKey);
+BENCHMARK(BM_PutImageKey)->Apply([](benchmark::internal::Benchmark* b) { OnEveryVectorPath(b); });

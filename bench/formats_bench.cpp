@@ -1,18 +1,21 @@
 // Drawing a full page (16 columns, 20 rows of 8 x 8 tiles) in each built-in
-// format, beside a memcpy of the page's 20480 output bytes in the same run.
-// Each draw reports `x_memcpy`: its time as a multiple of that copy's.
-// Goals: 1BPP and MODE7 within 3, 2BPP and 4BPP within 6, 8BPP within 10.
+// format on each vector path the processor runs, beside a memcpy of the
+// page's 20480 output bytes in the same run. Each draw reports `x_memcpy`:
+// its time as a multiple of that copy's. Goals, on the chosen path: 1BPP
+// and MODE7 within 3, 2BPP and 4BPP within 6, 8BPP within 10.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
 #include "gfx/display/image.h"
 #include "seconds_per_call.h"
+#include "vector_path_runs.h"
 
 namespace {
 
@@ -81,6 +84,7 @@ BENCHMARK(BM_PageMemcpy);
 void BM_DrawPage(benchmark::State& state)
 {
     const int slot = static_cast<int>(state.range(0));
+    const UsingVectorPath path(state, 1);
     Page page(slot);
     const TileFormat& format = FormatTable[slot];
     auto draw = [&] {
@@ -90,11 +94,14 @@ void BM_DrawPage(benchmark::State& state)
     };
     for (auto _ : state)
         draw();
-    state.SetLabel(format.name);
+    state.SetLabel(std::string(format.name) + " " + path.Label());
     PageCopy copy;
     const std::chrono::milliseconds least(200);
     state.counters["x_memcpy"] = SecondsPerCall(draw, 1000, least) / SecondsPerCall(copy, 1000, least);
 }
-BENCHMARK(BM_DrawPage)->DenseRange(1, 5);
+BENCHMARK(BM_DrawPage)->Apply([](benchmark::internal::Benchmark* b) {
+    for (int slot = 1; slot <= 5; ++slot)
+        OnEveryVectorPath(b, slot);
+});
 
 }  // namespace

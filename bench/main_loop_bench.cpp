@@ -1,7 +1,9 @@
 // The main loop's cost. A whole frame of the headless main view on the demo
 // ROM in 8BPP with the edit grid full (clear, draw, status lines and grids,
-// pointer, UpdateScreen and the keyboard step) beside the copy of one
-// 64000-byte screen in the same run; the goal is a frame within 25 copies.
+// pointer, UpdateScreen and the keyboard step), on each vector path the
+// processor runs, beside the copy of one 64000-byte screen in the same run:
+// `x_copy` is the frame's time as a multiple of the copy's, and the goal,
+// on the chosen path, is within 10.
 // Start-up to the first frame, in the process and as a whole headless run
 // of kelp. And kelp's CPU use with its window open and idle for 10 seconds
 // under Xvfb (goal: under 3 percent of one core).
@@ -30,7 +32,9 @@
 #include "platform/host/host.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "seconds_per_call.h"
 #include "tests/support/xvfb_session.h"
+#include "vector_path_runs.h"
 
 namespace {
 
@@ -79,8 +83,23 @@ void StopEditor()
     ChooseHost("");
 }
 
+// One screen's worth of bytes copied: the yardstick.
+struct ScreenCopy {
+    std::vector<uint8_t> from = std::vector<uint8_t>(SCREEN_BYTES, 0x5A);
+    std::vector<uint8_t> to = std::vector<uint8_t>(SCREEN_BYTES);
+
+    void operator()()
+    {
+        std::memcpy(to.data(), from.data(), SCREEN_BYTES);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        from[0] = static_cast<uint8_t>(from[0] + 1);
+    }
+};
+
 void BM_MainViewFrame8bpp(benchmark::State& state)
 {
+    const UsingVectorPath path(state, 0);
     const std::vector<uint8_t> rom = DemoRom(state);
     if (rom.empty())
         return;
@@ -93,23 +112,22 @@ void BM_MainViewFrame8bpp(benchmark::State& state)
     RomOffset = 0x10000;  // the demo's 256-colour picture
     for (int i = 0; i < EDIT_TILE_SIZE; ++i)
         EditTile[i] = static_cast<uint8_t>(i * 7);
+    auto frame = [] { benchmark::DoNotOptimize(EditorFrame()); };
     for (auto _ : state)
-        benchmark::DoNotOptimize(EditorFrame());
+        frame();
     state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    const std::chrono::milliseconds least(200);
+    state.counters["x_copy"] = SecondsPerCall(frame, 100, least) / SecondsPerCall(ScreenCopy{}, 100, least);
+    state.SetLabel(path.Label());
     StopEditor();
 }
-BENCHMARK(BM_MainViewFrame8bpp);
+BENCHMARK(BM_MainViewFrame8bpp)->Apply([](benchmark::internal::Benchmark* b) { OnEveryVectorPath(b); });
 
-// The yardstick: one screen's worth of bytes copied.
 void BM_ScreenCopy64000(benchmark::State& state)
 {
-    std::vector<uint8_t> from(SCREEN_BYTES, 0x5A), to(SCREEN_BYTES);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), SCREEN_BYTES);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        from[0] = static_cast<uint8_t>(from[0] + 1);
-    }
+    ScreenCopy copy;
+    for (auto _ : state)
+        copy();
     state.counters["copies_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ScreenCopy64000);

@@ -7,6 +7,7 @@
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
 #include "editor/kelp_help.h"
+#include "editor/packed/packed_block.h"
 #include "editor/program_dir.h"
 #include "editor/rom_file.h"
 #include "editor/editing/edit_history.h"
@@ -179,6 +180,12 @@ int EditorMain(int argc, char** argv)
 
 void Cleanup()
 {
+    // First a packed block still open gives the ROM back, which is what is
+    // freed; then, while extensions are loaded the ROM and the scratch buffer
+    // lie in the memory kelp shares with them, and this gives their blocks
+    // back.
+    ClosePackedBlock();
+    FreeExtensions();
     if (RomData) {
         FreeMemory(RomData);
         RomData = nullptr;
@@ -191,6 +198,5 @@ void Cleanup()
         DestroyDesktop(MainDesktop);
         MainDesktop = nullptr;
     }
-    FreeExtensions();
     StopEditHistory();
 }

@@ -3,6 +3,9 @@
 //
 //   kelptiles export ROM PNG [options]
 //   kelptiles import ROM PNG [options]
+//   kelptiles unpack ROM OUT --compression NAME --offset N [--size N]
+//   kelptiles pack IN OUT --compression NAME
+//   kelptiles scan ROM --compression NAME [--min-size N]
 //   kelptiles --help                     (or -h: the help, status 0)
 //   kelptiles --version                  ("kelptiles" and the release, status 0)
 //

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kelptiles/maps/map_commands.h"
+#include "kelptiles/packing/packing_commands.h"
 #include "kelptiles/scenes/scene_commands.h"
 #include "kelptiles/sheets/tiles_commands.h"
 
@@ -16,6 +17,9 @@ constexpr TilesCommandEntry TILES_COMMANDS[] = {
     {"import", nullptr, RunSheetCommand},
     {"scene", SCENE_COMMAND_HELP, RunSceneCommand},
     {"find", FIND_COMMAND_HELP, RunFindCommand},
+    {"unpack", UNPACK_HELP, RunUnpackCommand},
+    {"pack", PACK_HELP, RunPackCommand},
+    {"scan", SCAN_HELP, RunScanCommand},
     {"map", MAP_COMMAND_HELP, RunMapCommand},
     {"convert", CONVERT_COMMAND_HELP, RunConvertCommand},
 };

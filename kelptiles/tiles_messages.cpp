@@ -30,6 +30,16 @@ int TilesMisuse(const char* format, ...)
     return TILES_MISUSE;
 }
 
+int TilesMisuseOf(const char* usage, const char* format, ...)
+{
+    std::va_list arguments;
+    va_start(arguments, format);
+    SayLine(format, arguments);
+    va_end(arguments);
+    std::fprintf(stderr, "Usage: %s  (kelptiles --help tells more)\n", usage);
+    return TILES_MISUSE;
+}
+
 int TilesFailure(const char* format, ...)
 {
     std::va_list arguments;

@@ -13,5 +13,7 @@ constexpr int TILES_FAILED = 1;
 
 // The line, then the usage line; gives TILES_MISUSE.
 [[gnu::format(printf, 1, 2)]] int TilesMisuse(const char* format, ...);
+// The line, then the usage line `usage` of one command; gives TILES_MISUSE.
+[[gnu::format(printf, 2, 3)]] int TilesMisuseOf(const char* usage, const char* format, ...);
 // The line alone; gives TILES_FAILED.
 [[gnu::format(printf, 1, 2)]] int TilesFailure(const char* format, ...);

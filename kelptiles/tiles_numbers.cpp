@@ -90,3 +90,10 @@ void ForgetSnesOffsets()
 {
     WaitingAddresses.clear();
 }
+
+bool ReadByteCount(const char* text, int32_t* count)
+{
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return ReadNumber(text + 2, 16, 0, INT32_MAX, count);
+    return ReadNumber(text, 10, 0, INT32_MAX, count);
+}

@@ -33,3 +33,6 @@ int ResolveSnesOffsets();
 // stopped before its session started leaves none behind for the next one
 // run in the same process.
 void ForgetSnesOffsets();
+
+// A count of bytes: decimal, or hexadecimal after "0x".
+bool ReadByteCount(const char* text, int32_t* count);

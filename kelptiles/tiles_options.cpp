@@ -15,8 +15,9 @@ constexpr const char* HELP_TEXT =
     "\n"
     "export writes tiles of the ROM as an 8-bit indexed PNG, a tile a cell, a\n"
     "colour index a pixel. import stores the tiles of such a PNG back into the\n"
-    "ROM (or of an RGB one whose colours are all in the palette); it refuses a\n"
-    "picture that does not fit, changing nothing.\n"
+    "ROM: its indexes, when its palette is the one export writes; otherwise (a\n"
+    "palette of its own, an RGB picture) its colours, each found in the palette.\n"
+    "It refuses a picture that does not fit, changing nothing.\n"
     "\n"
     "Options:\n"
     "  --format F     the tile format: its name as kelp shows it (4BPP, GBA 4BPP;\n"
@@ -34,7 +35,13 @@ constexpr const char* HELP_TEXT =
     "  --palette FILE a palette file kelp's Load Pal reads (default the palette\n"
     "                 kelp shows at start-up)\n"
     "  --rotation N   the palette rotation kelp shows as PAL: 0, 16, ... 240\n"
-    "  --dry-run      import only: say what would change, write nothing\n"
+    "  --dry-run      import only: say what would change and how the colours\n"
+    "                 were taken, write nothing\n"
+    "  --compression NAME\n"
+    "                 the tiles are the unpacked bytes of the packed block at\n"
+    "                 --offset, in lz1, lz2, lz5, hal, lzss, gba-lz10, gba-lz11\n"
+    "                 or gba-rle; import packs them back into the block's room\n"
+    "  --size N       an lzss block's unpacked bytes (decimal, or 0x and hex)\n"
     "\n"
     "Offsets count from the file's first byte, copier header and all, as kelp's\n"
     "status line shows them. The extension formats come from extlist.txt beside\n"
@@ -65,12 +72,19 @@ int TakeOptionValue(const char* name, const char* value, TilesOptions* options)
     } else if (std::strcmp(name, "--rotation") == 0) {
         if (!ReadRotation(value, &options->rotation))
             return TilesMisuse("--rotation %s: give a rotation as kelp shows it in PAL: 0, 16, 32, ... 240", value);
+    } else if (std::strcmp(name, "--compression") == 0) {
+        if (!(options->compression = FindCodec(value)))
+            return TilesMisuse("--compression %s: the compressions are %s", value, CodecNames());
+    } else if (std::strcmp(name, "--size") == 0) {
+        if (!ReadByteCount(value, &options->size))
+            return TilesMisuse("--size %s: give a count of bytes such as 16384 or 0x4000", value);
+        options->sizeGiven = true;
     }
     return 0;
 }
 
-constexpr const char* VALUE_OPTIONS[] = {"--format", "--offset", "--tiles", "--columns",
-                                         "--height", "--palette", "--rotation"};
+constexpr const char* VALUE_OPTIONS[] = {"--format", "--offset", "--tiles", "--columns", "--height",
+                                         "--palette", "--rotation", "--compression", "--size"};
 
 bool TakesValue(const char* name)
 {
@@ -78,6 +92,17 @@ bool TakesValue(const char* name)
         if (std::strcmp(name, option) == 0)
             return true;
     return false;
+}
+
+// --size goes with an lzss block and no other.
+int CheckBlockOptions(const TilesOptions& options)
+{
+    const Codec* codec = options.compression;
+    if (codec && codec->needsSize && !options.sizeGiven)
+        return TilesMisuse("%s blocks have no end of their own: give their unpacked --size", codec->name);
+    if (options.sizeGiven && !(codec && codec->needsSize))
+        return TilesMisuse("--size: only an lzss block (--compression lzss) needs its size");
+    return 0;
 }
 
 // The command, ROM and PNG in the order given.
@@ -112,14 +137,9 @@ int TakeOption(int argc, char** argv, int* index, TilesOptions* options)
         options->dryRun = true;
         return 0;
     }
-    char name[32];
+    char name[OPTION_NAME_SIZE];
     const char* value = nullptr;
-    if (const char* equals = std::strchr(argument, '='); equals && equals - argument < int(sizeof name)) {
-        std::snprintf(name, sizeof name, "%.*s", int(equals - argument), argument);
-        value = equals + 1;
-    } else {
-        std::snprintf(name, sizeof name, "%s", argument);
-    }
+    SplitOption(argument, name, &value);
     if (!TakesValue(name))
         return TilesMisuse("%s: no such option", argument);
     if (!value) {
@@ -131,6 +151,17 @@ int TakeOption(int argc, char** argv, int* index, TilesOptions* options)
 }
 
 }  // namespace
+
+void SplitOption(const char* argument, char (&name)[OPTION_NAME_SIZE], const char** value)
+{
+    *value = nullptr;
+    if (const char* equals = std::strchr(argument, '='); equals && equals - argument < OPTION_NAME_SIZE) {
+        std::snprintf(name, OPTION_NAME_SIZE, "%.*s", int(equals - argument), argument);
+        *value = equals + 1;
+    } else {
+        std::snprintf(name, OPTION_NAME_SIZE, "%s", argument);
+    }
+}
 
 int ReadTilesOptions(int argc, char** argv, TilesOptions* options)
 {
@@ -160,5 +191,5 @@ int ReadTilesOptions(int argc, char** argv, TilesOptions* options)
         return TilesMisuse("--dry-run: only import can be tried without writing");
     if (!*options->romPath || !*options->pngPath)
         return TilesMisuse("an empty name is no file");
-    return 0;
+    return CheckBlockOptions(*options);
 }

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "codecs/codec.h"
 #include "kelptiles/tiles_messages.h"
 
 enum TilesCommand {
@@ -34,7 +35,18 @@ struct TilesOptions {
     const char* palette = nullptr;     // null: the palette kelp shows at start-up
     int32_t rotation = 0;              // PAL as kelp's status line shows it
     bool dryRun = false;
+    // The tiles are the unpacked bytes of the block at the offset, in this
+    // compression (null: the ROM's own bytes); an lzss block's size.
+    const Codec* compression = nullptr;
+    bool sizeGiven = false;
+    int32_t size = 0;
 };
+
+// An option's word split: "--name=value" into its name and value, "--name"
+// into its name and a null value. Names longer than the buffer of
+// OPTION_NAME_SIZE are cut (and then match no option).
+constexpr int OPTION_NAME_SIZE = 32;
+void SplitOption(const char* argument, char (&name)[OPTION_NAME_SIZE], const char** value);
 
 // Reads the command line into `options`. 0 when kelptiles can go on; -1
 // after printing the help on standard output (the program then ends with

@@ -15,6 +15,7 @@
 
 namespace {
 
+
 // Why the last OK moved nowhere, for the message after the dialog; empty
 // when it moved.
 char Failure[64] = "";
@@ -31,17 +32,6 @@ constexpr WindowDescriptor GOTO_DIALOG[] = {
      .id = DIALOG_CANCEL, .handler = ButtonHandler},
     {},
 };
-
-// The text's hexadecimal digits as a number, kept within what RomOffset
-// holds (the frame then shows the ROM's last page); 0 when there are none.
-int32_t ReadHex(const char* text)
-{
-    int64_t number = 0;
-    for (const char* c = text; HexDigitValue(*c) >= 0; ++c)
-        if ((number = number * 16 + HexDigitValue(*c)) > INT32_MAX)
-            return INT32_MAX;
-    return static_cast<int32_t>(number);
-}
 
 // A SNES address as its file offset, through the mapping the ROM's header
 // gave; false, and why, when it leads to none.
@@ -61,9 +51,8 @@ bool OffsetOfSnesAddress(const char* text, int32_t* offset, char* why, size_t wh
     return false;
 }
 
-// The offset the field holds. A field whose buffer is not the eight
-// characters' (it could not be resized) is not read past the dialog's
-// buffer.
+// The offset the field holds; an address that leads to none leaves the
+// offset as it was, and Failure says why.
 void TakeOffset(Window* dialog)
 {
     char text[GOTO_TEXT_SIZE] = {};
@@ -84,14 +73,25 @@ bool IsFieldKey(WindowValue value)
 
 }  // namespace
 
+int32_t ReadHexDigits(const char* text)
+{
+    int64_t number = 0;
+    for (const char* c = text; HexDigitValue(*c) >= 0; ++c)
+        if ((number = number * 16 + HexDigitValue(*c)) > INT32_MAX)
+            return INT32_MAX;
+    return static_cast<int32_t>(number);
+}
+
 bool OffsetOfGotoText(const char* text, int32_t* offset, char* why, size_t whySize)
 {
     if (LooksLikeSnesAddress(text))
         return OffsetOfSnesAddress(text, offset, why, whySize);
-    *offset = ReadHex(text);
+    *offset = ReadHexDigits(text);
     return true;
 }
 
+// A field whose buffer is not the eight characters' (it could not be
+// resized) is not read past the caller's buffer.
 bool ReadGotoField(Window* dialog, int32_t id, char text[GOTO_TEXT_SIZE])
 {
     Window* field = FindChild(dialog, id);

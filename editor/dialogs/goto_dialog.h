@@ -30,14 +30,18 @@ void GotoCommand();
 // DIALOG_CANCEL both end the dialog (result 1). Every message then goes to
 // WindowHandler.
 int32_t GotoDialogProc(Window* window, int32_t message, WindowValue value);
+// The leading hexadecimal digits of `text` as a number, kept within what
+// RomOffset holds (INT32_MAX for more); 0 when there are none.
+int32_t ReadHexDigits(const char* text);
+
 // The text as a Goto field gives it: the eight characters and the NUL fit.
 constexpr int GOTO_TEXT_SIZE = GOTO_CHARACTERS + 2;
 
 // The offset a Goto field's text names (kelp's map view reads its own field
-// so too): its hexadecimal digits as a number, 0 without digits and no more
-// than RomOffset holds, or the offset of the SNES address it writes. False
-// when an address leads to no offset; `why` (64 bytes at least) then says
-// why ("$7E:0000 is not ROM in LoROM.").
+// so too): its hexadecimal digits as ReadHexDigits reads them, or the
+// offset of the SNES address it writes. False when an address leads to no
+// offset; `why` (64 bytes at least) then says why ("$7E:0000 is not ROM in
+// LoROM.").
 bool OffsetOfGotoText(const char* text, int32_t* offset, char* why, size_t whySize);
 
 // The text of the dialog's field `id` (whose buffer fits GOTO_TEXT_SIZE);

@@ -13,8 +13,10 @@
 // 1 KiB is compared the same way, as the palette PAL 0 shows.
 #include "editor/editing/edit_history.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "editor/editor_state.h"
 #include "editor/view/palette_rotation.h"
@@ -73,6 +75,10 @@ struct EditHistory {
 };
 
 EditHistory History;
+// The ROM's history while a packed block's is current: the block's follows
+// RomData (the block's unpacked bytes) alone, and this one the palette still.
+EditHistory Aside;
+bool AsideHeld = false;
 
 // The palette as PAL 0 shows it, and the copy of it: filled at each check,
 // written back by undo and redo.
@@ -284,11 +290,10 @@ void PutBack(EditChange* change, bool after)
         History.subjects[s].state = after ? change->stateAfter[s] : change->stateBefore[s];
 }
 
-}  // namespace
-
-int StartEditHistory()
+// Takes RomData as the ROM's known bytes in History, its changes empty. 0,
+// or -1 after the library error.
+int TakeRomData()
 {
-    StopEditHistory();
     Followed& rom = History.subjects[SUBJECT_ROM];
     const size_t size = RomSize > 0 ? static_cast<size_t>(RomSize) : 0;
     rom.known = static_cast<uint8_t*>(AllocateMemory(size));
@@ -302,16 +307,8 @@ int StartEditHistory()
     return 0;
 }
 
-void FollowPalette()
-{
-    Followed& palette = History.subjects[SUBJECT_PALETTE];
-    palette.known = reinterpret_cast<uint8_t*>(PaletteKnown);
-    palette.size = sizeof PaletteKnown;
-    std::memcpy(palette.known, CurrentBytes(SUBJECT_PALETTE), palette.size);
-    palette.savedState = palette.state;
-}
-
-void StopEditHistory()
+// Frees History and leaves it empty, its state numbers going on.
+void FreeHistory()
 {
     EmptyHistory();
     FreeMemory(History.subjects[SUBJECT_ROM].known);
@@ -322,14 +319,16 @@ void StopEditHistory()
         followed.state = followed.savedState = ++History.lastNumber;
 }
 
-bool RecordChanges()
+// Records what changed since the last check in the subjects of History
+// that `wanted` allows, as one change.
+bool RecordSubjects(const bool wanted[SUBJECTS])
 {
     uint8_t* current[SUBJECTS] = {};
     size_t first[SUBJECTS] = {};
     bool changed = false;
     for (int s = 0; s < SUBJECTS; ++s) {
         const Subject subject = static_cast<Subject>(s);
-        if (!Following(subject))
+        if (!wanted[s] || !Following(subject))
             continue;
         const Followed& followed = History.subjects[s];
         current[s] = CurrentBytes(subject);
@@ -357,6 +356,86 @@ bool RecordChanges()
     }
     AppendChange(change);
     return true;
+}
+
+// The history that follows the palette: the ROM's, set aside or not.
+EditHistory& PaletteHistory()
+{
+    return AsideHeld && !History.subjects[SUBJECT_PALETTE].known ? Aside : History;
+}
+
+}  // namespace
+
+int StartEditHistory()
+{
+    StopEditHistory();
+    return TakeRomData();
+}
+
+void FollowPalette()
+{
+    Followed& palette = History.subjects[SUBJECT_PALETTE];
+    palette.known = reinterpret_cast<uint8_t*>(PaletteKnown);
+    palette.size = sizeof PaletteKnown;
+    std::memcpy(palette.known, CurrentBytes(SUBJECT_PALETTE), palette.size);
+    palette.savedState = palette.state;
+}
+
+void StopEditHistory()
+{
+    BringEditHistoryBack();
+    FreeHistory();
+}
+
+int SetEditHistoryAside()
+{
+    if (AsideHeld)
+        return 0;
+    Aside = History;
+    History = EditHistory{};
+    History.lastNumber = Aside.lastNumber;
+    for (Followed& followed : History.subjects)
+        followed.state = followed.savedState = ++History.lastNumber;
+    AsideHeld = true;
+    if (TakeRomData() != 0) {
+        History = Aside;
+        Aside = EditHistory{};
+        AsideHeld = false;
+        return -1;
+    }
+    return 0;
+}
+
+void SwapEditHistories()
+{
+    if (AsideHeld)
+        std::swap(History, Aside);
+}
+
+void BringEditHistoryBack()
+{
+    if (!AsideHeld)
+        return;
+    Aside.lastNumber = std::max(Aside.lastNumber, History.lastNumber);
+    FreeHistory();
+    History = Aside;
+    Aside = EditHistory{};
+    AsideHeld = false;
+}
+
+bool RecordChanges()
+{
+    constexpr bool ALL[SUBJECTS] = {true, true};
+    constexpr bool PALETTE_ONLY[SUBJECTS] = {false, true};
+    bool changed = RecordSubjects(ALL);
+    if (AsideHeld) {
+        // The set-aside history goes on following the palette, never the
+        // ROM: RomData holds the other history's bytes.
+        std::swap(History, Aside);
+        changed |= RecordSubjects(PALETTE_ONLY);
+        std::swap(History, Aside);
+    }
+    return changed;
 }
 
 bool UndoChange()
@@ -388,17 +467,22 @@ void MarkRomSaved()
 
 void MarkPaletteSaved()
 {
-    History.subjects[SUBJECT_PALETTE].savedState = History.subjects[SUBJECT_PALETTE].state;
+    Followed& palette = PaletteHistory().subjects[SUBJECT_PALETTE];
+    palette.savedState = palette.state;
 }
 
 bool RomUnsaved()
 {
-    return History.subjects[SUBJECT_ROM].state != History.subjects[SUBJECT_ROM].savedState;
+    const auto unsaved = [](const EditHistory& history) {
+        return history.subjects[SUBJECT_ROM].state != history.subjects[SUBJECT_ROM].savedState;
+    };
+    return unsaved(History) || (AsideHeld && unsaved(Aside));
 }
 
 bool PaletteUnsaved()
 {
-    return History.subjects[SUBJECT_PALETTE].state != History.subjects[SUBJECT_PALETTE].savedState;
+    const Followed& palette = PaletteHistory().subjects[SUBJECT_PALETTE];
+    return palette.state != palette.savedState;
 }
 
 bool WorkUnsaved()

@@ -62,12 +62,27 @@ bool RedoChange();
 void MarkRomSaved();
 void MarkPaletteSaved();
 
-// True while RomData differs from the file as last loaded or saved, or the
-// palette from what needs no save, as far as the last check knows; and
-// while either does.
+// True while RomData differs from the file as last loaded or saved (while a
+// history is set aside, also when that one's bytes differ from their file),
+// or the palette from what needs no save, as far as the last check knows;
+// and while either does.
 bool RomUnsaved();
 bool PaletteUnsaved();
 bool WorkUnsaved();
+
+// While a packed block is open (editor/packed/), RomData is its unpacked
+// bytes: the ROM's history is set aside and the block has one of its own,
+// following RomData as it stands (what the ROM's block unpacks to, as
+// saved). The set-aside history goes on following the palette, so a
+// palette change made meanwhile is undone once the block is closed, and
+// counts as unsaved throughout. 0, or -1 after the library error of
+// StartEditHistory, the ROM's history then as it was.
+int SetEditHistoryAside();
+// The set-aside history and the current one trade places, while the ROM
+// shows for a moment with the block still open (Save).
+void SwapEditHistories();
+// Drops the current history; the set-aside one is current again.
+void BringEditHistoryBack();
 
 // What the history holds, for the tests: changes that can be undone and
 // redone, and the bytes they record.

@@ -6,21 +6,18 @@
 // page has no offset where a page fits). Bytes outside RomData then read as 0
 // and are never written: such a tile goes through a zeroed copy.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "editor/editor_state.h"
+#include "editor/formats/page_decoders.h"
 #include "editor/formats/row_codecs.h"
 #include "editor/formats/tile_format.h"
-#include "editor/formats/tile_pairs.h"
 #include "gfx/display/image.h"
 
 namespace {
 
 using RowDecoder = void (*)(int32_t x, int32_t y, int32_t rows, const uint8_t* src, uint8_t* canvas);
 using RowEncoder = void (*)(const uint8_t* tile, int32_t rows, uint8_t* dst);
-using PairDecoder = void (*)(const uint8_t* left, const uint8_t* right, int32_t height,
-                             int32_t group, uint8_t* out);
 
 constexpr int32_t MAX_TILE_HEIGHT = 16;
 constexpr int32_t PAGE_HEIGHT = 160;  // pixel rows of the tile area
@@ -28,22 +25,20 @@ constexpr int32_t TILE_STEP = 8;      // tiles are 8 pixels apart across
 // The largest tile: 8 bytes a row (8 planes or Mode 7) of 16 rows.
 constexpr int32_t MAX_TILE_BYTES = 8 * MAX_TILE_HEIGHT;
 
-// A built-in format's codecs and the bytes one row of a tile takes.
+// A built-in format's codecs, its page decoders and the bytes one row of a
+// tile takes.
 struct Codec {
     RowDecoder decode;
-    PairDecoder decodePair;  // the page draw's fast path
+    PageFormat page;  // the page decoders of the vector path in use
     RowEncoder encode;
     int32_t rowBytes;
 };
 
-constexpr Codec CODEC_1BPP = {UnpackRows1, DecodePair1, PackRows1, 1};
-constexpr Codec CODEC_2BPP = {UnpackRows2, DecodePair2, PackRows2, 2};
-constexpr Codec CODEC_4BPP = {UnpackRows4, DecodePair4, PackRows4, 4};
-constexpr Codec CODEC_8BPP = {UnpackRows8, DecodePair8, PackRows8, 8};
-constexpr Codec CODEC_MODE7 = {CopyRowsMode7, DecodePairMode7, PackRowsMode7, 8};
-
-// The pair decoders read lanes as numbers low byte first.
-constexpr bool PAIRS_ON_THIS_HOST = std::endian::native == std::endian::little;
+constexpr Codec CODEC_1BPP = {UnpackRows1, PAGE_1BPP, PackRows1, 1};
+constexpr Codec CODEC_2BPP = {UnpackRows2, PAGE_2BPP, PackRows2, 2};
+constexpr Codec CODEC_4BPP = {UnpackRows4, PAGE_4BPP, PackRows4, 4};
+constexpr Codec CODEC_8BPP = {UnpackRows8, PAGE_8BPP, PackRows8, 8};
+constexpr Codec CODEC_MODE7 = {CopyRowsMode7, PAGE_MODE7, PackRowsMode7, 8};
 
 // True when the `count` bytes from ROM offset `start` lie inside RomData.
 bool InsideRom(int64_t start, int64_t count)
@@ -112,22 +107,9 @@ void DrawPage()
         return;
     }
     // The whole page inside the ROM, as the view keeps it: no tile needs a
-    // check of its own, and whole groups of 8 rows go two tiles at a time.
-    const bool pairs = PAIRS_ON_THIS_HOST && height % 8 == 0;
-    const uint8_t* tile = RomData + RomOffset;
-    for (int32_t row = 0; row < rows; ++row) {
-        const int32_t y = row * height;
-        int32_t column = 0;
-        if (pairs) {
-            for (; column + 1 < columns; column += 2, tile += 2 * size) {
-                uint8_t* out = canvas + y * CANVAS_STRIDE + column * TILE_STEP;
-                for (int32_t group = 0; group < height / 8; ++group)
-                    CODEC.decodePair(tile, tile + size, height, group, out + 8 * group * CANVAS_STRIDE);
-            }
-        }
-        for (; column < columns; ++column, tile += size)
-            CODEC.decode(column * TILE_STEP, y, height, tile, canvas);
-    }
+    // check of its own, and the vector path in use may take it.
+    const TilePage page = {RomData + RomOffset, size, size * columns, height, columns, rows, canvas};
+    CurrentPageDecoders()[CODEC.page](page);
 }
 
 // Selects the tile under screen point (x, y) and decodes it, through the

@@ -8,6 +8,8 @@
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
 #include "editor/formats/tile_format.h"
+#include "editor/packed/packed_block.h"
+#include "editor/packed/packed_view.h"
 #include "editor/rom_mapping.h"
 #include "editor/snes_address_text.h"
 #include "editor/view/editor_keys.h"
@@ -38,16 +40,25 @@ void DrawMappedStatusLines(const TileFormat& format)
               format.name ? format.name : "");
 }
 
+// A packed block open in the view names itself on the first and third
+// lines, in place of the ROM's SNES address, which its offsets do not have.
 void DrawStatusLines()
 {
     const TileFormat& format = CurrentTileFormat();
-    if (LoadedRomMapping.kind != ROM_MAPPING_UNKNOWN)
+    const bool packed = PackedBlockOpen();
+    if (!packed && LoadedRomMapping.kind != ROM_MAPPING_UNKNOWN)
         return DrawMappedStatusLines(format);
-    PrintText(Screen, FieldFont, "%.6X W:%d H:%d", STATUS_X, STATUS_LINE1_Y, GuiWhite, RomOffset,
-              format.getWidth(), format.getHeight());
+    if (packed)
+        DrawPackedOffsetLine();
+    else
+        PrintText(Screen, FieldFont, "%.6X W:%d H:%d", STATUS_X, STATUS_LINE1_Y, GuiWhite, RomOffset,
+                  format.getWidth(), format.getHeight());
     PrintText(Screen, FieldFont, "COL:%d PAL:%d", STATUS_X, STATUS_LINE2_Y, GuiWhite,
               format.getColumns(), PaletteRotation);
-    PrintText(Screen, FieldFont, "%s", STATUS_X, STATUS_LINE3_Y, GuiWhite, format.name ? format.name : "");
+    if (PackedBlockOpen())
+        DrawPackedFormatLine();
+    else
+        PrintText(Screen, FieldFont, "%s", STATUS_X, STATUS_LINE3_Y, GuiWhite, format.name ? format.name : "");
 }
 
 // Raised: light top and left edges, dark bottom and right ones.

@@ -8,6 +8,8 @@
 #include "editor/editing/tile_pick.h"
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
+#include "editor/packed/packed_block.h"
+#include "editor/packed/packed_view.h"
 #include "editor/scenes/map_view.h"
 #include "editor/scenes/scene_view.h"
 #include "editor/view/palette_rotation.h"
@@ -104,6 +106,7 @@ constexpr HeldKey VIEW_KEYS[] = {
     {0x28, true, RotatePaletteLeft},  // '
     {0x27, true, RotatePaletteRight}, // ;
     {0x1F, true, SceneCommand},       // S: the scene of a save state
+    {0x16, true, PackedBlockKey},     // U: a packed block opened, or put back
     {0x32, true, MapCommand},         // M: the tiles as a map arranges them
 };
 
@@ -259,7 +262,10 @@ int EditorKeys()
         result = RunBookmarkKeyStep();
     if (result == KeyResult::NONE && Held(KEY_ESC)) {
         WaitForRelease(KEY_ESC);
-        return QuitConfirmed() ? 0 : 1;
+        // In a packed block Esc leaves it as U does.
+        if (!PackedBlockOpen())
+            return QuitConfirmed() ? 0 : 1;
+        PackedBlockKey();
     }
     if (result == KeyResult::QUIT)
         return QuitConfirmed() ? 0 : 1;

@@ -3,9 +3,10 @@
 // view's keys (or, once there is a change to undo or redo, Esc or a key of
 // undo and redo); then the held-key table is polled in a fixed order and
 // the first held key acts (movement by tile, line, page or byte, the format
-// keys, columns, height, palette rotation, undo and redo, the format's own
-// keys, Esc). The offset is then kept in the ROM and the two painting
-// colours in the format's range.
+// keys, columns, height, palette rotation, a packed block's U, undo and
+// redo, the format's own keys, Esc, which in a packed block leaves it). The
+// offset is then kept in the ROM and the two painting colours in the
+// format's range.
 // Implemented in editor/view/editor_keys.cpp.
 #pragma once
 #include <cstdint>

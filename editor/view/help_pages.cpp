@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "editor/bookmarks/bookmark_help.h"
+#include "editor/packed/packed_help.h"
 #include "editor/scenes/map_view.h"
 #include "editor/scenes/scene_view.h"
 
@@ -23,7 +24,8 @@ constexpr char KEYS_AND_MOUSE[] =
     "are unsaved until Save Pal\n"
     "A quick tap or click still counts";
 
-constexpr const char* PAGES[] = {KEYS_AND_MOUSE, BOOKMARK_HELP_PAGE, SCENE_HELP_PAGE, MAP_HELP_PAGE};
+constexpr const char* PAGES[] = {KEYS_AND_MOUSE, BOOKMARK_HELP_PAGE, SCENE_HELP_PAGE, PACKED_BLOCK_HELP,
+                                 MAP_HELP_PAGE};
 static_assert(std::size(PAGES) <= MOST_KELP_HELP_PAGES);
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Block copies: a pixel block of the target's depth, opaque or keyed, and an
 // 8-bit palettized image converted to the target's depth.
+#include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "gfx/display/draw.h"
 #include "gfx/display/draw_depth.h"
+#include "platform/vector_paths.h"
 
 namespace {
 
@@ -38,57 +41,121 @@ bool ClipBlock(const Image* image, const uint8_t* pixels, int32_t x, int32_t y, 
     return true;
 }
 
-// Sixteen bytes of pixels as one value of the compiler's vector type.
-template <typename Pixel>
+// VECTOR_BYTES of pixels as one value of the compiler's vector type. (A
+// vector size that depends on a template argument is not taken by every
+// compiler, hence one specialisation each.)
+template <typename Pixel, int VECTOR_BYTES>
 struct PixelVector;
 template <>
-struct PixelVector<uint8_t> {
+struct PixelVector<uint8_t, 16> {
     typedef uint8_t Type __attribute__((vector_size(16)));
 };
 template <>
-struct PixelVector<uint16_t> {
+struct PixelVector<uint16_t, 16> {
     typedef uint16_t Type __attribute__((vector_size(16)));
 };
 template <>
-struct PixelVector<uint32_t> {
+struct PixelVector<uint32_t, 16> {
     typedef uint32_t Type __attribute__((vector_size(16)));
 };
+template <>
+struct PixelVector<uint8_t, 32> {
+    typedef uint8_t Type __attribute__((vector_size(32)));
+};
+template <>
+struct PixelVector<uint16_t, 32> {
+    typedef uint16_t Type __attribute__((vector_size(32)));
+};
+template <>
+struct PixelVector<uint32_t, 32> {
+    typedef uint32_t Type __attribute__((vector_size(32)));
+};
 
-// One row of the keyed copy. Pixels are compared as they are stored, with
-// the key put the same way, sixteen bytes at a time: where the source
-// matches, the target's own bytes are written back, so the loop has no
-// branch. The vector type is the compiler's own, not a processor's.
-template <typename Pixel>
-void CopyRowKeyed(uint8_t* to, const uint8_t* from, size_t count, uint32_t key)
+// One row of the keyed copy, `VECTOR_BYTES` at a time (0: pixel by pixel,
+// the portable path). Pixels are compared as they are stored, with the key
+// put the same way: where the source matches, the target's own bytes are
+// written back, so the loop has no branch. A 32-byte step leaves what is
+// left to a 16-byte one. The vector type is the compiler's own; the
+// processor's path (platform/vector_paths.h) picks the width.
+template <typename Pixel, int VECTOR_BYTES>
+[[gnu::always_inline]] inline void CopyRowKeyedBy(uint8_t* to, const uint8_t* from, size_t count, uint32_t key)
 {
     using Format = PixelFormat<Pixel>;
-    if constexpr (Format::BYTES == 3) {
-        for (size_t i = 0; i < count; ++i, to += 3, from += 3) {
-            if (Format::Load(from) != key)
-                std::memcpy(to, from, 3);
-        }
-    } else {
-        using Lanes = typename PixelVector<Pixel>::Type;
+    Pixel storedKey;
+    Format::Store(reinterpret_cast<uint8_t*>(&storedKey), key);
+    size_t i = 0;
+    if constexpr (VECTOR_BYTES > 0) {
+        using Lanes = typename PixelVector<Pixel, VECTOR_BYTES>::Type;
         constexpr size_t LANES = sizeof(Lanes) / sizeof(Pixel);
-        Pixel storedKey;
-        Format::Store(reinterpret_cast<uint8_t*>(&storedKey), key);
-        Lanes keys = Lanes{} + storedKey;
-        size_t i = 0;
+        const Lanes keys = Lanes{} + storedKey;
         for (; i + LANES <= count; i += LANES) {
             Lanes source;
             Lanes target;
             std::memcpy(&source, from + i * sizeof(Pixel), sizeof(Lanes));
             std::memcpy(&target, to + i * sizeof(Pixel), sizeof(Lanes));
-            Lanes matches = reinterpret_cast<Lanes>(source == keys);
-            Lanes kept = (target & matches) | (source & ~matches);
+            const Lanes kept = source == keys ? target : source;
             std::memcpy(to + i * sizeof(Pixel), &kept, sizeof(Lanes));
         }
-        for (; i < count; ++i) {
-            Pixel source;
-            std::memcpy(&source, from + i * sizeof(Pixel), sizeof(Pixel));
-            if (source != storedKey)
-                std::memcpy(to + i * sizeof(Pixel), &source, sizeof(Pixel));
+        if constexpr (VECTOR_BYTES > 16) {
+            CopyRowKeyedBy<Pixel, 16>(to + i * sizeof(Pixel), from + i * sizeof(Pixel), count - i, key);
+            return;
         }
+    }
+    for (; i < count; ++i) {
+        Pixel source;
+        std::memcpy(&source, from + i * sizeof(Pixel), sizeof(Pixel));
+        if (source != storedKey)
+            std::memcpy(to + i * sizeof(Pixel), &source, sizeof(Pixel));
+    }
+}
+
+using RowCopy = void (*)(uint8_t* to, const uint8_t* from, size_t count, uint32_t key);
+
+// 24-bit pixels have no vector of their own: byte by byte on every path.
+void CopyRowKeyed24(uint8_t* to, const uint8_t* from, size_t count, uint32_t key)
+{
+    using Format = PixelFormat<Pixel24>;
+    for (size_t i = 0; i < count; ++i, to += 3, from += 3) {
+        if (Format::Load(from) != key)
+            std::memcpy(to, from, 3);
+    }
+}
+
+template <typename Pixel>
+void CopyRowKeyedPortable(uint8_t* to, const uint8_t* from, size_t count, uint32_t key)
+{
+    CopyRowKeyedBy<Pixel, 0>(to, from, count, key);
+}
+
+#if KELP_X86_VECTORS
+template <typename Pixel>
+void CopyRowKeyedSse2(uint8_t* to, const uint8_t* from, size_t count, uint32_t key)
+{
+    CopyRowKeyedBy<Pixel, 16>(to, from, count, key);
+}
+
+KELP_BEGIN_AVX2
+template <typename Pixel>
+void CopyRowKeyedAvx2(uint8_t* to, const uint8_t* from, size_t count, uint32_t key)
+{
+    CopyRowKeyedBy<Pixel, 32>(to, from, count, key);
+}
+KELP_END_AVX2
+#endif
+
+// The keyed row copy of each vector path, for pixels of `Pixel`.
+template <typename Pixel>
+constexpr std::array<RowCopy, VECTOR_PATHS> KeyedRowCopies()
+{
+    if constexpr (std::is_same_v<Pixel, Pixel24>) {
+        return {CopyRowKeyed24, CopyRowKeyed24, CopyRowKeyed24};
+    } else {
+#if KELP_X86_VECTORS
+        return {CopyRowKeyedPortable<Pixel>, CopyRowKeyedSse2<Pixel>, CopyRowKeyedAvx2<Pixel>};
+#else
+        // Only the portable path is ever in use here.
+        return {CopyRowKeyedPortable<Pixel>, CopyRowKeyedPortable<Pixel>, CopyRowKeyedPortable<Pixel>};
+#endif
     }
 }
 
@@ -106,7 +173,7 @@ void DrawIndexedRow(uint8_t* to, const uint8_t* from, size_t count, const Palett
 struct BlitRoutines {
     size_t bytes;
     uint32_t maxValue;
-    void (*copyRowKeyed)(uint8_t* to, const uint8_t* from, size_t count, uint32_t key);
+    std::array<RowCopy, VECTOR_PATHS> copyRowKeyed;  // by vector path
     void (*drawIndexedRow)(uint8_t* to, const uint8_t* from, size_t count,
                            const PaletteEntry* palette, uint32_t key);
     bool readsPalette;
@@ -118,7 +185,7 @@ constexpr BlitRoutines BlitRoutinesFor()
     return {
         .bytes = PixelFormat<Pixel>::BYTES,
         .maxValue = PixelFormat<Pixel>::MAX_VALUE,
-        .copyRowKeyed = CopyRowKeyed<Pixel>,
+        .copyRowKeyed = KeyedRowCopies<Pixel>(),
         .drawIndexedRow = DrawIndexedRow<Pixel, Convert>,
         .readsPalette = Convert != ConvertIndexTo8,
     };
@@ -172,10 +239,11 @@ void PutImageKey(Image* image, const uint8_t* pixels, int32_t x, int32_t y, int3
         CopyRows(block, blit->bytes);
         return;
     }
+    const RowCopy copyRow = blit->copyRowKeyed[VectorPathInUse()];
     const uint8_t* from = block.from;
     uint8_t* to = block.to;
     for (size_t row = 0; row < block.rows; ++row, from += block.fromStride, to += block.toStride)
-        blit->copyRowKeyed(to, from, block.columns, key);
+        copyRow(to, from, block.columns, key);
 }
 
 // The source must be an 8-bit image; unless the target is 8-bit too (which

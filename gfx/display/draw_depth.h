@@ -1,6 +1,7 @@
 // What the drawing loops share: how one pixel is stored at each depth, the
 // palette conversions of the indexed copies, and the selection of a depth's
-// routine table by depthIndex. Internal to gfx/display/draw_*.cpp.
+// routine table by depthIndex. Internal to gfx/display/draw_*.cpp and the
+// glyph drawing of text_draw.cpp.
 #pragma once
 #include <array>
 #include <bit>
@@ -54,7 +55,7 @@ struct PixelFormat {
     static void Fill(uint8_t* at, size_t count, uint32_t colour)
     {
         if constexpr (BYTES == 1) {
-            std::memset(at, static_cast<uint8_t>(colour), count);
+            FillBytes(at, count, static_cast<uint8_t>(colour));
         } else if constexpr (BYTES == 3) {
             for (size_t i = 0; i < count; ++i, at += 3)
                 Store(at, colour);
@@ -66,6 +67,27 @@ struct PixelFormat {
     }
 
 private:
+    // The short runs the screen is mostly made of (palette and edit cells,
+    // edges, glyph rows) in a store or two that may overlap, without the
+    // call; the library's fill for the long ones.
+    static void FillBytes(uint8_t* at, size_t count, uint8_t value)
+    {
+        const uint64_t pattern = 0x0101010101010101ull * value;
+        if (count > 16) {
+            std::memset(at, value, count);
+        } else if (count >= 8) {
+            std::memcpy(at, &pattern, 8);
+            std::memcpy(at + count - 8, &pattern, 8);
+        } else if (count >= 4) {
+            const auto word = static_cast<uint32_t>(pattern);
+            std::memcpy(at, &word, 4);
+            std::memcpy(at + count - 4, &word, 4);
+        } else {
+            for (size_t i = 0; i < count; ++i)
+                at[i] = value;
+        }
+    }
+
     // Byte order is its own inverse: the same swap reads and writes.
     static Pixel FromLittleEndian(Pixel value)
     {
@@ -178,6 +200,9 @@ struct RunRoutines {
     void (*fillRow)(uint8_t* at, size_t count, uint32_t colour);
     // `count` pixels, `stride` bytes apart.
     void (*fillColumn)(uint8_t* at, size_t count, size_t stride, uint32_t colour);
+    // `rows` runs of `count` pixels, the first at `at`, `stride` bytes
+    // apart; the last row first.
+    void (*fillBlock)(uint8_t* at, size_t count, size_t rows, size_t stride, uint32_t colour);
 };
 
 extern const DepthTable<RunRoutines> RUN_ROUTINES;

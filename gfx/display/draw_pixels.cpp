@@ -1,4 +1,7 @@
 // Single pixels and horizontal and vertical runs.
+#include <cstddef>
+#include <cstring>
+
 #include "gfx/display/draw.h"
 #include "gfx/display/draw_depth.h"
 
@@ -11,6 +14,31 @@ void FillColumn(uint8_t* at, size_t count, size_t stride, uint32_t colour)
         PixelFormat<Pixel>::Store(at, colour);
 }
 
+// Most blocks the screen is made of are cells 8 to 16 pixels wide at depth 8:
+// a store a row, or two that may overlap, chosen once for the whole block.
+template <typename Pixel>
+void FillBlock(uint8_t* at, size_t count, size_t rows, size_t stride, uint32_t colour)
+{
+    if constexpr (sizeof(Pixel) == 1) {
+        const uint64_t pattern = 0x0101010101010101ull * static_cast<uint8_t>(colour);
+        if (count == 8) {
+            for (size_t row = rows; row-- > 0;)
+                std::memcpy(at + row * stride, &pattern, 8);
+            return;
+        }
+        if (count > 8 && count <= 16) {
+            for (size_t row = rows; row-- > 0;) {
+                std::memcpy(at + row * stride, &pattern, 8);
+                std::memcpy(at + row * stride + count - 8, &pattern, 8);
+            }
+            return;
+        }
+    }
+#pragma GCC unroll 4
+    for (ptrdiff_t row = static_cast<ptrdiff_t>(rows) - 1; row >= 0; --row)
+        PixelFormat<Pixel>::Fill(at + static_cast<size_t>(row) * stride, count, colour);
+}
+
 template <typename Pixel>
 constexpr RunRoutines RunRoutinesFor()
 {
@@ -20,6 +48,7 @@ constexpr RunRoutines RunRoutinesFor()
         .load = PixelFormat<Pixel>::Load,
         .fillRow = PixelFormat<Pixel>::Fill,
         .fillColumn = FillColumn<Pixel>,
+        .fillBlock = FillBlock<Pixel>,
     };
 }
 

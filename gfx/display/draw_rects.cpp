@@ -34,7 +34,6 @@ void FillRect(Image* image, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t
                      colour);
         return;
     }
-#pragma GCC unroll 4
-    for (int64_t i = area.row + area.rows - 1; i >= area.row; --i)
-        run->fillRow(PixelAddress(image, area.column, i, run->bytes), count, colour);
+    run->fillBlock(PixelAddress(image, area.column, area.row, run->bytes), count, static_cast<size_t>(area.rows),
+                   static_cast<size_t>(image->width) * run->bytes, colour);
 }

@@ -89,8 +89,8 @@ constexpr bool IsTextSpace(uint8_t code)
 // The advance of `code` in drawing: 8 with FONT_FIXED, else widths[code].
 int32_t CharAdvance(const Font* font, uint8_t code);
 
-// Draws glyph `code` with its top-left corner at (x, y), each set bit with
-// PutPixel, so it is clipped pixel by pixel.
+// Draws glyph `code` with its top-left corner at (x, y), each set bit a
+// pixel, clipped pixel by pixel as PutPixel clips.
 void DrawChar(Image* image, const Font* font, uint8_t code, int32_t x, int32_t y, uint32_t colour);
 // Draws a NUL-terminated string from (x, y). A line feed returns to column x
 // one lineHeight down; every other code is drawn and advances by its

@@ -1,14 +1,18 @@
 // Drawing text: single glyphs, plain and formatted strings, and the wrapping
 // text box.
+#include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 
 #include "gfx/display/draw.h"
+#include "gfx/display/draw_depth.h"
 #include "gfx/display/font.h"
 
 namespace {
 
 constexpr uint8_t LINE_FEED = '\n';
+constexpr int64_t GLYPH_COLUMNS = 16;  // bits in a glyph row
 constexpr uint8_t TAB = '\t';
 constexpr int32_t TAB_SPACES = 3;
 
@@ -17,12 +21,48 @@ uint8_t CodeAt(const char* text, int32_t index)
     return static_cast<uint8_t>(text[index]);
 }
 
-// Row `row` of glyph `code`: 16 bits stored high byte first.
-uint32_t GlyphRow(const Font* font, uint8_t code, int32_t row)
+// Row `row` of glyph `code` as stored: 16 bits, high byte first, the
+// glyph's other rows after it.
+const uint8_t* GlyphRowBytes(const Font* font, uint8_t code, int32_t row)
 {
-    const uint8_t* at = font->glyphs + (static_cast<size_t>(code) * font->glyphRows + row) * 2;
-    return uint32_t{at[0]} << 8 | at[1];
+    return font->glyphs + (static_cast<size_t>(code) * font->glyphRows + row) * 2;
 }
+
+// The part of a glyph that lies on `image`: `count` rows from `rows` (as
+// stored), the first from pixel (left, top) on; each row shifted left by
+// `skipped` (the columns left of the image) and masked by `visible` (bit 15
+// for the pixel at `left`).
+struct ClippedGlyph {
+    Image* image;
+    int64_t left;
+    int64_t top;
+    const uint8_t* rows;
+    int32_t count;
+    uint32_t skipped;
+    uint32_t visible;
+};
+
+// The set bits of a clipped glyph as pixels of `colour`, the lowest bit of
+// a row first: the order makes no difference to one colour.
+template <typename Pixel>
+void PlotGlyph(const ClippedGlyph& glyph, uint32_t colour)
+{
+    uint8_t* at = PixelAddress(glyph.image, glyph.left, glyph.top, sizeof(Pixel));
+    const size_t stride = static_cast<size_t>(glyph.image->width) * sizeof(Pixel);
+    for (int32_t row = 0; row < glyph.count; ++row, at += stride) {
+        const uint8_t* stored = glyph.rows + 2 * row;
+        uint32_t bits = (uint32_t{stored[0]} << 8 | stored[1]) << glyph.skipped & glyph.visible;
+        for (; bits; bits &= bits - 1)
+            PixelFormat<Pixel>::Store(at + static_cast<size_t>(15 - std::countr_zero(bits)) * sizeof(Pixel),
+                                      colour);
+    }
+}
+
+using GlyphRoutine = void (*)(const ClippedGlyph& glyph, uint32_t colour);
+
+const DepthTable<GlyphRoutine> GLYPH_ROUTINES = {
+    PlotGlyph<uint8_t>, PlotGlyph<uint16_t>, PlotGlyph<uint16_t>, PlotGlyph<Pixel24>, PlotGlyph<uint32_t>,
+};
 
 struct DrawCharContext {
     Image* image;
@@ -43,14 +83,30 @@ int32_t CharAdvance(const Font* font, uint8_t code)
     return (font->flags & FONT_FIXED) ? FONT_FIXED_ADVANCE : font->widths[code];
 }
 
+// Clipped as PutPixel clips each pixel, a glyph row at a time: the columns
+// left of the image are shifted out, those right of it masked off.
 void DrawChar(Image* image, const Font* font, uint8_t code, int32_t x, int32_t y, uint32_t colour)
 {
-    for (int32_t row = 0; row < font->glyphRows; ++row) {
-        uint32_t bits = GlyphRow(font, code, row);
-        for (int32_t column = 0; bits; ++column, bits = (bits << 1) & 0xFFFF)
-            if (bits & 0x8000)
-                PutPixel(image, x + column, y + row, colour);
-    }
+    const GlyphRoutine* plot = SelectRoutines(GLYPH_ROUTINES, image);
+    if (!plot)
+        return;
+    const int64_t skipped = x < 0 ? -int64_t{x} : 0;
+    const int64_t left = int64_t{x} + skipped;
+    const int64_t shown = image->width - left;
+    const int64_t top = std::max<int64_t>(y, 0);
+    const int64_t bottom = std::min<int64_t>(int64_t{y} + font->glyphRows, image->height);
+    if (skipped >= GLYPH_COLUMNS || shown <= 0 || top >= bottom)
+        return;
+    const ClippedGlyph glyph = {
+        .image = image,
+        .left = left,
+        .top = top,
+        .rows = GlyphRowBytes(font, code, static_cast<int32_t>(top - y)),
+        .count = static_cast<int32_t>(bottom - top),
+        .skipped = static_cast<uint32_t>(skipped),
+        .visible = shown >= GLYPH_COLUMNS ? 0xFFFFu : 0xFFFFu << (GLYPH_COLUMNS - shown) & 0xFFFFu,
+    };
+    (*plot)(glyph, colour);
 }
 
 void DrawText(Image* image, const Font* font, const char* text, int32_t x, int32_t y,

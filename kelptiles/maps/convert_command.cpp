@@ -139,10 +139,10 @@ bool AcceptSize(void* context, int32_t width, int32_t height)
 int ReadPicture(ConvertJob* job, std::vector<uint16_t>* colors, ColorPicture* picture)
 {
     SizeCheck check{job->picturePath};
-    PngPixels pixels;
+    WholePicture whole;
     char why[256] = "";
-    const PngReadHooks hooks = {.context = &check, .accept = AcceptSize, .colors = true};
-    switch (ReadPngPixels(job->picturePath, hooks, &pixels, why, sizeof why)) {
+    const PngReadHooks hooks = {.context = &check, .accept = AcceptSize};
+    switch (ReadWholePicture(job->picturePath, hooks, &whole, why, sizeof why)) {
     case PNG_READ_OK:
         break;
     case PNG_READ_REFUSED:
@@ -150,8 +150,14 @@ int ReadPicture(ConvertJob* job, std::vector<uint16_t>* colors, ColorPicture* pi
     case PNG_READ_FAILED:
         return TilesFailure("%s: cannot be read as a PNG (%s).", job->picturePath, why);
     }
-    ColorsOfPixels(pixels, colors, picture);
-    job->settings.transparent = SnesColorOf(job->transparentGiven ? job->transparent : TopLeftColor(pixels));
+    size_t bad = 0;
+    if (!ColorsOfPixels(whole, colors, picture, &bad)) {
+        const size_t width = size_t(whole.layout.width);
+        return TilesFailure("%s: pixel (%zu, %zu) is colour %d, past the %d of the picture's own palette.",
+                            job->picturePath, bad % width, bad / width, whole.IndexAt(bad), whole.layout.paletteSize);
+    }
+    // The top-left pixel's colour, unless one is named.
+    job->settings.transparent = job->transparentGiven ? SnesColorOf(job->transparent) : (*colors)[0];
     return 0;
 }
 

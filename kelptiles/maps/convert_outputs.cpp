@@ -12,7 +12,7 @@
 #include "kelptiles/tiles_messages.h"
 #include "kelptiles/tiles_numbers.h"
 #include "kelptiles/tiles_session.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 namespace {
 

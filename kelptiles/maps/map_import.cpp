@@ -17,6 +17,7 @@
 #include "kelptiles/sheets/tile_sheet.h"
 #include "kelptiles/tiles_messages.h"
 #include "platform/host/headless/display_png.h"
+#include "kelptiles/maps/picture_input.h"
 #include "platform/host/png_reader.h"
 
 namespace {
@@ -38,7 +39,7 @@ struct TileEdit {
 struct ImportWork {
     const MapJob* job;
     RomMap map;
-    const PngPixels* pixels;
+    const WholePicture* pixels;
     uint32_t colors[256];  // what the palette on the display shows, for an RGB picture
     std::vector<TileEdit> edits = std::vector<TileEdit>(MAP_TILE_NUMBERS);
 };
@@ -81,17 +82,22 @@ int RgbShown(const ImportWork& work, const MapEntry& entry, uint32_t rgb, uint8_
     return work.colors[0] == rgb ? 0 : -1;
 }
 
-uint32_t RgbAt(const PngPixels& pixels, int x, int y)
+size_t PixelAt(const WholePicture& pixels, int x, int y)
 {
-    return pixels.RgbAt(size_t(y) * size_t(pixels.width) + size_t(x));
+    return size_t(y) * size_t(pixels.layout.width) + size_t(x);
+}
+
+uint32_t RgbAt(const WholePicture& pixels, int x, int y)
+{
+    return pixels.RgbAt(PixelAt(pixels, x, y));
 }
 
 // A pixel that no colour of its cell's row gives.
 int RefusePixel(const ImportWork& work, const PictureTile& at, const MapEntry& entry, int x, int y)
 {
     const char* path = work.job->pngPath;
-    if (work.pixels->indexed) {
-        const uint8_t index = work.pixels->bytes[size_t(y) * size_t(work.pixels->width) + size_t(x)];
+    if (work.pixels->layout.indexed) {
+        const uint8_t index = work.pixels->IndexAt(PixelAt(*work.pixels, x, y));
         return TilesFailure("%s: pixel (%d, %d) is colour %d, outside %s of its %s; only those and colour 0 can "
                             "be stored.",
                             path, x, y, index, RowText(work.map, entry.palette).c_str(), CellText(at).c_str());
@@ -111,8 +117,8 @@ int ReadShownTile(const ImportWork& work, const PictureTile& at, const MapEntry&
         for (int x = 0; x < MAP_TILE_SIDE; ++x) {
             const int px = at.x + x, py = at.y + y;
             const int i = y * MAP_TILE_SIDE + x;
-            const int color = work.pixels->indexed
-                                  ? IndexedShown(work.map, entry, work.pixels->bytes[size_t(py) * size_t(work.pixels->width) + size_t(px)])
+            const int color = work.pixels->layout.indexed
+                                  ? IndexedShown(work.map, entry, work.pixels->IndexAt(PixelAt(*work.pixels, px, py)))
                                   : RgbShown(work, entry, RgbAt(*work.pixels, px, py), now[i]);
             if (color < 0)
                 return RefusePixel(work, at, entry, px, py);
@@ -247,10 +253,10 @@ int ImportMap(const MapJob& job)
     work->job = &job;
     work->map = MapOfJob(job);
     SizeCheck check{&job, work->map};
-    PngPixels pixels;
+    WholePicture pixels;
     char why[256] = "";
     const PngReadHooks hooks = {.context = &check, .accept = AcceptSize};
-    switch (ReadPngPixels(job.pngPath, hooks, &pixels, why, sizeof why)) {
+    switch (ReadWholePicture(job.pngPath, hooks, &pixels, why, sizeof why)) {
     case PNG_READ_OK:
         break;
     case PNG_READ_REFUSED:

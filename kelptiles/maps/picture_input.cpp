@@ -1,8 +1,58 @@
 #include "kelptiles/maps/picture_input.h"
 
-#include <cstdio>
-
 #include "editor/maps/map_tiles.h"
+
+namespace {
+
+PngReadResult ReadRows(PngReadResult opened, PngReader* reader, WholePicture* picture, char* why, size_t whySize)
+{
+    if (opened != PNG_READ_OK)
+        return opened;
+    picture->bytes.resize(picture->layout.RowBytes() * size_t(picture->layout.height));
+    const bool read = ReadPngRows(reader, picture->bytes.data(), picture->layout.height, why, whySize);
+    ClosePngReader(reader);
+    if (!read)
+        picture->bytes.clear();
+    return read ? PNG_READ_OK : PNG_READ_FAILED;
+}
+
+}  // namespace
+
+uint32_t WholePicture::RgbAt(size_t pixel) const
+{
+    const size_t step = size_t(layout.sampleBytes);
+    const uint8_t* sample = bytes.data() + pixel * 3 * step;
+    return uint32_t(sample[0]) << 16 | uint32_t(sample[step]) << 8 | sample[2 * step];
+}
+
+bool WholePicture::ColorAt(size_t pixel, uint32_t* rgb) const
+{
+    if (!layout.indexed) {
+        *rgb = RgbAt(pixel);
+        return true;
+    }
+    const uint8_t index = IndexAt(pixel);
+    if (index >= layout.paletteSize)
+        return false;
+    *rgb = layout.palette[index];
+    return true;
+}
+
+PngReadResult ReadWholePicture(const char* path, const PngReadHooks& hooks, WholePicture* picture, char* why,
+                               size_t whySize)
+{
+    PngReader* reader = nullptr;
+    const PngReadResult opened = OpenPngReader(path, hooks, &reader, &picture->layout, why, whySize);
+    return ReadRows(opened, reader, picture, why, whySize);
+}
+
+PngReadResult ReadWholePictureFrom(std::FILE* file, const PngReadHooks& hooks, WholePicture* picture, char* why,
+                                   size_t whySize)
+{
+    PngReader* reader = nullptr;
+    const PngReadResult opened = OpenPngStream(file, hooks, &reader, &picture->layout, why, whySize);
+    return ReadRows(opened, reader, picture, why, whySize);
+}
 
 bool PictureSizeFits(int32_t width, int32_t height, char* why, size_t whySize)
 {
@@ -18,16 +68,19 @@ bool PictureSizeFits(int32_t width, int32_t height, char* why, size_t whySize)
     return true;
 }
 
-void ColorsOfPixels(const PngPixels& pixels, std::vector<uint16_t>* colors, ColorPicture* picture)
+bool ColorsOfPixels(const WholePicture& whole, std::vector<uint16_t>* colors, ColorPicture* picture,
+                    size_t* badPixel)
 {
-    const size_t count = size_t(pixels.width) * size_t(pixels.height);
+    const size_t count = size_t(whole.layout.width) * size_t(whole.layout.height);
     colors->resize(count);
-    for (size_t i = 0; i < count; ++i)
-        (*colors)[i] = SnesColorOf(pixels.RgbAt(i));
-    *picture = ColorPicture{.width = pixels.width, .height = pixels.height, .colors = colors->data()};
-}
-
-uint32_t TopLeftColor(const PngPixels& pixels)
-{
-    return pixels.RgbAt(0);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t rgb = 0;
+        if (!whole.ColorAt(i, &rgb)) {
+            *badPixel = i;
+            return false;
+        }
+        (*colors)[i] = SnesColorOf(rgb);
+    }
+    *picture = ColorPicture{.width = whole.layout.width, .height = whole.layout.height, .colors = colors->data()};
+    return true;
 }

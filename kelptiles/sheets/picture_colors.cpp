@@ -1,24 +1,56 @@
 #include "kelptiles/sheets/picture_colors.h"
 
+#include <algorithm>
 #include <array>
-#include <unordered_map>
 
 #include "gfx/io/palette.h"
 #include "kelptiles/tiles_messages.h"
 #include "platform/host/headless/display_png.h"
-#include "platform/memory.h"
 
 namespace {
 
-// Colour (0xRRGGBB) to the first entry that shows it.
-using ColorIndexes = std::unordered_map<uint32_t, uint8_t>;
+// One component's six bits widened to eight, as some program writes them.
+using Widening = uint8_t (*)(uint8_t six);
 
-ColorIndexes FirstEntries()
+uint8_t TopBitsRepeated(uint8_t six)
 {
-    ColorIndexes first;
+    return static_cast<uint8_t>(six << 2 | six >> 4);
+}
+uint8_t TimesFour(uint8_t six)
+{
+    return static_cast<uint8_t>(six << 2);
+}
+uint8_t SnesTimesEight(uint8_t six)
+{
+    return static_cast<uint8_t>((six >> 1) << 3);
+}
+uint8_t SnesTopBitsRepeated(uint8_t six)
+{
+    const int five = six >> 1;
+    return static_cast<uint8_t>(five << 3 | five >> 2);
+}
+
+// In the order they are tried: a colour goes to the first entry that the
+// first widening giving it at all gives it from.
+constexpr Widening WIDENINGS[] = {TopBitsRepeated, TimesFour, SnesTimesEight, SnesTopBitsRepeated};
+
+uint32_t Widened(uint32_t shown, Widening widen)
+{
+    uint32_t color = 0;
+    for (int shift = 16; shift >= 0; shift -= 8)
+        color |= uint32_t{widen(static_cast<uint8_t>((shown >> shift & 0xFF) >> 2))} << shift;
+    return color;
+}
+
+// Whether the picture's palette is the one a picture exported now gets.
+bool IsExportPalette(const PngLayout& layout)
+{
+    if (layout.paletteSize != PALETTE_ENTRIES)
+        return false;
     for (int i = 0; i < PALETTE_ENTRIES; ++i)
-        first.emplace(PngPaletteColor(static_cast<uint8_t>(i)), static_cast<uint8_t>(i));
-    return first;
+        if (layout.palette[i] != PngPaletteColor(static_cast<uint8_t>(i)))
+            return false;
+    return true;
 }
 
 // Pixel `x` of an RGB row as 0xRRGGBB; false for a 16-bit colour that no
@@ -36,6 +68,8 @@ bool PixelColor(const uint8_t* row, int32_t x, int sampleBytes, uint32_t* color)
     return true;
 }
 
+constexpr char DIGITS[] = "0123456789ABCDEF";
+
 // The pixel's colour as the file holds it, for a message.
 std::array<char, 16> ColorText(const uint8_t* row, int32_t x, int sampleBytes)
 {
@@ -44,57 +78,99 @@ std::array<char, 16> ColorText(const uint8_t* row, int32_t x, int sampleBytes)
     *out++ = '#';
     const uint8_t* sample = row + size_t(x) * 3 * size_t(sampleBytes);
     for (int b = 0; b < 3 * sampleBytes; ++b) {
-        constexpr char DIGITS[] = "0123456789ABCDEF";
         *out++ = DIGITS[sample[b] >> 4];
         *out++ = DIGITS[sample[b] & 15];
     }
     return text;
 }
 
-int IndexesOfColors(const char* path, const PngPixels& pixels, uint8_t* indexes)
+std::array<char, 8> ColorText(uint32_t color)
 {
-    const ColorIndexes first = FirstEntries();
+    std::array<char, 8> text{};
+    text[0] = '#';
+    for (int i = 0; i < 6; ++i)
+        text[size_t(1 + i)] = DIGITS[color >> (20 - 4 * i) & 15];
+    return text;
+}
+
+int NotInPalette(const char* path, int32_t x, int64_t y, const char* color)
+{
+    return TilesFailure("%s: pixel (%d, %lld) is %s, a colour the palette does not hold.", path, x,
+                        static_cast<long long>(y), color);
+}
+
+int RgbRowIndexes(const char* path, const PngLayout& layout, const PictureColors& colors, const uint8_t* row,
+                  int64_t y, uint8_t* indexes)
+{
     // Neighbouring pixels mostly share a colour: the last one found is
     // tried before the table.
     uint32_t lastColor = 0xFFFFFFFF;
     uint8_t lastIndex = 0;
-    for (int32_t y = 0; y < pixels.height; ++y) {
-        const uint8_t* row = pixels.bytes.get() + pixels.RowBytes() * size_t(y);
-        uint8_t* out = indexes + size_t(pixels.width) * size_t(y);
-        for (int32_t x = 0; x < pixels.width; ++x) {
-            uint32_t color = 0;
-            const bool eightBit = PixelColor(row, x, pixels.sampleBytes, &color);
-            if (eightBit && color == lastColor) {
-                out[x] = lastIndex;
-                continue;
-            }
-            const auto found = eightBit ? first.find(color) : first.end();
-            if (found == first.end())
-                return TilesFailure("%s: pixel (%d, %d) is %s, a colour the palette does not hold.", path, x, y,
-                                    ColorText(row, x, pixels.sampleBytes).data());
-            lastColor = color;
-            lastIndex = out[x] = found->second;
+    for (int32_t x = 0; x < layout.width; ++x) {
+        uint32_t color = 0;
+        const bool eightBit = PixelColor(row, x, layout.sampleBytes, &color);
+        if (eightBit && color == lastColor) {
+            indexes[x] = lastIndex;
+            continue;
         }
+        const auto found = eightBit ? colors.firstEntries.find(color) : colors.firstEntries.end();
+        if (found == colors.firstEntries.end())
+            return NotInPalette(path, x, y, ColorText(row, x, layout.sampleBytes).data());
+        lastColor = color;
+        lastIndex = indexes[x] = found->second;
+    }
+    return 0;
+}
+
+int PaletteRowIndexes(const char* path, const PngLayout& layout, const PictureColors& colors, const uint8_t* row,
+                      int64_t y, uint8_t* indexes)
+{
+    for (int32_t x = 0; x < layout.width; ++x) {
+        const uint8_t entry = row[x];
+        if (entry >= layout.paletteSize)
+            return TilesFailure("%s: pixel (%d, %lld) is entry %d of a palette of %d colours.", path, x,
+                                static_cast<long long>(y), entry, layout.paletteSize);
+        if (colors.entryIndexes[entry] < 0)
+            return NotInPalette(path, x, y, ColorText(layout.palette[entry]).data());
+        indexes[x] = static_cast<uint8_t>(colors.entryIndexes[entry]);
     }
     return 0;
 }
 
 }  // namespace
 
-int PictureIndexes(const char* path, const PngPixels& pixels, const uint8_t** indexes, uint8_t** owned)
+void ChoosePictureColors(const PngLayout& layout, PictureColors* colors)
 {
-    *owned = nullptr;
-    if (pixels.indexed) {
-        *indexes = pixels.bytes.get();
+    colors->takesIndexes = layout.indexed && IsExportPalette(layout);
+    if (colors->takesIndexes)
+        return;
+    for (Widening widen : WIDENINGS)
+        for (int i = 0; i < PALETTE_ENTRIES; ++i)
+            colors->firstEntries.emplace(Widened(PngPaletteColor(static_cast<uint8_t>(i)), widen),
+                                         static_cast<uint8_t>(i));
+    for (int entry = 0; entry < layout.paletteSize; ++entry) {
+        const auto found = colors->firstEntries.find(layout.palette[entry]);
+        colors->entryIndexes[entry] = found == colors->firstEntries.end() ? int16_t{-1} : int16_t{found->second};
+    }
+}
+
+int RowIndexes(const char* path, const PngLayout& layout, const PictureColors& colors, const uint8_t* row,
+               int64_t y, uint8_t* indexes)
+{
+    if (colors.takesIndexes) {
+        std::copy(row, row + layout.width, indexes);
         return 0;
     }
-    auto* block = static_cast<uint8_t*>(AllocateMemory(size_t(pixels.width) * size_t(pixels.height)));
-    if (!block)
-        return TilesFailure("Out of memory for the colours of %s.", path);
-    if (int status = IndexesOfColors(path, pixels, block); status != 0) {
-        FreeMemory(block);
-        return status;
-    }
-    *indexes = *owned = block;
-    return 0;
+    if (layout.indexed)
+        return PaletteRowIndexes(path, layout, colors, row, y, indexes);
+    return RgbRowIndexes(path, layout, colors, row, y, indexes);
+}
+
+const char* PictureColorsWay(const PngLayout& layout, const PictureColors& colors)
+{
+    if (colors.takesIndexes)
+        return "its palette is the one export writes: its indexes are the colours";
+    if (layout.indexed)
+        return "its palette is not the one export writes: its colours were found in the palette";
+    return "its colours were found in the palette";
 }

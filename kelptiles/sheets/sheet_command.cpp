@@ -1,5 +1,7 @@
 #include "kelptiles/sheets/tiles_commands.h"
 
+#include "editor/packed/packed_block.h"
+#include "kelptiles/packing/sheet_block.h"
 #include "kelptiles/progress_line.h"
 #include "kelptiles/tiles_options.h"
 #include "kelptiles/tiles_session.h"
@@ -11,8 +13,13 @@ int RunSheetCommand(int argc, char** argv)
         return status < 0 ? 0 : status;
     StartProgress();
     int status = StartTilesSession(options, argv[0]);
+    // On a packed block the sheet is its unpacked bytes.
+    TilesOptions sheet = options;
+    if (status == 0 && options.compression)
+        status = OpenSheetBlock(options, &sheet);
     if (status == 0)
-        status = options.command == TILES_EXPORT ? ExportTiles(options) : ImportTiles(options);
+        status = sheet.command == TILES_EXPORT ? ExportTiles(sheet) : ImportTiles(sheet);
+    ClosePackedBlock();
     EndProgress();
     StopTilesSession();
     return status;

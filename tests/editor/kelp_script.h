@@ -90,8 +90,10 @@ struct ScriptOptions {
     // kelp's working directory, where its file dialogs open; the test's
     // when empty.
     std::string directory;
-    // When not 0, the most memory kelp may map (RunProgram).
+    // When not 0, the most memory kelp may map, and the largest file it may
+    // write (RunProgram).
     rlim_t addressSpace = 0;
+    rlim_t fileSize = 0;
 };
 
 // Writes `text` into the FIFO `path` once kelp opens it for reading, after
@@ -155,7 +157,7 @@ inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std
     }
     const auto runKelp = [&] {
         return RunProgram({program, romPath}, options.addressSpace, variables, options.unprivileged,
-                          options.directory);
+                          options.directory, options.fileSize);
     };
     ScriptedRun result;
     if (options.onceRomIsRead) {

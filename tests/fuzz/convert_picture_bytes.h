@@ -133,22 +133,22 @@ inline int ConvertPngBytes(const uint8_t* data, size_t size)
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!file)
         return 0;
-    PngPixels pixels;
-    const PngReadHooks hooks = {.accept = convert_picture_detail::AcceptSize, .colors = true};
-    const PngReadResult read = ReadPngStream(file, hooks, &pixels, nullptr, 0);
-    std::fclose(file);
-    if (read != PNG_READ_OK)
+    WholePicture whole;
+    const PngReadHooks hooks = {.accept = convert_picture_detail::AcceptSize};
+    if (ReadWholePictureFrom(file, hooks, &whole, nullptr, 0) != PNG_READ_OK)
         return 0;
     std::vector<uint16_t> colors;
     ColorPicture picture;
-    ColorsOfPixels(pixels, &colors, &picture);
+    size_t bad = 0;
+    if (!ColorsOfPixels(whole, &colors, &picture, &bad))
+        return 0;
     int made = 0;
     auto converted = std::make_unique<ConvertedPicture>();
     for (int bits : {2, 4, 8})
         for (bool flips : {true, false}) {
             const ConvertSettings settings = {.bitsPerPixel = bits, .tileBase = bits == 2 ? 0 : 16,
                                               .rowBase = bits == 4 ? 1 : 0, .flips = flips,
-                                              .transparent = SnesColorOf(TopLeftColor(pixels))};
+                                              .transparent = colors[0]};
             if (ConvertPicture(picture, settings, converted.get()) != CONVERT_DONE)
                 continue;
             ++made;

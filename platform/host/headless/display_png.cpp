@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 #include "platform/vga.h"
 
 namespace {
@@ -113,6 +113,9 @@ bool EncodeImage(FILE* file, const PngImage& image)
         return false;
     }
     png_init_io(png, file);
+    // libpng's own limit is a million rows; a sheet of a large ROM's tiles
+    // is higher, and PNG itself allows 31 bits each way.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  image.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -2,6 +2,8 @@
 // after the program first looked at its input.
 #include "platform/host/headless/input_script.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,9 @@ struct RunningScript {
 
 RunningScript Script;
 bool Running = false;
+// The working folder when the script was first read: the file dialogs may
+// move the program's since, and a script's pictures still go where it says.
+std::string StartFolder;
 // Set when the script ends the program: the exit handlers may reach a wait
 // point or open the back end again, and nothing of the script may run then.
 bool Ending = false;
@@ -50,7 +55,10 @@ bool Ending = false;
     ExitProgram(status);
 }
 
-bool ReadWholeFile(const char* path, std::string* text, int* error)
+// Reads the script, stopping at the end of the file or once a line has
+// grown past MAX_SCRIPT_LINE_BYTES (the parser then refuses that line), so
+// a file without an end or without line feeds is never held whole.
+bool ReadScriptText(const char* path, std::string* text, int* error)
 {
     std::FILE* file = std::fopen(path, "rb");
     if (!file) {
@@ -59,10 +67,17 @@ bool ReadWholeFile(const char* path, std::string* text, int* error)
     }
     char buffer[4096];
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    size_t lineLength = 0;
+    bool tooLong = false;
+    while (!tooLong && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         text->append(buffer, got);
+        for (size_t i = 0; i < got && !tooLong; ++i) {
+            lineLength = buffer[i] == '\n' ? 0 : lineLength + 1;
+            tooLong = lineLength > MAX_SCRIPT_LINE_BYTES + 1;
+        }
+    }
     *error = errno;
-    bool failed = std::ferror(file);
+    bool failed = !tooLong && std::ferror(file);
     std::fclose(file);
     return !failed;
 }
@@ -122,6 +137,20 @@ void RunTick(uint64_t tick)
     }
 }
 
+// A relative picture name, taken from the folder the program started in.
+void AnchorShotPaths(std::vector<ScriptStep>* steps)
+{
+    if (StartFolder.empty()) {
+        char folder[4096];
+        if (!getcwd(folder, sizeof folder))
+            return;
+        StartFolder = folder;
+    }
+    for (ScriptStep& step : *steps)
+        if (step.action == SCRIPT_SHOT && step.path[0] != '/')
+            step.path = StartFolder + "/" + step.path;
+}
+
 bool IsControlByte(unsigned char c)
 {
     return c < 0x20 || c == 0x7F;
@@ -166,7 +195,7 @@ int OpenInputScript(char*, int)
         return 0;
     std::string text;
     int error = 0;
-    if (!ReadWholeFile(path, &text, &error)) {
+    if (!ReadScriptText(path, &text, &error)) {
         std::fprintf(stderr, "%s: cannot read the input script: %s\n", path, std::strerror(error));
         EndProgram(STATUS_BAD_SCRIPT);
     }
@@ -177,6 +206,7 @@ int OpenInputScript(char*, int)
                      EchoedScriptLine(bad.text).c_str());
         EndProgram(STATUS_BAD_SCRIPT);
     }
+    AnchorShotPaths(&steps);
     Script.open = true;
     Script.path = path;
     Script.steps = std::move(steps);

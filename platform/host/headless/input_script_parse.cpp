@@ -1,6 +1,7 @@
 // Reading the input script: each line becomes the steps it takes.
 #include <charconv>
 
+#include "platform/host/headless/input_script.h"
 #include "platform/host/headless/input_script_steps.h"
 #include "platform/host/pc_keys.h"
 
@@ -231,8 +232,8 @@ bool LineReader::Read(std::string* reason)
         AddButton(button, command == "down");
     } else if (command == "wait") {
         uint64_t ticks = 0;
-        if (!ParseNumber(NextWord(&rest_), UINT32_MAX, &ticks))
-            return Fail("N must be a whole number of ticks");
+        if (!ParseNumber(NextWord(&rest_), MAX_WAIT_TICKS, &ticks))
+            return Fail("N must be a whole number of ticks, at most 6048000 (a day)");
         if (!NoMoreWords())
             return Fail("too many words");
         Add(SCRIPT_WAIT).ticks = ticks;
@@ -263,6 +264,10 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptStep>* steps, Scr
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        if (line.size() > MAX_SCRIPT_LINE_BYTES) {
+            *error = {number, "the line is longer than 64 KiB", std::string(line.substr(0, ECHOED_LINE_CHARACTERS + 4))};
+            return false;
+        }
         std::string_view content = TrimStart(line);
         if (content.empty() || content.front() == '#')
             continue;

@@ -15,6 +15,7 @@
 #include "editor/kelp_script.h"
 #include "editor/palettes/palette_files.h"
 #include "gfx/display/error.h"
+#include "palette_dialogs.h"
 #include "palette_fixtures.h"
 
 namespace {
@@ -22,64 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using Colors = std::array<std::array<int, 3>, 256>;  // red, green, blue, 8 bits each
 
-// The file dialog at (20, 20), 200 x 150: its name field and OK, Cancel, and
-// the rows of its file list (14 pixels a row).
-constexpr Point NAME_FIELD = {100, 48};
-constexpr Point FILE_OK = {190, 157};
-constexpr Point FILE_CANCEL = {190, 136};
-Point FileRow(int row) { return {60, 60 + 14 * row + 6}; }
-constexpr Point LIST_DOWN = {157, 161};  // the list's scroll bar, its down arrow
-// The "Save as type.." dialog at (0, 30): its list's rows (four of them
-// shown, from the type at the top), the down arrow of the list's scroll bar,
-// and Ok.
-Point TypeRow(int type, int top = 1) { return {100, 51 + 14 * (type - top) + 6}; }
-constexpr Point TYPE_LIST_DOWN = {309, 105};
-constexpr Point TYPE_OK = {302, 119};
-constexpr int TYPE_ROWS = 4;
 // The palette grid's cell of an index, the palette editor's red bar and its
 // close box.
 Point PaletteCell(int index) { return {160 + 10 * (index % 16) + 5, 152 + 3 * (index / 16) + 1}; }
 constexpr Point RED_DOWN = {60, 120};
 constexpr Point COLOR_CLOSE = {146, 34};
-
-constexpr int LOAD_PAL = 2, MOD_PAL = 3, SAVE_PAL = 4;
-
-// After the click that closes a dialog: the palette loaded (a retrace), the
-// frame that ran the dialog shown with the frozen picture once more, and
-// the next one drawn anew and shown.
-const std::string SETTLE = "wait 5";
-
-// Opens the command's file dialog, types `name` into its field and clicks OK.
-std::vector<std::string> Choose(int command, const std::string& name)
-{
-    return {Click(MenuCell(command)), "wait 2", Click(NAME_FIELD), "type " + name, Click(FILE_OK),
-            SETTLE};
-}
-// The parts of a script, one after another.
-std::vector<std::string> Steps(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> script;
-    for (const std::vector<std::string>& part : parts)
-        script.insert(script.end(), part.begin(), part.end());
-    return script;
-}
-
-// Clicks `type` in the type list, scrolled down first as far as it must be
-// for the type to show.
-std::vector<std::string> PickType(int type)
-{
-    std::vector<std::string> clicks;
-    const int top = std::max(1, type - TYPE_ROWS + 1);
-    for (int scrolled = 1; scrolled < top; ++scrolled)
-        clicks.push_back(Click(TYPE_LIST_DOWN));
-    clicks.push_back(Click(TypeRow(type, top)));
-    return clicks;
-}
-// Saves under `name` as `type`: the file dialog, the type, Ok.
-std::vector<std::string> SaveAs(const std::string& name, int type)
-{
-    return Steps({Choose(SAVE_PAL, name), PickType(type), {Click(TYPE_OK), SETTLE}});
-}
 
 // The colour the display shows for an 8-bit component: the DAC keeps its
 // top six bits, the picture widens them again.
@@ -355,8 +303,9 @@ TEST_F(PaletteCommandsTest, TypeFourWrites48BytesOfSixBits)
 }
 
 // JASC and GIMP palettes of 256 colours written here load exactly: saved as
-// types 5 and 6 they give back the very colours (the JASC file byte for
-// byte), and the saved files load as the palette again.
+// types 5 and 6 they give back the colours as the display shows them (six
+// bits a component, widened by repeating their top bits, as kelp's pictures'
+// palettes are), and the saved files load as the palette shown again.
 TEST_F(PaletteCommandsTest, JascAndGimpPalettesLoadExactlyAndSaveAsTypesFiveAndSix)
 {
     const std::vector<PaletteEntry> jasc = Spread();
@@ -369,14 +318,22 @@ TEST_F(PaletteCommandsTest, JascAndGimpPalettesLoadExactlyAndSaveAsTypesFiveAndS
     EXPECT_TRUE(ShowsColors(run.Shot("jasc"), FromEntries(jasc)));
     EXPECT_TRUE(ShowsColors(run.Shot("gimp"), FromEntries(gimp)));
 
-    // Every component as it was, all eight bits of it.
-    EXPECT_EQ(ReadText(folder / "out.pal"), Jasc(gimp));
+    // Every component as the display shows it.
+    const auto shownEntries = [](std::vector<PaletteEntry> entries) {
+        for (PaletteEntry& entry : entries)
+            for (uint8_t* component : {&entry.red, &entry.green, &entry.blue})
+                *component = uint8_t(Shown(*component));
+        return entries;
+    };
+    EXPECT_EQ(ReadText(folder / "out.pal"), Jasc(shownEntries(gimp)));
     Palette saved{};
     char message[ERROR_TEXT_SIZE] = "";
     ASSERT_EQ(ReadChosenPalette((folder / "out.gpl").c_str(), saved, message, sizeof message), CHOSEN_PALETTE_READ)
         << message;
+    const std::vector<PaletteEntry> jascShown = shownEntries(jasc);
     for (size_t i = 0; i < 256; ++i)
-        ASSERT_TRUE(saved[i].red == jasc[i].red && saved[i].green == jasc[i].green && saved[i].blue == jasc[i].blue)
+        ASSERT_TRUE(saved[i].red == jascShown[i].red && saved[i].green == jascShown[i].green &&
+                    saved[i].blue == jascShown[i].blue)
             << "entry " << i;
 
     run = Run(Steps({Choose(LOAD_PAL, "out.gpl"), {"shot gpl"}, Choose(LOAD_PAL, "out.pal"), {"shot pal"}}));
@@ -536,24 +493,6 @@ TEST_F(PaletteCommandsTest, OverwriteIsAskedFirstAndNoKeepsTheFile)
     EXPECT_EQ(ReadBytes(folder / "old.pal").size(), 512u);
 }
 
-// The message box of a failure, over the view as it was when the command
-// was chosen, the pointer where OK was clicked.
-std::vector<uint8_t> ExpectedMessage(const std::vector<uint8_t>& rom, const PngFile& shot, int command,
-                                     const std::string& message)
-{
-    ViewModel behind;
-    behind.mouseX = MenuCell(command).x;
-    behind.mouseY = MenuCell(command).y;
-    return ExpectedDialogFrame(behind, rom, shot, FILE_OK.x, FILE_OK.y, [&](DialogPainter& d) {
-        // The box is as wide as the whole message; a line feed ends its text.
-        const int w = 8 * int(message.size()) + 5, x = std::max((320 - w) / 2, 0);
-        const std::string shown = message.substr(0, message.find('\n'));
-        d.Window(x, 75, w, 60, "Error", false);
-        d.Label(x + 2, 95, w, shown);
-        d.Button(x + (w - 25) / 2, 110, 25, 20, "Ok");
-    });
-}
-
 TEST_F(PaletteCommandsTest, EveryLoadFailureIsShownAndKeepsThePalette)
 {
     Bytes wave(1048, 0);
@@ -636,13 +575,7 @@ TEST_F(PaletteCommandsTest, AGzipBombIsRefusedWithinASmallMemoryCeiling)
     };
     // The least ceiling, to 8 MiB, in which kelp starts and loads the
     // genuine snapshot.
-    constexpr rlim_t STEP = rlim_t{8} << 20;
-    rlim_t fails = 0, loads = rlim_t{4} << 30;
-    ASSERT_TRUE(loadsWithin(loads));
-    while (loads - fails > STEP) {
-        const rlim_t middle = fails + (loads - fails) / 2;
-        (loadsWithin(middle) ? loads : fails) = middle;
-    }
+    const rlim_t loads = LeastAddressSpace(loadsWithin);
 
     ScriptOptions options;
     options.addressSpace = loads + (rlim_t{16} << 20);
@@ -656,8 +589,8 @@ TEST_F(PaletteCommandsTest, AGzipBombIsRefusedWithinASmallMemoryCeiling)
     EXPECT_TRUE(SamePalette(run.Shot("before"), run.Shot("after")));
 }
 
-// In a folder the user may not write, every type fails with its message and
-// writes nothing.
+// In a folder the user may not write, every type fails with its message
+// over the system's reason, and writes nothing.
 TEST_F(PaletteCommandsTest, EverySaveFailureIsShownAndWritesNothing)
 {
     const std::string locked = folder / "locked";
@@ -677,22 +610,20 @@ TEST_F(PaletteCommandsTest, EverySaveFailureIsShownAndWritesNothing)
         {6, "Can't open file for writing."},
     };
     for (const Case& c : cases) {
+        // The message as the library keeps it (79 characters at most), its
+        // line ended, and the system's reason under it.
+        const std::string said = c.message.substr(0, 79);
+        const std::string shown = said.substr(0, said.find('\n')) + "\nPermission denied";
         ScriptedRun run = Run(Steps({Choose(SAVE_PAL, "new.pal"), PickType(c.type), {Click(TYPE_OK), SETTLE},
-                                     {"shot message", Click(MessageOk(c.message))}}),
+                                     {"shot message", Click(MessageOk(shown))}}),
                               true, locked);
-        const std::string shown = c.message.substr(0, 79);
         const PngFile& message = run.Shot("message");
         // The type dialog's Ok was the last click.
         ViewModel behind;
         behind.mouseX = MenuCell(SAVE_PAL).x;
         behind.mouseY = MenuCell(SAVE_PAL).y;
-        const int w = 8 * int(shown.size()) + 5, x = std::max((320 - w) / 2, 0);
-        const std::vector<uint8_t> expected =
-            ExpectedDialogFrame(behind, rom, message, TYPE_OK.x, TYPE_OK.y, [&](DialogPainter& d) {
-                d.Window(x, 75, w, 60, "Error", false);
-                d.Label(x + 2, 95, w, shown.substr(0, shown.find('\n')));
-                d.Button(x + (w - 25) / 2, 110, 25, 20, "Ok");
-            });
+        const std::vector<uint8_t> expected = ExpectedDialogFrame(
+            behind, rom, message, TYPE_OK.x, TYPE_OK.y, [&](DialogPainter& d) { d.MessageBox("Error", shown); });
         EXPECT_TRUE(SameFrame(message, expected, "type" + std::to_string(c.type)));
         EXPECT_TRUE(fs::is_empty(locked)) << "type " << c.type;
     }

@@ -1,6 +1,6 @@
 // The help pager. On the built kelp: the Help cell opens the Quick Help page,
-// Right turns to the page of kelp's own keys after it and stays there, Left
-// turns back, Esc brings the view back without ending the program. In the
+// Right turns to kelp's own pages after it (its keys, the bookmarks, the
+// scene view, packed blocks) and stays on the last, Left turns back, Esc brings the view back without ending the program. In the
 // program's own parts, with a format of three pages (and kelp's page after
 // them): the pages it shows for a row of keys, and the formats without
 // pages.

@@ -50,6 +50,10 @@ struct ViewModel {
     // offset's SNES address (`address`, empty where it has none) beside it.
     bool mapped = false;
     std::string address = "";
+    // A packed block open in the view: its compression and its ROM offset;
+    // `offset` is then the offset within it.
+    const char* packedName = nullptr;
+    int packedAt = 0;
 
     int Rows() const { return 160 / height; }
     int TileBytes() const { return format ? format->tileBytes : height * BUILTIN_BITS[slot]; }
@@ -229,6 +233,14 @@ public:
     void StatusLines(const ViewModel& view)
     {
         char line[64];
+        if (view.packedName) {
+            std::snprintf(line, sizeof line, "%.6X:%.4X H:%d", view.packedAt, view.offset, view.height);
+            Text(FixedFont, line, 0, 160, white_);
+            std::snprintf(line, sizeof line, "COL:%d PAL:%d", view.columns, view.rotation);
+            Text(FixedFont, line, 0, 170, white_);
+            Text(FixedFont, std::string(view.Name()) + " " + view.packedName, 0, 180, white_);
+            return;
+        }
         if (view.mapped) {
             std::snprintf(line, sizeof line, "%.6X %s", view.offset, view.address.c_str());
             Text(FixedFont, line, 0, 160, white_);

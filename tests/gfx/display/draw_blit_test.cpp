@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw_canvas.h"
+#include "platform/vector_paths.h"
 
 namespace {
 
@@ -123,6 +124,29 @@ TEST_P(BlitTest, PutImageKeyOverLongRows)
     PutImageKey(canvas.image, source.pixels.data(), 3, 1, 43, 2, key);
     ExpectBlock(canvas, source, {3, 1, 43, 2}, true, key);
     EXPECT_TRUE(canvas.Matches());
+}
+
+// Each vector path the processor runs (platform/vector_paths.h) copies every
+// width from a pixel to well past its widest step, at starts of every
+// alignment, as the model says.
+TEST_P(BlitTest, PutImageKeyOnEveryPath)
+{
+    const VectorPath before = VectorPathInUse();
+    const uint32_t key = KeyAtDepth(Depth());
+    for (int path = VECTOR_PATH_PORTABLE; path < VECTOR_PATHS; ++path) {
+        if (!UseVectorPath(static_cast<VectorPath>(path)))
+            continue;
+        for (int width = 1; width <= 70; ++width)
+            for (int x = 0; x < 4; ++x) {
+                SCOPED_TRACE(::testing::Message() << VECTOR_PATH_NAMES[path] << ", " << width << " wide at " << x);
+                Canvas canvas(80, 3, Depth());
+                SourceBlock source(width, 2, Depth(), key);
+                PutImageKey(canvas.image, source.pixels.data(), x, 1, width, 2, key);
+                ExpectBlock(canvas, source, {x, 1, width, 2}, true, key);
+                ASSERT_TRUE(canvas.Matches());
+            }
+    }
+    UseVectorPath(before);
 }
 
 // Sizes of zero or less copy nothing, and a null block is not read.

@@ -91,6 +91,22 @@ TEST_P(RectTest, DrawRectDrawsTheClippedOutline)
     }
 }
 
+// Part rows of every width from a pixel to past the short-run stores (up to
+// 16 pixels a row without a call), at starts of every alignment: each fills
+// exactly its own pixels.
+TEST_P(RectTest, FillRectOfEveryWidthKeepsToItsPixels)
+{
+    for (int32_t w = 1; w <= 20; ++w)
+        for (int32_t x = 1; x <= 4; ++x) {
+            const RectCase c = {x, 1, w, 3};
+            SCOPED_TRACE(Describe("FillRect", c));
+            Canvas canvas(26, 5, Depth());
+            FillRect(canvas.image, c.x, c.y, c.w, c.h, Colour());
+            ExpectRect(canvas, c, true, Colour());
+            ASSERT_TRUE(canvas.Matches());
+        }
+}
+
 // A fill over whole rows and one over part of each row, side by side, so
 // each keeps to its own rows and columns.
 TEST_P(RectTest, FillsOfWholeAndPartRowsKeepToTheirRows)

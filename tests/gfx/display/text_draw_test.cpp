@@ -56,8 +56,10 @@ TEST_P(DrawCharDepthTest, DrawsTheSetBitsClippedAtEveryEdge)
     ScratchFont scratch;
     scratch.SetGlyph(200, EDGE_GLYPH);
     Canvas canvas(40, 20, Depth());
-    // Inside, and over each edge and corner.
-    const int places[][2] = {{10, 6}, {-5, 3}, {30, 2}, {12, -4}, {14, 15}, {-9, -6}, {33, 16}};
+    // Inside, over each edge and corner, and just inside and outside the
+    // left and right edges (the glyph is 16 columns wide).
+    const int places[][2] = {{10, 6}, {-5, 3}, {30, 2}, {12, -4}, {14, 15}, {-9, -6}, {33, 16},
+                             {-15, 9}, {-16, 9}, {39, 9}, {40, 9}, {-15, 19}, {39, -7}};
     for (auto [x, y] : places) {
         DrawChar(canvas.image, scratch.font, 200, x, y, Colour());
         for (auto [px, py] : GlyphPoints(scratch.font, 200, x, y, 40, 20))

@@ -49,6 +49,8 @@ inline bool Decode(FILE* file, PngFile* out, std::vector<png_bytep>* rows)
         return false;
     }
     png_init_io(png, file);
+    // Pictures of any height PNG allows, past libpng's own million rows.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(png, info);
     out->width = png_get_image_width(png, info);
     out->height = png_get_image_height(png, info);
