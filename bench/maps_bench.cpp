@@ -1,9 +1,10 @@
 // Maps: kelp's map view and kelptiles' convert and map import.
 //
 //   BM_MapViewFrame   a whole frame of the headless map view (a 64 x 64 map
-//                     of 4BPP tiles, the edit grid full), beside a whole
-//                     frame of the tile view on the same tiles in the same
-//                     run: `x_tile_view`. Goal: within 2.
+//                     of 1024 random 4BPP tiles, and the 64 x 32 map of a
+//                     scene ROM's 16 tiles; the edit grid full), beside a
+//                     whole frame of the tile view on the same tiles in the
+//                     same run: `x_tile_view`. Goal: within 2.
 //   BM_ConvertPicture kelptiles convert of a 256 x 224 RGB picture (896
 //                     cells of 200 patterns, flipped, in 8 rows' colours) to
 //                     three files, the whole program run in this process.
@@ -123,14 +124,34 @@ void StopEditor()
     ChooseHost("");
 }
 
+// The shared scene ROM of one background in every palette row and flip:
+// its 64 x 32 map at 800, its 16 tiles at 2800.
+const std::string SCENE_ROM = KELP_SOURCE_DIR "/tests/editor/scenes/fixtures/roms/m1_bg1.sfc";
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// range(0): 0 the random map of all 1024 tiles, 1 the scene ROM's.
 void BM_MapViewFrame(benchmark::State& state)
 {
-    StartEditor(MapRom());
+    const bool scene = state.range(0) == 1;
+    const Bytes rom = scene ? ReadFile(SCENE_ROM) : MapRom();
+    if (rom.empty()) {
+        state.SkipWithError("the scene ROM is missing");
+        return;
+    }
+    const size_t mapAt = scene ? 0x800 : MAP_AT, tilesAt = scene ? 0x2800 : TILES_AT;
+    StartEditor(rom);
+    RomOffset = int32_t(tilesAt);
     MapView view;
     view.slot = 3;
-    view.map = RomMap{.rom = RomData, .romSize = RomSize, .mapAt = int32_t(MAP_AT), .tilesAt = int32_t(TILES_AT),
-                      .bitsPerPixel = 4, .wide = true, .tall = true, .bigTiles = false};
-    view.left = view.top = 20;
+    view.map = RomMap{.rom = RomData, .romSize = RomSize, .mapAt = int32_t(mapAt), .tilesAt = int32_t(tilesAt),
+                      .bitsPerPixel = 4, .wide = true, .tall = !scene, .bigTiles = false};
+    view.left = view.top = 10;
+    state.SetLabel(scene ? "the scene ROM's map" : "a map of 1024 random tiles");
     auto mapFrame = [&] { benchmark::DoNotOptimize(MapViewFrame(view)); };
     auto tileFrame = [&] { benchmark::DoNotOptimize(EditorFrame()); };
     for (auto _ : state)
@@ -139,7 +160,7 @@ void BM_MapViewFrame(benchmark::State& state)
     state.counters["x_tile_view"] = SecondsPerCall(mapFrame, 10, least) / SecondsPerCall(tileFrame, 10, least);
     StopEditor();
 }
-BENCHMARK(BM_MapViewFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapViewFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A 256 x 224 picture of cells, each one of 200 patterns of 15 colours of
 // one of 8 rows, flipped at random.

@@ -54,13 +54,16 @@ bool BackgroundFromScene(const SceneState& scene, int layer, BackgroundSetup* se
 
 namespace {
 
-// Rows `row` to `row` + `rows` - 1 of a background of BITS bits a pixel,
-// each into its row of keys, `stride` keys apart. Rows within one line of
-// tiles share their cells: each is worked out once for them all. A screen
-// row alone (ONE_ROW) takes no loop over rows.
-template <int BITS, bool ONE_ROW>
-void DrawRowsOf(const BackgroundSetup& setup, int row, int rows, const uint8_t depth[2], uint16_t* keys,
-                ptrdiff_t stride, int width)
+// Walks rows `row` to `row` + `rows` - 1 of a background of BITS bits a
+// pixel, tile by tile: `put(cell, base, pixels, r, x)` gets each tile row's
+// 8 colour indexes (flips applied, 0 where the tile shows nothing), the
+// colour its row's colour 0 stands at, and where it goes: row r of the
+// rows, pixel x of the row (-7 to `width`: whole tiles cross the edges when
+// the scroll shifts them). Rows within one line of tiles share their cells:
+// each is worked out once for them all. A screen row alone (ONE_ROW) takes
+// no loop over rows.
+template <int BITS, bool ONE_ROW, typename Put>
+void WalkRows(const BackgroundSetup& setup, int row, int rows, int width, Put put)
 {
     constexpr int ROW_COLORS = BITS < 8 ? 1 << BITS : 0;
     const uint32_t fine = setup.hofs & 7;
@@ -69,21 +72,49 @@ void DrawRowsOf(const BackgroundSetup& setup, int row, int rows, const uint8_t d
     for (int done = 0; done < rows;) {
         const BackgroundLine line = BackgroundLineAt(setup, uint32_t(row + done) + 1 + setup.vofs);
         const int run = ONE_ROW ? 1 : std::min(rows - done, 8 - int(line.y & 7));
-        uint16_t* out = keys + stride * done - int(fine);
-        for (uint32_t column = 0; column <= columns; ++column, out += 8) {
+        for (uint32_t column = 0; column <= columns; ++column) {
             const BackgroundCell cell = BackgroundCellAt(setup, line, (setup.hofs & ~7u) + 8 * column);
             const uint8_t* tile = SceneBytes(setup.tiles, cell.tileAt, TileBytes(BITS));
-            const auto shown = static_cast<uint16_t>(depth[cell.priority] << 8);
-            const auto base = static_cast<uint16_t>(setup.colorBase + cell.palette * ROW_COLORS);
+            const int base = setup.colorBase + cell.palette * ROW_COLORS;
+            const int x = 8 * int(column) - int(fine);
             for (int k = 0; k < run; ++k) {
                 uint64_t pixels = tile ? PlanarRow<BITS>(tile, cell.vflip ? cell.row - k : cell.row + k) : 0;
                 if (cell.hflip)
                     pixels = MirrorRow(pixels);
-                TileRowKeys(pixels, shown, base, SCENE_CLEAR, out + stride * k);
+                put(cell, base, pixels, done + k, x);
             }
         }
         done += run;
     }
+}
+
+template <int BITS>
+void DrawKeysOf(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys, int width)
+{
+    WalkRows<BITS, true>(setup, row, 1, width, [&](const BackgroundCell& cell, int base, uint64_t pixels, int, int x) {
+        TileRowKeys(pixels, static_cast<uint16_t>(depth[cell.priority] << 8), static_cast<uint16_t>(base),
+                    SCENE_CLEAR, keys + x);
+    });
+}
+
+// The 8 colour indexes of a tile row with `base` added to each but 0,
+// eight bytes at once: a byte's top bit, after adding 7F to its low seven,
+// says whether it is 0. No byte carries: a colour and its base stay below
+// 256, as they do in a key.
+inline uint64_t ShownColors(uint64_t pixels, int base)
+{
+    constexpr uint64_t LOW_BITS = 0x7F7F7F7F7F7F7F7Fu, TOP_BITS = 0x8080808080808080u, ONES = 0x0101010101010101u;
+    const uint64_t shown = (((pixels & LOW_BITS) + LOW_BITS) | pixels) & TOP_BITS;
+    return pixels + (ONES * uint64_t(base & 0xFF) & (shown >> 7) * 0xFF);
+}
+
+template <int BITS>
+void DrawColorsOf(const BackgroundSetup& setup, int row, int rows, uint8_t* colors, ptrdiff_t pitch, int width)
+{
+    WalkRows<BITS, false>(setup, row, rows, width, [&](const BackgroundCell&, int base, uint64_t pixels, int r, int x) {
+        const uint64_t shown = ShownColors(pixels, base);
+        std::memcpy(colors + pitch * r + x, &shown, sizeof shown);
+    });
 }
 
 }  // namespace
@@ -91,20 +122,20 @@ void DrawRowsOf(const BackgroundSetup& setup, int row, int rows, const uint8_t d
 void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys, int width)
 {
     if (setup.bitsPerPixel == 2)
-        DrawRowsOf<2, true>(setup, row, 1, depth, keys, 0, width);
+        DrawKeysOf<2>(setup, row, depth, keys, width);
     else if (setup.bitsPerPixel == 4)
-        DrawRowsOf<4, true>(setup, row, 1, depth, keys, 0, width);
+        DrawKeysOf<4>(setup, row, depth, keys, width);
     else
-        DrawRowsOf<8, true>(setup, row, 1, depth, keys, 0, width);
+        DrawKeysOf<8>(setup, row, depth, keys, width);
 }
 
-void DrawBackgroundRows(const BackgroundSetup& setup, int row, int rows, const uint8_t depth[2], uint16_t* keys,
-                        ptrdiff_t stride, int width)
+void DrawBackgroundColors(const BackgroundSetup& setup, int row, int rows, uint8_t* colors, ptrdiff_t pitch,
+                          int width)
 {
     if (setup.bitsPerPixel == 2)
-        DrawRowsOf<2, false>(setup, row, rows, depth, keys, stride, width);
+        DrawColorsOf<2>(setup, row, rows, colors, pitch, width);
     else if (setup.bitsPerPixel == 4)
-        DrawRowsOf<4, false>(setup, row, rows, depth, keys, stride, width);
+        DrawColorsOf<4>(setup, row, rows, colors, pitch, width);
     else
-        DrawRowsOf<8, false>(setup, row, rows, depth, keys, stride, width);
+        DrawColorsOf<8>(setup, row, rows, colors, pitch, width);
 }

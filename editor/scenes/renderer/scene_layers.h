@@ -180,12 +180,14 @@ inline uint64_t MirrorRow(uint64_t pixels)
 // its tile area's 128), and whole tiles across the edges of those.
 void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys,
                        int width = SCENE_WIDTH);
-// The same for `rows` rows from `row`, into rows of keys `stride` keys
-// apart (each with the room before and after a SceneRow has): what a layer
-// shows on many rows at once (a map drawn whole), its cells worked out once
-// a line of tiles.
-void DrawBackgroundRows(const BackgroundSetup& setup, int row, int rows, const uint8_t depth[2], uint16_t* keys,
-                        ptrdiff_t stride, int width = SCENE_WIDTH);
+// A background drawn alone (a map at offsets of a ROM): the colours, not
+// keys, of `rows` rows from `row`, each pixel the colour index shown (the
+// row's base and colorBase added) or 0 where the tile shows nothing, into
+// rows of `pitch` bytes from `colors`, `width` pixels each. Every tile must
+// fall whole within the width: HOFS and `width` multiples of 8. Its cells
+// are worked out once a line of tiles.
+void DrawBackgroundColors(const BackgroundSetup& setup, int row, int rows, uint8_t* colors, ptrdiff_t pitch,
+                          int width);
 
 // Mode 7's one layer, BG1.
 void DrawMode7Row(const SceneState& scene, int row, uint8_t depth, uint16_t* keys);
