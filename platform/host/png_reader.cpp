@@ -99,32 +99,53 @@ PngReadResult Decode(std::FILE* file, const PngReadHooks& hooks, PngPixels* pixe
     return PNG_READ_OK;
 }
 
+PngReadResult Fail(const char* text, PngPixels* pixels, char* why, size_t whySize)
+{
+    if (why && whySize)
+        std::snprintf(why, whySize, "%s", text);
+    *pixels = PngPixels{};
+    return PNG_READ_FAILED;
+}
+
+// Decodes the open `file` and closes it.
+PngReadResult DecodeAndClose(std::FILE* file, const PngReadHooks& hooks, PngPixels* pixels, char* why,
+                             size_t whySize)
+{
+    ReadFailure failure;
+    std::vector<png_bytep> rows;
+    const PngReadResult result = Decode(file, hooks, pixels, &rows, &failure);
+    std::fclose(file);
+    if (result == PNG_READ_FAILED)
+        return Fail(failure.text[0] ? failure.text : "not a PNG", pixels, why, whySize);
+    if (result == PNG_READ_REFUSED)
+        pixels->bytes.reset();
+    return result;
+}
+
 }  // namespace
 
 PngReadResult ReadPngPixels(const char* path, const PngReadHooks& hooks, PngPixels* pixels, char* why,
                             size_t whySize)
 {
     *pixels = PngPixels{};
-    auto fail = [&](const char* text) {
-        if (why && whySize)
-            std::snprintf(why, whySize, "%s", text);
-        *pixels = PngPixels{};
-        return PNG_READ_FAILED;
-    };
     // A folder opens for reading here; it holds no picture.
     struct stat status;
     if (stat(path, &status) == 0 && S_ISDIR(status.st_mode))
-        return fail(std::strerror(EISDIR));
+        return Fail(std::strerror(EISDIR), pixels, why, whySize);
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
-        return fail(std::strerror(errno));
-    ReadFailure failure;
-    std::vector<png_bytep> rows;
-    const PngReadResult result = Decode(file, hooks, pixels, &rows, &failure);
-    std::fclose(file);
-    if (result == PNG_READ_FAILED)
-        return fail(failure.text[0] ? failure.text : "not a PNG");
-    if (result == PNG_READ_REFUSED)
-        pixels->bytes.reset();
-    return result;
+        return Fail(std::strerror(errno), pixels, why, whySize);
+    return DecodeAndClose(file, hooks, pixels, why, whySize);
+}
+
+PngReadResult ReadPngPixelsFromBytes(const uint8_t* bytes, size_t size, const PngReadHooks& hooks,
+                                     PngPixels* pixels, char* why, size_t whySize)
+{
+    *pixels = PngPixels{};
+    if (size == 0)
+        return Fail("not a PNG", pixels, why, whySize);
+    std::FILE* file = fmemopen(const_cast<uint8_t*>(bytes), size, "rb");
+    if (!file)
+        return Fail(std::strerror(errno), pixels, why, whySize);
+    return DecodeAndClose(file, hooks, pixels, why, whySize);
 }

@@ -1,5 +1,5 @@
-// Reading a PNG file that a user made (kelptiles' import): its pixels as the
-// file holds them, palette indexes or colours, with no guess at what they
+// Reading a PNG file that a user made (kelptiles' import, a picture pasted
+// from the clipboard): its pixels as the file holds them, palette indexes or colours, with no guess at what they
 // mean. The program decides what to accept; libpng's own checks (signature,
 // chunk CRCs, the compressed stream) decide what is a PNG at all.
 //
@@ -42,3 +42,7 @@ enum PngReadResult {
 // `whySize` bytes) says what was wrong, in libpng's words or the system's.
 PngReadResult ReadPngPixels(const char* path, const PngReadHooks& hooks, PngPixels* pixels, char* why,
                             size_t whySize);
+// The same from a PNG file's `size` bytes in memory (a picture taken from
+// the clipboard).
+PngReadResult ReadPngPixelsFromBytes(const uint8_t* bytes, size_t size, const PngReadHooks& hooks,
+                                     PngPixels* pixels, char* why, size_t whySize);

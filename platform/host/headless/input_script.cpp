@@ -12,6 +12,7 @@
 
 #include "platform/exit.h"
 #include "platform/host/headless/display_png.h"
+#include "platform/host/headless/headless_clipboard.h"
 #include "platform/host/headless/input_script_steps.h"
 #include "platform/host/host.h"
 #include "platform/idle.h"
@@ -67,6 +68,35 @@ bool ReadWholeFile(const char* path, std::string* text, int* error)
     return !failed;
 }
 
+[[noreturn]] void ClipboardFileFailed(const ScriptStep& step, const char* what, int error)
+{
+    std::fprintf(stderr, "%s:%d: cannot %s %s: %s\n", Script.path.c_str(), step.line, what, step.path.c_str(),
+                 std::strerror(error));
+    EndProgram(STATUS_BAD_SCRIPT);
+}
+
+void PutClipboardFile(const ScriptStep& step)
+{
+    std::string bytes;
+    int error = 0;
+    if (!ReadWholeFile(step.path.c_str(), &bytes, &error))
+        ClipboardFileFailed(step, "read", error);
+    PutHeadlessClipboard(step.text ? HEADLESS_CLIPBOARD_TEXT : HEADLESS_CLIPBOARD_PICTURE,
+                         std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+void GetClipboardFile(const ScriptStep& step)
+{
+    std::vector<uint8_t> bytes;
+    if (!HeadlessClipboardHolds(step.text ? HEADLESS_CLIPBOARD_TEXT : HEADLESS_CLIPBOARD_PICTURE, &bytes))
+        return;
+    std::FILE* file = std::fopen(step.path.c_str(), "wb");
+    const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int error = errno;
+    if ((file && std::fclose(file) != 0) || !written)
+        ClipboardFileFailed(step, "write", written ? errno : error);
+}
+
 void Perform(const ScriptStep& step)
 {
     switch (step.action) {
@@ -89,6 +119,15 @@ void Perform(const ScriptStep& step)
         break;
     case SCRIPT_CLOSE:
         RequestHostClose();
+        break;
+    case SCRIPT_WHEEL:
+        SendMouseWheel(step.notches);
+        break;
+    case SCRIPT_CLIPBOARD_PUT:
+        PutClipboardFile(step);
+        break;
+    case SCRIPT_CLIPBOARD_GET:
+        GetClipboardFile(step);
         break;
     case SCRIPT_WAIT:
         break;

@@ -54,7 +54,8 @@ TEST_P(ShippedFormatTest, PickPaintAndEditStoreTheRightBytes)
     WriteBytes(path, original);
     ScriptedRun run = RunScriptOn(path, {std::string("key ") + Format().key, Click(TileCell(5, 3)), "wait 2",
                                          "shot picked", Click(PaletteCell(colour)), Move(GridCell(0, 0)),
-                                         "down left", Move(GridCell(7, 7)), Move(GridCell(3, 5)), "up left",
+                                         "down left", "up left", Move(GridCell(7, 7)), "down left", "up left",
+                                         Move(GridCell(3, 5)), "down left", "up left",
                                          Click(EDIT_BUTTON), "wait 2", "shot stored", Click(MenuCell(1)),
                                          Click(YES_BUTTON), "wait 3", "key Esc"});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
@@ -91,7 +92,8 @@ TEST(ExtensionViewTest, PastTheEndOfASmallRomTilesReadAsZeroAndTakeNoWrites)
     const ShippedModel& gba = SHIPPED_MODELS[2];
     // Tile 31 (column 15, row 1) holds bytes 992-1023: its first two rows are in the ROM.
     ScriptedRun run = RunScript(original, {"key 8", Click(TileCell(15, 1)), Click(PaletteCell(15)),
-                                           Move(GridCell(1, 1)), "down left", Move(GridCell(7, 7)), "up left",
+                                           Move(GridCell(1, 1)), "down left", "up left", Move(GridCell(7, 7)),
+                                           "down left", "up left",
                                            Click(EDIT_BUTTON), "wait 2", "shot stored", "key Esc",
                                            Click(QUIT_YES_BUTTON)});
     ASSERT_EQ(run.run.status, 0) << run.run.err;

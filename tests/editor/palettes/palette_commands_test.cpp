@@ -39,7 +39,7 @@ constexpr int TYPE_ROWS = 4;
 // The palette grid's cell of an index, the palette editor's red bar and its
 // close box.
 Point PaletteCell(int index) { return {160 + 10 * (index % 16) + 5, 152 + 3 * (index / 16) + 1}; }
-constexpr Point RED_DOWN = {60, 120};
+constexpr Point RED_UP = {60, 50};
 constexpr Point COLOR_CLOSE = {146, 34};
 
 constexpr int LOAD_PAL = 2, MOD_PAL = 3, SAVE_PAL = 4;
@@ -699,10 +699,10 @@ TEST_F(PaletteCommandsTest, EverySaveFailureIsShownAndWritesNothing)
 }
 
 // The palette editor on the left button's colour: entry 200 loaded as
-// (200, 100, 50) shows levels 50, 25 and 12 and, closed unchanged, is saved
-// as (200, 100, 48); a step of its red bar shows on the display at once, in
-// the swatch and every pixel of that index; entry 255 is white on the
-// display afterwards.
+// (200, 100, 50) shows levels 25, 12 and 6 and its word $1999 and, closed
+// unchanged, is saved as (200, 96, 48), the five bits of each component; a
+// step of its red bar shows on the display at once, in the swatch and every
+// pixel of that index; entry 255 is white on the display afterwards.
 TEST_F(PaletteCommandsTest, ThePaletteEditorShowsEachStepAndStoresOnClose)
 {
     Colors colors{};
@@ -720,41 +720,47 @@ TEST_F(PaletteCommandsTest, ThePaletteEditorShowsEachStepAndStoresOnClose)
     const Bytes out = ReadBytes(folder / "out.pal");
     ASSERT_EQ(out.size(), 768u);
     EXPECT_EQ(out[600], 200);
-    EXPECT_EQ(out[601], 100);
+    EXPECT_EQ(out[601], 96);
     EXPECT_EQ(out[602], 48);
     EXPECT_EQ(out[765], raw[765]) << "entry 255 is saved as it was";
 
     // The read-out beside the bars: the three levels in white on the
-    // window's grey face.
+    // window's grey face, and the colour's word under the swatch.
     const PngFile& open = run.Shot("open");
     const auto palette = PaletteOfShot(open);
     FramePainter expected(palette);
     const int grey = NearestEntry(palette, 168, 168, 168), white = NearestEntry(palette, 255, 255, 255);
     expected.Fill(110, 45, 40, 40, grey);
-    expected.Text(FixedFont, "R: 50", 110, 45, white);
-    expected.Text(FixedFont, "G: 25", 110, 59, white);
-    expected.Text(FixedFont, "B: 12", 110, 73, white);
+    expected.Text(FixedFont, "R: 25", 110, 45, white);
+    expected.Text(FixedFont, "G: 12", 110, 59, white);
+    expected.Text(FixedFont, "B: 6", 110, 73, white);
+    expected.Fill(110, 119, 44, 14, grey);
+    expected.Text(FixedFont, "$1999", 110, 119, white);
     for (int y = 45; y < 85; ++y)
         for (int x = 110; x < 150; ++x)
+            ASSERT_EQ(open.bytes[size_t(y * 320 + x)], expected.Pixels()[size_t(y * 320 + x)]) << x << ", " << y;
+    for (int y = 119; y < 133; ++y)
+        for (int x = 110; x < 154; ++x)
             ASSERT_EQ(open.bytes[size_t(y * 320 + x)], expected.Pixels()[size_t(y * 320 + x)]) << x << ", " << y;
     for (int y = 85; y < 117; ++y)
         for (int x = 110; x < 142; ++x)
             ASSERT_EQ(open.bytes[size_t(y * 320 + x)], 200) << "the swatch at " << x << ", " << y;
+    colors[200] = {200, 96, 48};
     EXPECT_TRUE(ShowsColors(run.Shot("closed"), colors, 0, 255));
     EXPECT_EQ(run.Shot("closed").palette[255].red, 255);
     EXPECT_EQ(run.Shot("closed").palette[255].green, 255);
     EXPECT_EQ(run.Shot("closed").palette[255].blue, 255);
 
-    // One step down on the red bar: entry 200 shows level 51 before the
-    // window closes.
-    ScriptedRun moved = Run(Steps({pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(RED_DOWN), "wait 1",
+    // One step up on the red bar: entry 200 shows level 26 (the DAC's 52)
+    // before the window closes.
+    ScriptedRun moved = Run(Steps({pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(RED_UP), "wait 1",
                                           "shot moved", Click(COLOR_CLOSE), SETTLE, "shot after"}}));
     const PngFile& step = moved.Shot("moved");
-    EXPECT_EQ(step.palette[200].red, (51 << 2) | (51 >> 4));
-    EXPECT_EQ(step.palette[200].green, Shown(100));
+    EXPECT_EQ(step.palette[200].red, (52 << 2) | (52 >> 4));
+    EXPECT_EQ(step.palette[200].green, Shown(96));
     EXPECT_EQ(step.palette[200].blue, Shown(48));
     EXPECT_EQ(step.bytes[size_t(100 * 320 + 120)], 200) << "the swatch shows it";
-    EXPECT_EQ(moved.Shot("after").palette[200].red, (51 << 2) | (51 >> 4));
+    EXPECT_EQ(moved.Shot("after").palette[200].red, (52 << 2) | (52 >> 4));
 }
 
 }  // namespace
