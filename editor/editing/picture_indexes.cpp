@@ -70,7 +70,8 @@ std::array<char, 16> PictureColorText(const PngPixels& pixels, const PictureColo
     char* out = text.data();
     *out++ = '#';
     const int sampleBytes = pixels.sampleBytes;
-    const uint8_t* sample = pixels.bytes.get() + pixels.RowBytes() * size_t(miss.y) + size_t(miss.x) * 3 * size_t(sampleBytes);
+    const uint8_t* row = pixels.bytes.get() + pixels.RowBytes() * size_t(miss.y);
+    const uint8_t* sample = row + size_t(miss.x) * 3 * size_t(sampleBytes);
     for (int b = 0; b < 3 * sampleBytes; ++b) {
         constexpr char DIGITS[] = "0123456789ABCDEF";
         *out++ = DIGITS[sample[b] >> 4];

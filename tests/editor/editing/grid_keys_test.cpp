@@ -91,7 +91,9 @@ const GridKeyCase GRID_KEY_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, GridKeyTest, ::testing::ValuesIn(GRID_KEY_CASES),
-                         [](const ::testing::TestParamInfo<GridKeyCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GridKeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // R on a grid of 8 x 16 (2BPP, tiles 16 high) says why it does nothing; Ok
 // gives the view back with the grid as it was.
