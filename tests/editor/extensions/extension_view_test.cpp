@@ -234,6 +234,29 @@ TEST(ExtensionViewTest, KelpSurvivesExtensionsThatFault)
     }
 }
 
+// A key the current format claims goes to the format, before kelp's own:
+// the test format takes G, so Ctrl+G opens no Goto while it is current
+// (its handler does nothing); with a built-in format Ctrl+G opens Goto.
+TEST(ExtensionViewTest, AKeyTheFormatClaimsGoesToTheFormat)
+{
+    KelpFolder kelp;
+    WriteBytes(kelp / "snes4bpp.ext", ReadBytes(BuildGuest("snes4bpp")));
+    kelp.WriteList({"snes4bpp.ext"});
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 107);
+    ScriptedRun run = RunScript(rom, {"key 6", "press LCtrl", "key G", "release LCtrl", "wait 3", "shot claimed",
+                                      "key 1", "press LCtrl", "key G", "release LCtrl", "wait 3", "shot goto",
+                                      "close"},
+                                {}, kelp.Program());
+    ViewModel view;
+    view.format = &SNES4;
+    EXPECT_TRUE(ShotIs(run, "claimed", view, rom)) << "Ctrl+G went past the format that claims G";
+    view.format = nullptr;
+    const PngFile& shot = run.Shot("goto");
+    EXPECT_TRUE(SameFrame(shot, ExpectedDialogFrame(view, rom, shot, view.mouseX, view.mouseY,
+                                                    [](DialogPainter& d) { d.GotoDialog(75, 75, "", true, true); }),
+                          "goto"));
+}
+
 // An extension whose init faults is not loaded; kelp starts all the same and
 // shows why on its first frame.
 TEST(ExtensionViewTest, KelpStartsDespiteAFaultInInit)
