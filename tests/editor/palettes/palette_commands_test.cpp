@@ -301,6 +301,30 @@ TEST_F(PaletteCommandsTest, ACgFileSavedAsTypeOneComesBackWithBit15Clear)
     EXPECT_EQ(ReadBytes(folder / "out.cg"), expected);
 }
 
+// The palette editor works in the SNES colour's own steps: a ".cg" colour
+// opened and closed unchanged saves as the same word, a step of its red bar
+// saves as the word one red step up, and Esc after a step saves nothing of
+// it: no bit is lost on the way through the editor.
+TEST_F(PaletteCommandsTest, ThePaletteEditorSavesSnesColoursExactly)
+{
+    Bytes words = ColorWords(11);
+    for (size_t i = 1; i < words.size(); i += 2)
+        words[i] &= 0x7F;
+    words[400] = 0x4A;  // entry 200: red 10, green 18, blue 13
+    words[401] = 0x36;
+    WriteBytes(folder / "a.cg", words);
+    const std::vector<std::string> open = Steps({Choose(LOAD_PAL, "a.cg"), {"key 4", Click(PaletteCell(200)),
+                                                 Click(MenuCell(MOD_PAL)), "wait 2"}});
+    Run(Steps({open, {Click(COLOR_CLOSE), SETTLE}, SaveAs("same.cg", SAVE_TYPE_SNES)}));
+    EXPECT_EQ(ReadBytes(folder / "same.cg"), words) << "a colour opened and closed is saved as it was";
+    Run(Steps({open, {Click(RED_UP), Click(COLOR_CLOSE), SETTLE}, SaveAs("step.cg", SAVE_TYPE_SNES)}));
+    Bytes stepped = words;
+    stepped[400] = 0x4B;
+    EXPECT_EQ(ReadBytes(folder / "step.cg"), stepped) << "one step up is one red step of the word";
+    Run(Steps({open, {Click(RED_UP), "key Esc", SETTLE}, SaveAs("kept.cg", SAVE_TYPE_SNES)}));
+    EXPECT_EQ(ReadBytes(folder / "kept.cg"), words) << "Esc kept the step";
+}
+
 TEST_F(PaletteCommandsTest, A48BytePalChangesEntries0To15Only)
 {
     Bytes file;
