@@ -174,6 +174,22 @@ TEST_F(MouseTest, PressAndReleaseBetweenTwoFramesAreBothReported)
     EXPECT_EQ(y, 80);
 }
 
+// The wheel's notches gather until taken, toward the user positive; the
+// buttons stay the low byte of BX.
+TEST_F(MouseTest, TheWheelsNotchesGatherUntilTaken)
+{
+    ASSERT_EQ(InstallMouse(), 0);
+    SendMouseButton(MOUSE_DEVICE_LEFT, true);
+    SendMouseWheel(2);
+    SendMouseWheel(5);
+    SendMouseWheel(-1);
+    EXPECT_EQ(MouseButtons, MOUSE_BUTTON_LEFT);
+    EXPECT_EQ(TakeMouseWheel(), 6);
+    EXPECT_EQ(TakeMouseWheel(), 0);
+    SendMouseWheel(-4);
+    EXPECT_EQ(TakeMouseWheel(), -4);
+}
+
 TEST_F(MouseTest, AMissedPressIsConsumedAllTheSame)
 {
     ASSERT_EQ(InstallMouse(), 0);
