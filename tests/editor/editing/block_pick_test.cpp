@@ -77,9 +77,8 @@ TEST(BlockPickTest, BCyclesThePicksSizeAndTheGridShowsTheWholeBlock)
 TEST(BlockPickTest, EditStoresEveryTileOfTheBlockAsOneChange)
 {
     const std::vector<uint8_t> original = RandomRom(0x20000, 509);
-    ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
+    const RomOnDisk file(original);
+    const std::string& path = file.path;
     ViewModel view;
     view.slot = 1;
     view.height = 16;
@@ -158,9 +157,8 @@ TEST(BlockPickTest, ABlockAtTheLastColumnGoesOnAtTheNextRow)
 TEST(BlockPickTest, CopyAndPasteCarryABlock)
 {
     const std::vector<uint8_t> original = RandomRom(0x20000, 523);
-    ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
+    const RomOnDisk file(original);
+    const std::string& path = file.path;
     ScriptedRun run = RunScriptOn(
         path, {"key 3", "key B", Click(TileCell(2, 2)), Click(MenuCell(5)), "key B", "key B", Click(TileCell(9, 6)),
                Click(MenuCell(6)), "wait 2", "shot pasted", Click(EDIT_BUTTON), Click(MenuCell(1)), Click(YES_BUTTON),
@@ -184,9 +182,8 @@ TEST(BlockPickTest, CopyAndPasteCarryABlock)
 TEST(BlockPickTest, TilesPastTheRomsEndAreNeitherReadNorWritten)
 {
     const std::vector<uint8_t> original = RandomRom(0x8000, 541);
-    ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
+    const RomOnDisk file(original);
+    const std::string& path = file.path;
     ScriptedRun run = RunScriptOn(path, {"key 3", "key PageDown", "key PageDown", "key PageDown", "key PageDown",
                                          "key B", Click(TileCell(14, 19)), Click(PaletteCell(9)),
                                          Move(BlockCell(0, 0, 4)), "down left", Move(BlockCell(15, 15, 4)),

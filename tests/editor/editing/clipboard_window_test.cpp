@@ -32,11 +32,11 @@ protected:
         ASSERT_TRUE(xvfb_.Start("640x480x24", &why)) << why;
     }
 
-    // kelp in its window on `rom`, the window focused; false when it did
-    // not show.
-    bool StartKelp(const std::string& rom)
+    // kelp in its window on the ROM file, the window focused; false when it
+    // did not show.
+    bool StartKelp(const RomOnDisk& rom)
     {
-        if (!kelp_.Start(KELP, {"kelp", rom}, {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display()}))
+        if (!kelp_.Start(KELP, {"kelp", rom.path}, {"KELP_VIDEO=sdl", "KELP_SCALE=1", "DISPLAY=" + xvfb_.Display()}))
             return false;
         window_ = xvfb_.FindVisibleWindow("^Kelp - ", 20);
         return !window_.empty() && FocusWindow(xvfb_, window_);
@@ -111,11 +111,10 @@ protected:
 // picture, as the headless run shows.
 TEST_F(ClipboardWindowTest, KelpAndAnotherProgramShareTheClipboard)
 {
-    ScratchFolder folder;
     const std::vector<uint8_t> original = RandomRom(0x20000, 901);
-    const std::string rom = folder / "game.smc";
-    WriteBytes(rom, original);
-    ASSERT_TRUE(StartKelp(rom)) << "no window";
+    const RomOnDisk folder(original);
+    const std::string& rom = folder.path;
+    ASSERT_TRUE(StartKelp(folder)) << "no window";
 
     Keys({"3"});
     ClickAt(TileCell(3, 2));
@@ -176,10 +175,8 @@ TEST_F(ClipboardWindowTest, KelpAndAnotherProgramShareTheClipboard)
 // line on, as `wheel 1` does headless; one away (button 4) moves it back.
 TEST_F(ClipboardWindowTest, TheWheelMovesTheViewALine)
 {
-    ScratchFolder folder;
     const std::vector<uint8_t> original = RandomRom(0x20000, 907);
-    const std::string rom = folder / "game.smc";
-    WriteBytes(rom, original);
+    const RomOnDisk rom(original);
     ASSERT_TRUE(StartKelp(rom)) << "no window";
     Keys({"3"});
     ClickAt({60, 60}, 5);

@@ -135,15 +135,14 @@ TEST(DesktopClipboardTest, CtrlCPutsTheGridAsAPictureAndItsTilesBytesAsText)
 TEST(DesktopClipboardTest, CtrlVTakesAPictureOfTheGridsSizeIntoTheGrid)
 {
     const std::vector<uint8_t> original = RandomRom(0x20000, 809);
-    ScratchFolder folder;
+    const RomOnDisk folder(original);
+    const std::string& path = folder.path;
     // The display's colours at start, as the RGB picture uses them.
     ScriptedRun first = RunScript(original, {"wait 2", "shot start", "key Esc"});
     const PngFile& start = first.Shot("start");
     ASSERT_EQ(start.palette.size(), 256u);
     WriteIndexed(folder / "indexed.png", 8, 8, [](int x, int y) { return (x + 2 * y) % 16; });
     WriteRgb(folder / "rgb.png", 8, 8, [&](int x, int y) { return ShotColor(start, (x * y) % 4); });
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
     std::vector<std::string> script = {"key 3", "clipboard-put png " + folder / "indexed.png",
                                        Click(TileCell(1, 1))};
     Append(script, PasteKeys());

@@ -52,9 +52,8 @@ TEST_P(GridKeyTest, MovesThePickedTilesPixelsAndEditStoresThem)
 {
     const GridKeyCase& c = GetParam();
     const std::vector<uint8_t> original = RandomRom(0x20000, 401);
-    ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
+    const RomOnDisk file(original);
+    const std::string& path = file.path;
     std::vector<std::string> script = {"key 3", Click(TileCell(3, 2)), "wait 2"};
     Append(script, c.keys);
     Append(script, {"wait 2", "shot grid", Click(EDIT_BUTTON), Click(MenuCell(1)), Click(YES_BUTTON), "wait 3",
@@ -148,9 +147,8 @@ void Fill(Tile& tile, int x, int y, uint8_t colour)
 TEST(GridToolsInKelpTest, ShiftAndAClickFillTheAreaWithTheButtonsColour)
 {
     const std::vector<uint8_t> original = RandomRom(0x20000, 419);
-    ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
+    const RomOnDisk file(original);
+    const std::string& path = file.path;
     ViewModel view;
     view.slot = 2;
     std::vector<uint8_t> rom = original;

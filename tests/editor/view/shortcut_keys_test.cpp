@@ -60,9 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ShortcutTest, ::testing::ValuesIn(SHORTCUT_CASES)
 TEST(ShortcutKeysTest, CtrlGTakesTheOffsetTypedAtOnceAndCtrlSSaves)
 {
     const std::vector<uint8_t> original = RandomRom(0x8000, 703);
-    ScratchFolder folder;
-    const std::string path = folder / "game.smc";
-    WriteBytes(path, original);
+    const RomOnDisk file(original);
+    const std::string& path = file.path;
     ViewModel view;
     std::vector<uint8_t> rom = original;
     const TileEdit edit = {2, 2, 1, 1};
