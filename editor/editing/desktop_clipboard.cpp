@@ -7,7 +7,6 @@
 
 #include "editor/dialogs/message_box.h"
 #include "editor/editing/edit_grid.h"
-#include "editor/editing/edit_history.h"
 #include "editor/editing/picture_indexes.h"
 #include "editor/editing/tile_editing.h"
 #include "editor/editing/tile_pick.h"
@@ -17,6 +16,7 @@
 #include "platform/host/headless/display_png.h"
 #include "platform/host/host_clipboard.h"
 #include "platform/host/png_reader.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -33,9 +33,10 @@ void TellPaste(const char* message)
 }
 
 // The bytes the current format's store writes for `tile`, stored at the
-// ROM's start and read back, then put back as they were. False when the
-// format went away (an extension that faulted in its store).
-bool StoredBytes(const uint8_t* tile, std::vector<uint8_t>* bytes)
+// ROM's start and read back; the ROM is then put back whole from `kept`, its
+// copy, for a store may write anywhere (an extension's does as it likes).
+// False when the format went away (an extension that faulted in its store).
+bool StoredBytes(const uint8_t* tile, const uint8_t* kept, std::vector<uint8_t>* bytes)
 {
     const int slot = CurrentFormat;
     StoreTileAt(slot, 0, tile);
@@ -43,7 +44,7 @@ bool StoredBytes(const uint8_t* tile, std::vector<uint8_t>* bytes)
     const int32_t size = std::min(ShownTileBytes(FormatTable[slot]), RomSize);
     if (there)
         bytes->assign(RomData, RomData + size);
-    DiscardUnrecordedRomChanges();
+    std::memcpy(RomData, kept, static_cast<size_t>(RomSize));
     return there;
 }
 
@@ -119,9 +120,12 @@ std::string GridTilesText()
     std::string text;
     if (!RomData || RomSize <= 0)
         return text;
-    // Whatever was written before is the history's, so that only the
-    // stores made here are put back.
-    RecordChanges();
+    // Without the room for a copy of the ROM there is no text: the picture
+    // goes alone.
+    auto* kept = static_cast<uint8_t*>(AllocateMemory(static_cast<size_t>(RomSize)));
+    if (!kept)
+        return text;
+    std::memcpy(kept, RomData, static_cast<size_t>(RomSize));
     const EditGrid grid = CurrentEditGrid();
     const int32_t shown = RomOffset;
     uint8_t tile[EDIT_TILE_SIZE];
@@ -130,11 +134,12 @@ std::string GridTilesText()
     for (int32_t j = 0; j < grid.tiles && there; ++j) {
         for (int32_t i = 0; i < grid.tiles && there; ++i) {
             TileOfGrid(grid, i, j, tile);
-            there = StoredBytes(tile, &bytes);
+            there = StoredBytes(tile, kept, &bytes);
             if (there)
                 AppendHexLine(bytes, &text);
         }
     }
+    FreeMemory(kept);
     RomOffset = shown;
     FollowTilePick();
     return text;

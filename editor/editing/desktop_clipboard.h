@@ -27,6 +27,7 @@ void PasteFromDesktopCommand();
 // The text CopyToDesktopCommand puts there: what the format's store writes
 // for each tile of the grid, "00 FF 3C ...", one line a tile (the tiles of
 // a block left to right, then down), each line ended by a newline. The ROM
-// is as it was afterwards: each tile is stored and the bytes the store wrote
-// read back and put back (editor/editing/edit_history.h).
+// is as it was afterwards: each tile is stored at the ROM's start, the bytes
+// read back, and the ROM put back from a copy. Empty without memory for the
+// copy.
 std::string GridTilesText();

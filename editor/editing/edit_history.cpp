@@ -359,18 +359,6 @@ bool RecordChanges()
     return true;
 }
 
-void DiscardUnrecordedRomChanges()
-{
-    if (!Following(SUBJECT_ROM))
-        return;
-    const Followed& rom = History.subjects[SUBJECT_ROM];
-    for (size_t at = NextDifference(RomData, rom.known, rom.size, 0); at < rom.size;) {
-        const size_t end = EndOfDifference(RomData, rom.known, rom.size, at);
-        std::memcpy(RomData + at, rom.known + at, end - at);
-        at = NextDifference(RomData, rom.known, rom.size, end);
-    }
-}
-
 bool UndoChange()
 {
     RecordChanges();

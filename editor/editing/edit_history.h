@@ -49,12 +49,6 @@ void StopEditHistory();
 // but nothing before it can be undone any more: the history is emptied.
 bool RecordChanges();
 
-// Puts RomData back as the last check found it: what was written since is
-// gone, unrecorded. For a write made only to learn what a format's store
-// writes (the clipboard's text of a tile), which must leave no trace.
-// Nothing while the history does not follow the ROM.
-void DiscardUnrecordedRomChanges();
-
 // Puts the bytes of the last change back as they were before it (Ctrl+Z),
 // or those of the next undone change as they were after it (Ctrl+Y): the
 // ROM's in RomData, the palette's into EditorPalette at the rotation it is
