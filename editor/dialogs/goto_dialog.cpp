@@ -71,6 +71,36 @@ bool IsFieldKey(WindowValue value)
     return digit || addressSign || code == KEY_BACKSPACE || code == KEY_LEFT || code == KEY_RIGHT;
 }
 
+// The field takes keys as if clicked into: the dialog and the field hold the
+// focus, the field at the head of the dialog's children, where keys go.
+void FocusField(Window* dialog)
+{
+    Window* field = FindChild(dialog, GOTO_FIELD_ID);
+    if (!field)
+        return;
+    Window** link = &dialog->child;
+    while (*link != field)
+        link = &(*link)->next;
+    *link = field->next;
+    field->next = dialog->child;
+    dialog->child = field;
+    dialog->flags |= WF_FOCUS;
+    field->flags |= WF_FOCUS;
+    SendMessage(field, MSG_FOCUS, 0);
+}
+
+void RunGoto(bool typing)
+{
+    Window* dialog = CreateGotoDialog();
+    if (dialog && typing)
+        FocusField(dialog);
+    FlushKeys();
+    Failure[0] = '\0';
+    RunModal(dialog);
+    if (Failure[0])
+        ShowError("Goto", Failure);
+}
+
 }  // namespace
 
 int32_t ReadHexDigits(const char* text)
@@ -116,12 +146,12 @@ Window* CreateGotoDialog()
 
 void GotoCommand()
 {
-    Window* dialog = CreateGotoDialog();
-    FlushKeys();
-    Failure[0] = '\0';
-    RunModal(dialog);
-    if (Failure[0])
-        ShowError("Goto", Failure);
+    RunGoto(false);
+}
+
+void GotoCommandTyping()
+{
+    RunGoto(true);
 }
 
 int32_t GotoDialogProc(Window* window, int32_t message, WindowValue value)

@@ -23,6 +23,9 @@ Window* CreateGotoDialog();
 // no mapping known) leaves the offset as it was, and a message says why once
 // the dialog has closed.
 void GotoCommand();
+// The same opened by a key (Ctrl+G): the field takes keys at once, as if
+// clicked into.
+void GotoCommandTyping();
 
 // DIALOG_OK (the OK button, or Enter in the field): RomOffset becomes the
 // field's text read as a hexadecimal number, 0 without digits, or the offset

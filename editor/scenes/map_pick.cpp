@@ -48,7 +48,7 @@ void StoredEditTile(const RomMap& map, const MapPick& pick, uint8_t stored[EDIT_
 
 }  // namespace
 
-void PickMapCell(const RomMap& map, int slot, int column, int row, int across, int down, MapPick* pick)
+void PickMapCell(const RomMap& map, int column, int row, int across, int down, MapPick* pick)
 {
     const MapEntry entry = MapEntryAt(map, column, row);
     char why[80];
@@ -65,21 +65,30 @@ void PickMapCell(const RomMap& map, int slot, int column, int row, int across, i
     }
     *pick = {.picked = true, .column = column, .row = row, .across = across, .down = down, .entry = entry,
              .tile = tile};
+    // The tile of the ROM picked as the tile view picks one, then shown in
+    // the grid as the cell shows it.
+    PickTileAtOffset(static_cast<int32_t>(offset));
     uint8_t stored[MAP_TILE_PIXELS], shown[MAP_TILE_PIXELS];
     ReadMapTile(map, tile, stored);
     ShowMapTile(stored, entry, map.bitsPerPixel, shown);
     ToEditTile(shown);
-    PickedTile = {.picked = true, .slot = slot, .height = MAP_TILE_SIDE, .tileBytes = TileBytes(map.bitsPerPixel),
-                  .offset = static_cast<int32_t>(offset), .across = 1, .down = 1};
     LeftColor = InRow(map, entry, LeftColor);
     RightColor = InRow(map, entry, RightColor);
 }
 
 void StoreMapPick(const RomMap& map, const MapPick& pick)
 {
-    uint8_t stored[EDIT_TILE_SIZE];
-    StoredEditTile(map, pick, stored);
-    if (!pick.picked || !StoreIntoPickedTile(stored)) {
+    if (!pick.picked) {
+        ShowError("Error", "No tile picked.");
+        return;
+    }
+    // The grid as the ROM keeps the tile for the store, and back as shown.
+    uint8_t shown[EDIT_TILE_SIZE];
+    std::memcpy(shown, EditTile, sizeof shown);
+    StoredEditTile(map, pick, EditTile);
+    const bool stored = StoreGridIntoPick();
+    std::memcpy(EditTile, shown, sizeof shown);
+    if (!stored) {
         ShowError("Error", "No tile picked.");
         return;
     }

@@ -21,12 +21,12 @@ struct MapPick {
     int tile = 0;              // the 8 x 8 tile shown there
 };
 
-// A click on cell (column, row) of the map, quarter (across, down): picks
-// its tile into EditTile as shown, and makes LeftColor and RightColor the
-// same colours of the tile's row. A cell without an entry or whose tile
-// lies past the ROM's end picks nothing, the message box saying why; the
-// pick stays as it was.
-void PickMapCell(const RomMap& map, int slot, int column, int row, int across, int down, MapPick* pick);
+// A click on cell (column, row) of the map, quarter (across, down), its
+// tiles in the current format: picks its tile into EditTile as shown, and
+// makes LeftColor and RightColor the same colours of the tile's row. A cell
+// without an entry or whose tile lies past the ROM's end picks nothing, the
+// message box saying why; the pick stays as it was.
+void PickMapCell(const RomMap& map, int column, int row, int across, int down, MapPick* pick);
 
 // EDIT: the grid into the picked tile's bytes, as one step of undo. "No
 // tile picked." when nothing is.

@@ -198,7 +198,7 @@ void PickAtPress(MapView& view)
     int32_t x = 0, y = 0;
     GetMousePressPosition(&x, &y);
     if (MapPlace place{}; PlaceAt(view, x, y, &place))
-        PickMapCell(view.map, view.slot, place.column, place.row, place.across, place.down, &view.pick);
+        PickMapCell(view.map, place.column, place.row, place.across, place.down, &view.pick);
 }
 
 void HandleMapPresses(MapView& view)
@@ -218,11 +218,16 @@ void HandleMapPresses(MapView& view)
         } else if (MouseHitIn(EDIT_BUTTON_X, EDIT_BUTTON_Y, EDIT_BUTTON_WIDTH, EDIT_BUTTON_HEIGHT)) {
             DrawEditButtonSunken();
             StoreMapPick(view.map, view.pick);
+        } else {
+            FillGridAtPress(MOUSE_BUTTON_LEFT);
         }
     }
-    if (MousePressedIn(0, 0, VIEW_WIDTH, VIEW_HEIGHT, MOUSE_EVENT_RIGHT_DOWN) &&
-        MouseHitIn(PALETTE_X, PALETTE_Y, PALETTE_WIDTH, PALETTE_HEIGHT))
-        ChooseMapColor(view, &RightColor);
+    if (MousePressedIn(0, 0, VIEW_WIDTH, VIEW_HEIGHT, MOUSE_EVENT_RIGHT_DOWN)) {
+        if (MouseHitIn(PALETTE_X, PALETTE_Y, PALETTE_WIDTH, PALETTE_HEIGHT))
+            ChooseMapColor(view, &RightColor);
+        else
+            FillGridAtPress(MOUSE_BUTTON_RIGHT);
+    }
 }
 
 enum class MapKeys { STAY, LEAVE };
@@ -235,8 +240,10 @@ bool Released(uint8_t code)
 
 MapKeys RunMapKeys(MapView& view)
 {
-    // Typed keys have nothing to end here; the held ones act.
+    // Typed keys have nothing to end here; the held ones act. The wheel
+    // scrolls the map a row a notch.
     FlushKeys();
+    view.top += TakeMouseWheel();
     const bool ctrl = Held(KEY_LEFT_CTRL) || Held(KEY_RIGHT_CTRL);
     if (Held(KEY_DOWN)) {
         ++view.top;
@@ -327,8 +334,9 @@ void MapCommand()
         .tall = choice.tall,
         .bigTiles = choice.bigTiles,
     };
-    // The map view picks its own tile.
+    // The map view picks its own tile, one at a time.
     EndTilePick();
+    ChangeBlockTiles(1);
     RunMapView(view);
     UnshowMapPick(view.map, view.pick);
     ColorsOutOfRow(view.map);

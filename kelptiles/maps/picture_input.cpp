@@ -1,5 +1,7 @@
 #include "kelptiles/maps/picture_input.h"
 
+#include <cstdio>
+
 #include "editor/maps/map_tiles.h"
 
 namespace {
@@ -46,11 +48,11 @@ PngReadResult ReadWholePicture(const char* path, const PngReadHooks& hooks, Whol
     return ReadRows(opened, reader, picture, why, whySize);
 }
 
-PngReadResult ReadWholePictureFrom(std::FILE* file, const PngReadHooks& hooks, WholePicture* picture, char* why,
-                                   size_t whySize)
+PngReadResult ReadWholePictureOnBytes(const uint8_t* bytes, size_t size, const PngReadHooks& hooks,
+                                      WholePicture* picture, char* why, size_t whySize)
 {
     PngReader* reader = nullptr;
-    const PngReadResult opened = OpenPngStream(file, hooks, &reader, &picture->layout, why, whySize);
+    const PngReadResult opened = OpenPngReaderOnBytes(bytes, size, hooks, &reader, &picture->layout, why, whySize);
     return ReadRows(opened, reader, picture, why, whySize);
 }
 

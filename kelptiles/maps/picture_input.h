@@ -7,7 +7,6 @@
 // Implemented in kelptiles/maps/picture_input.cpp.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "kelptiles/maps/picture_tiles.h"
@@ -27,13 +26,13 @@ struct WholePicture {
     bool ColorAt(size_t pixel, uint32_t* rgb) const;
 };
 
-// Reads the whole picture of the file at `path`, or of `file` (open for
-// reading; closed once read). PngReadResult as OpenPngReader's; on
-// PNG_READ_FAILED `why` says why.
+// Reads the whole picture of the file at `path`, or of a PNG file's `size`
+// bytes in memory. PngReadResult as OpenPngReader's; on PNG_READ_FAILED
+// `why` says why.
 PngReadResult ReadWholePicture(const char* path, const PngReadHooks& hooks, WholePicture* picture, char* why,
                                size_t whySize);
-PngReadResult ReadWholePictureFrom(std::FILE* file, const PngReadHooks& hooks, WholePicture* picture, char* why,
-                                   size_t whySize);
+PngReadResult ReadWholePictureOnBytes(const uint8_t* bytes, size_t size, const PngReadHooks& hooks,
+                                      WholePicture* picture, char* why, size_t whySize);
 
 // Whether a picture of this size can be converted; `why` (at least 128
 // bytes) says what is wrong when not.

@@ -1,44 +1,15 @@
-// The colour indexes of an imported picture's pixels, a row at a time.
-//
-// An indexed picture whose palette is exactly the one export writes (the
-// display's 256 colours, widened as a picture's palette is) gives its
-// indexes as they stand. Any other picture's colours are looked up in that
-// palette, the first entry of a colour counting: the RGB picture's pixel by
-// pixel, an indexed one's through its own palette (a paint program that
-// sorts the palette anew then changes nothing). A colour counts as an
-// entry's when it is one of the common widenings of the entry's six bits a
-// component, tried in this order: the top bits repeated (63 gives 255: the
-// picture's palette, kelp's GIMP and JASC palettes), the six bits times 4
-// (63 gives 252: the design's palette files), a SNES colour word's five bits
-// (the six bits halved) times 8 or with their top bits repeated (31 gives
-// 248 or 255).
+// An imported picture's rows as colour indexes, by the rule the editor
+// shares (editor/editing/picture_indexes.h), with kelptiles' words for a
+// pixel whose colour the palette does not hold.
 //
 // Implemented in kelptiles/sheets/picture_colors.cpp.
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 
-#include "platform/host/png_reader.h"
+#include "editor/editing/picture_indexes.h"
 
-struct PictureColors {
-    bool takesIndexes = false;  // an indexed picture in export's palette
-    // An indexed picture in another palette: each of its entries' colour
-    // index, -1 for a colour the palette does not hold.
-    int16_t entryIndexes[256] = {};
-    // Every colour the palette's entries give, to the first entry that
-    // gives it (0xRRGGBB).
-    std::unordered_map<uint32_t, uint8_t> firstEntries;
-};
-
-// Works out how `layout`'s pixels become colour indexes, against the
-// palette on the display.
-void ChoosePictureColors(const PngLayout& layout, PictureColors* colors);
-
-// Row `y` of the picture (RowBytes() bytes of `layout`) as colour indexes,
-// one a pixel, into `indexes`. 0, or TILES_FAILED after naming the first
-// pixel of the row whose colour the palette does not hold.
+// Row `y` of the picture as colour indexes, one a pixel, into `indexes`.
+// 0, or TILES_FAILED after naming the first pixel of the row whose colour
+// the palette does not hold.
 int RowIndexes(const char* path, const PngLayout& layout, const PictureColors& colors, const uint8_t* row,
                int64_t y, uint8_t* indexes);
-
-// What --dry-run says of the way the colours were taken.
-const char* PictureColorsWay(const PngLayout& layout, const PictureColors& colors);

@@ -29,6 +29,10 @@ void PngWarning(png_structp, png_const_charp) {}
 
 struct PngReader {
     std::FILE* file = nullptr;
+    // Or the file's bytes in memory, and how many of them libpng has read.
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+    size_t read = 0;
     png_structp png = nullptr;
     png_infop info = nullptr;
     ReadFailure failure;
@@ -88,6 +92,17 @@ void LimitWhatIsHeld(png_structp png)
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
 }
 
+// libpng's reads from a file in memory: a read past its end is a damaged
+// picture.
+void ReadFromBytes(png_structp png, png_bytep out, size_t count)
+{
+    auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (count > reader->size - reader->read)
+        png_error(png, "the picture ends early");
+    std::memcpy(out, reader->bytes + reader->read, count);
+    reader->read += count;
+}
+
 // Reads the header into the reader's layout. Holds no object with a
 // destructor and changes no local after the setjmp: libpng leaves through
 // longjmp on an error.
@@ -105,7 +120,10 @@ PngReadResult StartDecoding(PngReader* reader)
     png_infop info = reader->info;
     PngLayout* layout = &reader->layout;
     LimitWhatIsHeld(png);
-    png_init_io(png, reader->file);
+    if (reader->file)
+        png_init_io(png, reader->file);
+    else
+        png_set_read_fn(png, reader, ReadFromBytes);
     png_read_info(png, info);
     layout->width = static_cast<int32_t>(png_get_image_width(png, info));
     layout->height = static_cast<int32_t>(png_get_image_height(png, info));
@@ -173,6 +191,26 @@ PngReadResult FailedOpen(const char* text, char* why, size_t whySize)
     return PNG_READ_FAILED;
 }
 
+// Reads the header of the picture `opened` reads from (its file or its
+// bytes); on PNG_READ_OK `*reader` is it, otherwise it is closed.
+PngReadResult StartReader(PngReader* opened, const PngReadHooks& hooks, PngReader** reader, PngLayout* layout,
+                          char* why, size_t whySize)
+{
+    opened->hooks = hooks;
+    const PngReadResult result = StartDecoding(opened);
+    *layout = opened->layout;
+    if (result == PNG_READ_FAILED)
+        Fail(opened->failure.text[0] ? opened->failure.text : "not a PNG", why, whySize);
+    if (result != PNG_READ_OK) {
+        ClosePngReader(opened);
+        if (result == PNG_READ_FAILED)
+            *layout = PngLayout{};
+        return result;
+    }
+    *reader = opened;
+    return PNG_READ_OK;
+}
+
 }  // namespace
 
 PngReadResult OpenPngReader(const char* path, const PngReadHooks& hooks, PngReader** reader, PngLayout* layout,
@@ -187,33 +225,26 @@ PngReadResult OpenPngReader(const char* path, const PngReadHooks& hooks, PngRead
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
         return FailedOpen(std::strerror(errno), why, whySize);
-    return OpenPngStream(file, hooks, reader, layout, why, whySize);
-}
-
-PngReadResult OpenPngStream(std::FILE* file, const PngReadHooks& hooks, PngReader** reader, PngLayout* layout,
-                            char* why, size_t whySize)
-{
-    *reader = nullptr;
-    *layout = PngLayout{};
     auto* opened = new (std::nothrow) PngReader;
     if (!opened) {
         std::fclose(file);
         return FailedOpen("out of memory", why, whySize);
     }
     opened->file = file;
-    opened->hooks = hooks;
-    const PngReadResult result = StartDecoding(opened);
-    *layout = opened->layout;
-    if (result == PNG_READ_FAILED)
-        Fail(opened->failure.text[0] ? opened->failure.text : "not a PNG", why, whySize);
-    if (result != PNG_READ_OK) {
-        ClosePngReader(opened);
-        if (result == PNG_READ_FAILED)
-            *layout = PngLayout{};
-        return result;
-    }
-    *reader = opened;
-    return PNG_READ_OK;
+    return StartReader(opened, hooks, reader, layout, why, whySize);
+}
+
+PngReadResult OpenPngReaderOnBytes(const uint8_t* bytes, size_t size, const PngReadHooks& hooks, PngReader** reader,
+                                   PngLayout* layout, char* why, size_t whySize)
+{
+    *reader = nullptr;
+    *layout = PngLayout{};
+    auto* opened = new (std::nothrow) PngReader;
+    if (!opened)
+        return FailedOpen("out of memory", why, whySize);
+    opened->bytes = bytes;
+    opened->size = size;
+    return StartReader(opened, hooks, reader, layout, why, whySize);
 }
 
 bool ReadPngRows(PngReader* reader, uint8_t* rows, int32_t count, char* why, size_t whySize)
@@ -246,7 +277,8 @@ void ClosePngReader(PngReader* reader)
         return;
     // What follows the last row is never read: the file simply closes.
     png_destroy_read_struct(&reader->png, &reader->info, nullptr);
-    std::fclose(reader->file);
+    if (reader->file)
+        std::fclose(reader->file);
     delete[] reader->whole;
     delete reader;
 }

@@ -1,5 +1,5 @@
-// Reading a PNG file that a user made (kelptiles' import): its pixels as the
-// file holds them, palette indexes or colours, with no guess at what they
+// Reading a PNG file that a user made (kelptiles' import, a picture pasted
+// from the desktop's clipboard): its pixels as the file holds them, palette indexes or colours, with no guess at what they
 // mean, a few rows at a time. The program decides what to accept; libpng's
 // own checks (signature, chunk CRCs, the compressed stream) decide what is
 // a PNG at all.
@@ -16,7 +16,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 // The most a chunk libpng keeps may take, and how many ancillary chunks it
 // keeps: a chunk that claims more is refused before anything is allocated.
@@ -68,11 +67,10 @@ struct PngReader;
 PngReadResult OpenPngReader(const char* path, const PngReadHooks& hooks, PngReader** reader, PngLayout* layout,
                             char* why, size_t whySize);
 
-// The same on a file already open for reading (bytes in memory, through
-// fmemopen), which the reader then owns: ClosePngReader closes it, and so
-// does a failure to open.
-PngReadResult OpenPngStream(std::FILE* file, const PngReadHooks& hooks, PngReader** reader, PngLayout* layout,
-                            char* why, size_t whySize);
+// The same for a PNG file's `size` bytes in memory (a picture the
+// clipboard gave), which must outlive the reader.
+PngReadResult OpenPngReaderOnBytes(const uint8_t* bytes, size_t size, const PngReadHooks& hooks, PngReader** reader,
+                                   PngLayout* layout, char* why, size_t whySize);
 
 // The next `count` rows of the picture into `rows`, RowBytes() apart.
 // False when the file is damaged or ends early (`why` says so), and after

@@ -182,6 +182,16 @@ inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std
     return result;
 }
 
+// A ROM written to game.smc in a scratch folder of its own, for a run whose
+// Save the test reads back; the folder takes the test's other files too.
+struct RomOnDisk {
+    explicit RomOnDisk(const std::vector<uint8_t>& bytes) { WriteBytes(path, bytes); }
+    std::string operator/(const std::string& name) const { return folder / name; }
+
+    ScratchFolder folder;
+    std::string path = folder / "game.smc";
+};
+
 // The same on `rom`, written to a scratch file first; `program` is the kelp
 // to run (ScriptOptions).
 inline ScriptedRun RunScript(const std::vector<uint8_t>& rom, const std::vector<std::string>& script,

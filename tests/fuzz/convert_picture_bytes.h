@@ -129,13 +129,9 @@ inline bool ShowsThePicture(const ColorPicture& picture, const ConvertSettings& 
 // others were refused).
 inline int ConvertPngBytes(const uint8_t* data, size_t size)
 {
-    // Opened for reading only: nothing writes through the cast.
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
-    if (!file)
-        return 0;
     WholePicture whole;
     const PngReadHooks hooks = {.accept = convert_picture_detail::AcceptSize};
-    if (ReadWholePictureFrom(file, hooks, &whole, nullptr, 0) != PNG_READ_OK)
+    if (ReadWholePictureOnBytes(data, size, hooks, &whole, nullptr, 0) != PNG_READ_OK)
         return 0;
     std::vector<uint16_t> colors;
     ColorPicture picture;

@@ -198,17 +198,6 @@ inline TestPicture RgbPicture(int width, int height, const Bytes& indexes,
     return picture;
 }
 
-// The palette export writes with no --palette: kelp's start-up palette (the
-// VGA's default), six bits a component widened as (c << 2) | (c >> 4).
-inline std::vector<png_color> StartUpPngPalette()
-{
-    std::vector<png_color> palette;
-    for (const DacColor& c : VGA_DEFAULT_PALETTE)
-        palette.push_back({uint8_t(c.red << 2 | c.red >> 4), uint8_t(c.green << 2 | c.green >> 4),
-                           uint8_t(c.blue << 2 | c.blue >> 4)});
-    return palette;
-}
-
 // An indexed picture of `indexes` in the palette export writes with no
 // --palette, as a paint program that keeps the palette saves it.
 inline TestPicture IndexedTestPicture(int width, int height, const Bytes& indexes)

@@ -14,8 +14,10 @@
 
 #include "platform/exit.h"
 #include "platform/host/headless/display_png.h"
+#include "platform/host/headless/headless_clipboard.h"
 #include "platform/host/headless/input_script_steps.h"
 #include "platform/host/host.h"
+#include "platform/host/host_clipboard.h"
 #include "platform/idle.h"
 #include "platform/int33_mouse.h"
 #include "platform/keyboard_controller.h"
@@ -82,6 +84,54 @@ bool ReadScriptText(const char* path, std::string* text, int* error)
     return !failed;
 }
 
+[[noreturn]] void ClipboardFileFailed(const ScriptStep& step, const char* what, int error)
+{
+    std::fprintf(stderr, "%s:%d: cannot %s %s: %s\n", Script.path.c_str(), step.line, what, step.path.c_str(),
+                 std::strerror(error));
+    EndProgram(STATUS_BAD_SCRIPT);
+}
+
+// A file for the clipboard, read whole up to one byte past the most the
+// clipboard holds (what the editor then refuses as too large).
+bool ReadClipboardFile(const char* path, std::string* bytes, int* error)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        *error = errno;
+        return false;
+    }
+    char buffer[4096];
+    size_t got = 0;
+    while (bytes->size() <= HOST_CLIPBOARD_MOST_BYTES && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes->append(buffer, got);
+    *error = errno;
+    const bool failed = std::ferror(file);
+    std::fclose(file);
+    return !failed;
+}
+
+void PutClipboardFile(const ScriptStep& step)
+{
+    std::string bytes;
+    int error = 0;
+    if (!ReadClipboardFile(step.path.c_str(), &bytes, &error))
+        ClipboardFileFailed(step, "read", error);
+    PutHeadlessClipboard(step.text ? HEADLESS_CLIPBOARD_TEXT : HEADLESS_CLIPBOARD_PICTURE,
+                         std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+void GetClipboardFile(const ScriptStep& step)
+{
+    std::vector<uint8_t> bytes;
+    if (!HeadlessClipboardHolds(step.text ? HEADLESS_CLIPBOARD_TEXT : HEADLESS_CLIPBOARD_PICTURE, &bytes))
+        return;
+    std::FILE* file = std::fopen(step.path.c_str(), "wb");
+    const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int error = errno;
+    if ((file && std::fclose(file) != 0) || !written)
+        ClipboardFileFailed(step, "write", written ? errno : error);
+}
+
 void Perform(const ScriptStep& step)
 {
     switch (step.action) {
@@ -104,6 +154,15 @@ void Perform(const ScriptStep& step)
         break;
     case SCRIPT_CLOSE:
         RequestHostClose();
+        break;
+    case SCRIPT_WHEEL:
+        SendMouseWheel(step.notches);
+        break;
+    case SCRIPT_CLIPBOARD_PUT:
+        PutClipboardFile(step);
+        break;
+    case SCRIPT_CLIPBOARD_GET:
+        GetClipboardFile(step);
         break;
     case SCRIPT_WAIT:
         break;
@@ -137,7 +196,8 @@ void RunTick(uint64_t tick)
     }
 }
 
-// A relative picture name, taken from the folder the program started in.
+// A relative picture or clipboard file's name, taken from the folder the
+// program started in.
 void AnchorShotPaths(std::vector<ScriptStep>* steps)
 {
     if (StartFolder.empty()) {
@@ -147,7 +207,8 @@ void AnchorShotPaths(std::vector<ScriptStep>* steps)
         StartFolder = folder;
     }
     for (ScriptStep& step : *steps)
-        if (step.action == SCRIPT_SHOT && step.path[0] != '/')
+        if ((step.action == SCRIPT_SHOT || step.action == SCRIPT_CLIPBOARD_PUT ||
+             step.action == SCRIPT_CLIPBOARD_GET) && !step.path.empty() && step.path[0] != '/')
             step.path = StartFolder + "/" + step.path;
 }
 

@@ -17,6 +17,13 @@
 //                            relative FILE from the folder the program
 //                            started in, wherever it has gone since)
 //   close                    the window-close request
+//   wheel N                  the mouse wheel turned N notches, toward the
+//                            user when positive (-127 to 127)
+//   clipboard-put KIND FILE  the clipboard (platform/host/headless/
+//                            headless_clipboard.h) holds FILE's bytes as a
+//                            picture (KIND png) or as text (KIND text) alone
+//   clipboard-get KIND FILE  what it holds of that kind to FILE; nothing is
+//                            written when it holds none
 // KEY is a name of platform/host/pc_keys.h or a key code 0x00-0xFF (codes
 // from 0x80 go with the 0xE0 prefix).
 //
@@ -30,9 +37,10 @@
 // read stops the program at once with the file name, line number, reason and
 // line on standard error (at most ECHOED_LINE_CHARACTERS of it, then "...",
 // control bytes as \xNN), exit status 2; so does a file that cannot be read
-// or a picture that cannot be written. 1000 ticks after the tick at which the
-// script has nothing left to run, the program ends with "input script ended"
-// on standard error, exit status 3.
+// or a picture that cannot be written, and a clipboard file that cannot be
+// read or written. 1000 ticks after the tick at which the script has nothing
+// left to run, the program ends with "input script ended" on standard
+// error, exit status 3.
 // Implemented in platform/host/headless/input_script.cpp (opening and
 // running) and platform/host/headless/input_script_parse.cpp (reading lines).
 #pragma once

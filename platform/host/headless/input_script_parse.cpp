@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int32_t MAX_COORDINATE = 16383;  // twice that still fits the driver's word
+// A wheel's notches in one step: the driver's count is one signed byte.
+constexpr int32_t MOST_NOTCHES = 127;
 
 bool IsBlank(char c)
 {
@@ -169,6 +171,8 @@ private:
     }
 
     bool ReadType();
+    bool ReadWheel();
+    bool ReadClipboard(ScriptAction action);
 
     std::string_view rest_;
     int number_;
@@ -193,6 +197,36 @@ bool LineReader::ReadType()
         if (shifted)
             AddKey(PC_KEY_LEFT_SHIFT, false);
     }
+    return true;
+}
+
+bool LineReader::ReadWheel()
+{
+    std::string_view word = NextWord(&rest_);
+    const bool negative = !word.empty() && word.front() == '-';
+    if (negative)
+        word.remove_prefix(1);
+    uint64_t count = 0;
+    if (!ParseNumber(word, MOST_NOTCHES, &count))
+        return Fail("N must be a whole number of notches from -127 to 127");
+    if (!NoMoreWords())
+        return Fail("too many words");
+    Add(SCRIPT_WHEEL).notches = static_cast<int32_t>(negative ? -int64_t(count) : int64_t(count));
+    return true;
+}
+
+// `png FILE` or `text FILE`.
+bool LineReader::ReadClipboard(ScriptAction action)
+{
+    const std::string_view kind = NextWord(&rest_);
+    if (kind != "png" && kind != "text")
+        return Fail("the kind must be png or text");
+    const std::string_view path = TrimEnd(TrimStart(rest_));
+    if (path.empty())
+        return Fail("a file name is missing");
+    ScriptStep& step = Add(action);
+    step.text = kind == "text";
+    step.path = std::string(path);
     return true;
 }
 
@@ -242,6 +276,12 @@ bool LineReader::Read(std::string* reason)
         if (path.empty())
             return Fail("a file name is missing");
         Add(SCRIPT_SHOT).path = std::string(path);
+    } else if (command == "wheel") {
+        return ReadWheel();
+    } else if (command == "clipboard-put") {
+        return ReadClipboard(SCRIPT_CLIPBOARD_PUT);
+    } else if (command == "clipboard-get") {
+        return ReadClipboard(SCRIPT_CLIPBOARD_GET);
     } else if (command == "close") {
         if (!NoMoreWords())
             return Fail("too many words");

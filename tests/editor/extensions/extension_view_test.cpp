@@ -55,7 +55,8 @@ TEST_P(ShippedFormatTest, PickPaintAndEditStoreTheRightBytes)
     WriteBytes(path, original);
     ScriptedRun run = RunScriptOn(path, {std::string("key ") + Format().key, Click(TileCell(5, 3)), "wait 2",
                                          "shot picked", Click(PaletteCell(colour)), Move(GridCell(0, 0)),
-                                         "down left", Move(GridCell(7, 7)), Move(GridCell(3, 5)), "up left",
+                                         "down left", "up left", Move(GridCell(7, 7)), "down left", "up left",
+                                         Move(GridCell(3, 5)), "down left", "up left",
                                          Click(EDIT_BUTTON), "wait 2", "shot stored", Click(MenuCell(1)),
                                          Click(YES_BUTTON), "wait 3", "key Esc"});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
@@ -92,7 +93,8 @@ TEST(ExtensionViewTest, PastTheEndOfASmallRomTilesReadAsZeroAndTakeNoWrites)
     const ShippedModel& gba = SHIPPED_MODELS[2];
     // Tile 31 (column 15, row 1) holds bytes 992-1023: its first two rows are in the ROM.
     ScriptedRun run = RunScript(original, {"key 8", Click(TileCell(15, 1)), Click(PaletteCell(15)),
-                                           Move(GridCell(1, 1)), "down left", Move(GridCell(7, 7)), "up left",
+                                           Move(GridCell(1, 1)), "down left", "up left", Move(GridCell(7, 7)),
+                                           "down left", "up left",
                                            Click(EDIT_BUTTON), "wait 2", "shot stored", "key Esc",
                                            Click(QUIT_YES_BUTTON)});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
@@ -211,6 +213,29 @@ TEST(ExtensionViewTest, KelpSurvivesExtensionsThatFault)
         EXPECT_TRUE(ShotIs(run, "second", view, rom)) << c.kind;
         EXPECT_TRUE(ShotIs(run, "still", view, rom)) << c.kind;
     }
+}
+
+// A key the current format claims goes to the format, before kelp's own:
+// the test format takes G, so Ctrl+G opens no Goto while it is current
+// (its handler does nothing); with a built-in format Ctrl+G opens Goto.
+TEST(ExtensionViewTest, AKeyTheFormatClaimsGoesToTheFormat)
+{
+    KelpFolder kelp;
+    WriteBytes(kelp / "snes4bpp.ext", ReadBytes(BuildGuest("snes4bpp")));
+    kelp.WriteList({"snes4bpp.ext"});
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 107);
+    ScriptedRun run = RunScript(rom, {"key 6", "press LCtrl", "key G", "release LCtrl", "wait 3", "shot claimed",
+                                      "key 1", "press LCtrl", "key G", "release LCtrl", "wait 3", "shot goto",
+                                      "close"},
+                                {}, kelp.Program());
+    ViewModel view;
+    view.format = &SNES4;
+    EXPECT_TRUE(ShotIs(run, "claimed", view, rom)) << "Ctrl+G went past the format that claims G";
+    view.format = nullptr;
+    const PngFile& shot = run.Shot("goto");
+    EXPECT_TRUE(SameFrame(shot, ExpectedDialogFrame(view, rom, shot, view.mouseX, view.mouseY,
+                                                    [](DialogPainter& d) { d.GotoDialog(75, 75, "", true, true); }),
+                          "goto"));
 }
 
 // An extension whose init faults is not loaded; kelp starts all the same and

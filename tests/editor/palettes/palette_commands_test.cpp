@@ -26,7 +26,7 @@ using Colors = std::array<std::array<int, 3>, 256>;  // red, green, blue, 8 bits
 // The palette grid's cell of an index, the palette editor's red bar and its
 // close box.
 Point PaletteCell(int index) { return {160 + 10 * (index % 16) + 5, 152 + 3 * (index / 16) + 1}; }
-constexpr Point RED_DOWN = {60, 120};
+constexpr Point RED_UP = {60, 50};
 constexpr Point COLOR_CLOSE = {146, 34};
 
 // The colour the display shows for an 8-bit component: the DAC keeps its
@@ -247,6 +247,30 @@ TEST_F(PaletteCommandsTest, ACgFileSavedAsTypeOneComesBackWithBit15Clear)
     for (size_t i = 1; i < expected.size(); i += 2)
         expected[i] &= 0x7F;
     EXPECT_EQ(ReadBytes(folder / "out.cg"), expected);
+}
+
+// The palette editor works in the SNES colour's own steps: a ".cg" colour
+// opened and closed unchanged saves as the same word, a step of its red bar
+// saves as the word one red step up, and Esc after a step saves nothing of
+// it: no bit is lost on the way through the editor.
+TEST_F(PaletteCommandsTest, ThePaletteEditorSavesSnesColoursExactly)
+{
+    Bytes words = ColorWords(11);
+    for (size_t i = 1; i < words.size(); i += 2)
+        words[i] &= 0x7F;
+    words[400] = 0x4A;  // entry 200: red 10, green 18, blue 13
+    words[401] = 0x36;
+    WriteBytes(folder / "a.cg", words);
+    const std::vector<std::string> open = Steps({Choose(LOAD_PAL, "a.cg"), {"key 4", Click(PaletteCell(200)),
+                                                 Click(MenuCell(MOD_PAL)), "wait 2"}});
+    Run(Steps({open, {Click(COLOR_CLOSE), SETTLE}, SaveAs("same.cg", SAVE_TYPE_SNES)}));
+    EXPECT_EQ(ReadBytes(folder / "same.cg"), words) << "a colour opened and closed is saved as it was";
+    Run(Steps({open, {Click(RED_UP), Click(COLOR_CLOSE), SETTLE}, SaveAs("step.cg", SAVE_TYPE_SNES)}));
+    Bytes stepped = words;
+    stepped[400] = 0x4B;
+    EXPECT_EQ(ReadBytes(folder / "step.cg"), stepped) << "one step up is one red step of the word";
+    Run(Steps({open, {Click(RED_UP), "key Esc", SETTLE}, SaveAs("kept.cg", SAVE_TYPE_SNES)}));
+    EXPECT_EQ(ReadBytes(folder / "kept.cg"), words) << "Esc kept the step";
 }
 
 TEST_F(PaletteCommandsTest, A48BytePalChangesEntries0To15Only)
@@ -630,10 +654,10 @@ TEST_F(PaletteCommandsTest, EverySaveFailureIsShownAndWritesNothing)
 }
 
 // The palette editor on the left button's colour: entry 200 loaded as
-// (200, 100, 50) shows levels 50, 25 and 12 and, closed unchanged, is saved
-// as (200, 100, 48); a step of its red bar shows on the display at once, in
-// the swatch and every pixel of that index; entry 255 is white on the
-// display afterwards.
+// (200, 100, 50) shows levels 25, 12 and 6 and its word $1999 and, closed
+// unchanged, is saved as (200, 96, 48), the five bits of each component; a
+// step of its red bar shows on the display at once, in the swatch and every
+// pixel of that index; entry 255 is white on the display afterwards.
 TEST_F(PaletteCommandsTest, ThePaletteEditorShowsEachStepAndStoresOnClose)
 {
     Colors colors{};
@@ -651,41 +675,47 @@ TEST_F(PaletteCommandsTest, ThePaletteEditorShowsEachStepAndStoresOnClose)
     const Bytes out = ReadBytes(folder / "out.pal");
     ASSERT_EQ(out.size(), 768u);
     EXPECT_EQ(out[600], 200);
-    EXPECT_EQ(out[601], 100);
+    EXPECT_EQ(out[601], 96);
     EXPECT_EQ(out[602], 48);
     EXPECT_EQ(out[765], raw[765]) << "entry 255 is saved as it was";
 
     // The read-out beside the bars: the three levels in white on the
-    // window's grey face.
+    // window's grey face, and the colour's word under the swatch.
     const PngFile& open = run.Shot("open");
     const auto palette = PaletteOfShot(open);
     FramePainter expected(palette);
     const int grey = NearestEntry(palette, 168, 168, 168), white = NearestEntry(palette, 255, 255, 255);
     expected.Fill(110, 45, 40, 40, grey);
-    expected.Text(FixedFont, "R: 50", 110, 45, white);
-    expected.Text(FixedFont, "G: 25", 110, 59, white);
-    expected.Text(FixedFont, "B: 12", 110, 73, white);
+    expected.Text(FixedFont, "R: 25", 110, 45, white);
+    expected.Text(FixedFont, "G: 12", 110, 59, white);
+    expected.Text(FixedFont, "B: 6", 110, 73, white);
+    expected.Fill(110, 119, 44, 14, grey);
+    expected.Text(FixedFont, "$1999", 110, 119, white);
     for (int y = 45; y < 85; ++y)
         for (int x = 110; x < 150; ++x)
+            ASSERT_EQ(open.bytes[size_t(y * 320 + x)], expected.Pixels()[size_t(y * 320 + x)]) << x << ", " << y;
+    for (int y = 119; y < 133; ++y)
+        for (int x = 110; x < 154; ++x)
             ASSERT_EQ(open.bytes[size_t(y * 320 + x)], expected.Pixels()[size_t(y * 320 + x)]) << x << ", " << y;
     for (int y = 85; y < 117; ++y)
         for (int x = 110; x < 142; ++x)
             ASSERT_EQ(open.bytes[size_t(y * 320 + x)], 200) << "the swatch at " << x << ", " << y;
+    colors[200] = {200, 96, 48};
     EXPECT_TRUE(ShowsColors(run.Shot("closed"), colors, 0, 255));
     EXPECT_EQ(run.Shot("closed").palette[255].red, 255);
     EXPECT_EQ(run.Shot("closed").palette[255].green, 255);
     EXPECT_EQ(run.Shot("closed").palette[255].blue, 255);
 
-    // One step down on the red bar: entry 200 shows level 51 before the
-    // window closes.
-    ScriptedRun moved = Run(Steps({pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(RED_DOWN), "wait 1",
+    // One step up on the red bar: entry 200 shows level 26 (the DAC's 52)
+    // before the window closes.
+    ScriptedRun moved = Run(Steps({pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(RED_UP), "wait 1",
                                           "shot moved", Click(COLOR_CLOSE), SETTLE, "shot after"}}));
     const PngFile& step = moved.Shot("moved");
-    EXPECT_EQ(step.palette[200].red, (51 << 2) | (51 >> 4));
-    EXPECT_EQ(step.palette[200].green, Shown(100));
+    EXPECT_EQ(step.palette[200].red, (52 << 2) | (52 >> 4));
+    EXPECT_EQ(step.palette[200].green, Shown(96));
     EXPECT_EQ(step.palette[200].blue, Shown(48));
     EXPECT_EQ(step.bytes[size_t(100 * 320 + 120)], 200) << "the swatch shows it";
-    EXPECT_EQ(moved.Shot("after").palette[200].red, (51 << 2) | (51 >> 4));
+    EXPECT_EQ(moved.Shot("after").palette[200].red, (52 << 2) | (52 >> 4));
 }
 
 }  // namespace
