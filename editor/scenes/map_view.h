@@ -8,10 +8,11 @@
 // offset and size, and the entry under the pointer.
 //
 //   arrows, Page Up, Page Down   scroll the map a cell, a screen (held:
-//                                every frame)
+//                                every frame); the wheel a row a notch
 //   click on a cell       picks its tile into the edit grid as it is shown
 //                         (editor/scenes/map_pick.h)
 //   click on the palette  a colour of the picked cell's row, or colour 0
+//   the grid              painted as in the tile view (Shift+click fills)
 //   EDIT                  stores the grid into the tile, un-flipped, as one
 //                         change to undo; every cell with it shows it
 //   Goto                  moves the map to another offset
