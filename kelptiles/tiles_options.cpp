@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/view/palette_rotation.h"
 #include "kelptiles/tiles_command_table.h"
 #include "kelptiles/tiles_numbers.h"
 
@@ -47,11 +46,6 @@ constexpr const char* HELP_TEXT =
     "Offsets count from the file's first byte, copier header and all, as kelp's\n"
     "status line shows them. The extension formats come from extlist.txt beside\n"
     "the program, as kelp's do.\n";
-
-bool ReadRotation(const char* text, int32_t* rotation)
-{
-    return ReadNumber(text, 10, 0, 255, rotation) && *rotation % PALETTE_ROTATION_STEP == 0;
-}
 
 // Reads the value of option `name` into `options`; 0, or the misuse status.
 int TakeOptionValue(const char* name, const char* value, TilesOptions* options)

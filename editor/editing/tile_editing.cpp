@@ -130,12 +130,17 @@ void PaintEditGrid()
     PaintStroke(RightStroke, MOUSE_BUTTON_RIGHT, RightColor);
 }
 
-void PressEditButton()
+void DrawEditButtonSunken()
 {
     DrawHLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y, EDIT_BUTTON_WIDTH, GuiDarkGrey);
     DrawVLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y, EDIT_BUTTON_HEIGHT, GuiDarkGrey);
     DrawHLine(Screen, EDIT_BUTTON_X, EDIT_BUTTON_Y + EDIT_BUTTON_HEIGHT - 1, EDIT_BUTTON_WIDTH, GuiWhite);
     DrawVLine(Screen, EDIT_BUTTON_X + EDIT_BUTTON_WIDTH - 1, EDIT_BUTTON_Y, EDIT_BUTTON_HEIGHT, GuiWhite);
+}
+
+void PressEditButton()
+{
+    DrawEditButtonSunken();
     if (!StoreGridIntoPick()) {
         ShowError("Error", "No tile picked.");
         return;

@@ -43,6 +43,9 @@ void PaintEditGrid();
 // step of undo. Without a picked tile a message box says "No tile picked."
 // and nothing is written.
 void PressEditButton();
+// The button's edges drawn sunken, for the frame a press lands in (the map
+// view's EDIT, editor/scenes/map_view.h, stores its own way).
+void DrawEditButtonSunken();
 
 // The clipboard inside kelp: the grid to it, and back. Paste gives the grid
 // the copy's size (a block copied pastes as a block, the pick growing with

@@ -191,6 +191,11 @@ void DrawEditorView()
     if (CurrentTileFormat().draw)
         CurrentTileFormat().draw();
     DrawStatusLines();
+    DrawViewControls();
+}
+
+void DrawViewControls()
+{
     DrawEditButton();
     DrawEditGrid();
     DrawPaletteGrid();

@@ -11,6 +11,7 @@
 #include "editor/formats/tile_format.h"
 #include "editor/packed/packed_block.h"
 #include "editor/packed/packed_view.h"
+#include "editor/scenes/map_view.h"
 #include "editor/scenes/scene_view.h"
 #include "editor/view/palette_rotation.h"
 #include "editor/view/quit_question.h"
@@ -110,6 +111,7 @@ constexpr HeldKey VIEW_KEYS[] = {
     {0x27, true, RotatePaletteRight}, // ;
     {0x1F, true, SceneCommand},       // S: the scene of a save state
     {0x16, true, PackedBlockKey},     // U: a packed block opened, or put back
+    {0x32, true, MapCommand},         // M: the tiles as a map arranges them
 };
 
 enum class KeyResult { NONE, ACTED, QUIT };

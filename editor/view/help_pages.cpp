@@ -4,6 +4,7 @@
 
 #include "editor/bookmarks/bookmark_help.h"
 #include "editor/packed/packed_help.h"
+#include "editor/scenes/map_view.h"
 #include "editor/scenes/scene_view.h"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr char DRAWING_AND_CLIPBOARD[] =
     "Mod Pal: steps 0-31, Esc cancels";
 
 constexpr const char* PAGES[] = {KEYS_AND_MOUSE, DRAWING_AND_CLIPBOARD, BOOKMARK_HELP_PAGE, SCENE_HELP_PAGE,
-                                 PACKED_BLOCK_HELP};
+                                 PACKED_BLOCK_HELP, MAP_HELP_PAGE};
 static_assert(std::size(PAGES) <= MOST_KELP_HELP_PAGES);
 
 }  // namespace

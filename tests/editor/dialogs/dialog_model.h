@@ -67,6 +67,14 @@ inline Point MessageOk(const std::string& message)
     return {std::max((320 - w) / 2, 0) + (w - 25) / 2 + 12, 120 + 14 * (static_cast<int>(lines.size()) - 1)};
 }
 
+// Whether `shot` shows the message box of `message` (its face at the left
+// of its Ok, by the box's width rule).
+inline bool ShowsMessageBox(const PngFile& shot, const std::string& message)
+{
+    const int w = 8 * int(message.size()) + 5, x = std::max((320 - w) / 2, 0) + 3, y = 125;
+    return shot.bytes.at(size_t(y) * 320 + size_t(x)) == NearestEntry(PaletteOfShot(shot), 168, 168, 168);
+}
+
 class DialogPainter {
 public:
     DialogPainter(FramePainter& painter, const std::array<std::array<int, 3>, 256>& palette) : p_(painter)
