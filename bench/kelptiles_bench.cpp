@@ -4,11 +4,17 @@
 // in the same run. Each kelptiles figure reports `x_libpng`: its time as a
 // multiple of the bare libpng work. Goal: both within 1.5.
 //
+// And the built kelptiles exporting the ROM in the shipped "GBA 4BPP"
+// extension (each page drawn by the guest in its host) beside its export
+// in the built-in 4BPP, each engine's (`x_builtin`). Goal: within 1.5.
+//
 // The files live in the system's temporary folder; the ROM that import
 // writes is synced to disk as Save syncs it, which libpng alone does not.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -60,7 +66,9 @@ Bytes ReadFile(const std::string& path)
 // The files of the run: the ROM, the picture export writes, the same
 // picture with some pixels changed for import, and libpng's own file.
 struct Files {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "kelptiles-bench";
+    // A folder of this run's own: others may be benchmarking beside it.
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kelptiles-bench-" + std::to_string(getpid()));
     std::string rom = (folder / "rom.smc").string();
     std::string exported = (folder / "exported.png").string();
     std::string edited = (folder / "edited.png").string();
@@ -271,5 +279,41 @@ void BM_KelptilesImport(benchmark::State& state)
     state.counters["x_libpng"] = TimesBase(Import, BareDecode, restore, 20);
 }
 BENCHMARK(BM_KelptilesImport)->Unit(benchmark::kMillisecond);
+
+// The built kelptiles exporting the ROM in `format`, as a user runs it,
+// its guest hosts running on `engine`; its status.
+int RunExport(const char* format, const char* engine)
+{
+    const std::string program = TheFiles().program;
+    const std::string engineVariable = std::string("KELP_GUEST_ENGINE=") + engine;
+    char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>("export"),
+                         const_cast<char*>(TheFiles().rom.c_str()), const_cast<char*>(TheFiles().exported.c_str()),
+                         const_cast<char*>("--format"), const_cast<char*>(format), nullptr};
+    char* environment[] = {const_cast<char*>(engineVariable.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t process = 0;
+    const int failed = posix_spawn(&process, program.c_str(), &actions, nullptr, arguments, environment);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return failed || waitpid(process, &status, 0) != process || !WIFEXITED(status) ? -1 : WEXITSTATUS(status);
+}
+
+void BM_KelptilesExportGuestFormat(benchmark::State& state)
+{
+    const char* engine = state.range(0) ? "emulated" : "native";
+    state.SetLabel(engine);
+    auto guest = [engine] { return RunExport("GBA 4BPP", engine); };
+    auto builtin = [engine] { return RunExport("4BPP", engine); };
+    if (guest() != 0) {
+        state.SkipWithError("the guest format's export failed");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(guest());
+    state.counters["x_builtin"] = TimesBase(guest, builtin, [] {}, 5);
+}
+BENCHMARK(BM_KelptilesExportGuestFormat)->ArgName("emulated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 namespace {
 
+// An object may leave millions of symbols undefined: the first hundred are
+// named, the rest counted in one line.
+constexpr uint64_t NAMED_UNDEFINED_REFERENCES = 100;
+
 // The image offset of the block that `symbol` defines, or -1 when it lies
 // below the start of its section (reported) or has no section (ignored).
 int64_t EntryOffset(const CoffObject* object, const CoffSymbol& symbol, const char* inputName,
@@ -29,6 +33,7 @@ bool FindExtensionEntries(const CoffObject* object, const char* inputName, FILE*
     entries->exportOffset = -1;
     entries->importOffset = -1;
     bool failed = false;
+    uint64_t undefined = 0;
     for (uint64_t index = 0; index < object->header.f_nsyms; index += 1 + object->symbols[index].n_numaux) {
         const CoffSymbol& symbol = object->symbols[index];
         const char* name = CoffSymbolName(object, symbol);
@@ -41,10 +46,14 @@ bool FindExtensionEntries(const CoffObject* object, const char* inputName, FILE*
             if (offset >= 0)
                 entries->importOffset = offset;
         } else if (symbol.n_scnum == 0) {
-            std::fprintf(messages, "%s: Undefined reference to `%s'.\n", inputName, name);
+            if (++undefined <= NAMED_UNDEFINED_REFERENCES)
+                std::fprintf(messages, "%s: Undefined reference to `%s'.\n", inputName, name);
             failed = true;
         }
     }
+    if (undefined > NAMED_UNDEFINED_REFERENCES)
+        std::fprintf(messages, "... and %llu more undefined references.\n",
+                     static_cast<unsigned long long>(undefined - NAMED_UNDEFINED_REFERENCES));
     if (entries->exportOffset < 0) {
         std::fprintf(messages, "%s: Export entry symbol `_export' not defined.\n", inputName);
         failed = true;

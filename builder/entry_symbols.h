@@ -16,7 +16,9 @@ struct ExtensionEntries {
 // section give the offsets of the blocks in the image; every other symbol
 // without a section (an undefined or common symbol) is an error. Writes each
 // error to `messages`, naming `inputName`, and goes on, so all of them are
-// reported; then reports a block whose symbol was not found. Returns whether
+// reported (undefined symbols only by name up to the first 100, then as "...
+// and N more undefined references."); then reports a block whose symbol was
+// not found. Returns whether
 // no error was found.
 bool FindExtensionEntries(const CoffObject* object, const char* inputName, FILE* messages,
                           ExtensionEntries* entries);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "editor/editor_state.h"
@@ -12,6 +13,9 @@
 namespace {
 
 char Failure[ROM_PATH_SIZE + 64] = "";
+// The file LoadRom read, named from the root: the file dialogs move the
+// working folder, and Save must still reach this file.
+std::string OpenedFile;
 
 // Says why the ROM could not be loaded, on standard error and for
 // RomLoadFailure. 1.
@@ -44,6 +48,7 @@ int LoadRom()
 {
     Failure[0] = '\0';
     LoadedRomMapping = RomMapping{};
+    OpenedFile.clear();
     // A directory opens for reading here, unlike on DOS; it is no ROM.
     std::error_code error;
     if (!std::filesystem::is_regular_file(RomPath, error))
@@ -68,8 +73,16 @@ int LoadRom()
     if (got != static_cast<size_t>(length))
         return Say("%s: File could not be read.\n", RomPath);
     LoadedRomMapping = DetectRomMapping(RomData, RomSize);
+    // Where the working folder cannot be told, the path is kept as given.
+    const std::filesystem::path absolute = std::filesystem::absolute(RomPath, error);
+    OpenedFile = error ? std::string(RomPath) : absolute.string();
     Failure[0] = '\0';
     return 0;
+}
+
+const char* RomFilePath()
+{
+    return OpenedFile.empty() ? RomPath : OpenedFile.c_str();
 }
 
 const char* RomLoadFailure()

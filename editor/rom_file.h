@@ -11,5 +11,10 @@
 // part). The ROM's mapping is read from its header then, into
 // LoadedRomMapping (editor/rom_mapping.h).
 int LoadRom();
+// The file the last successful LoadRom read, as an absolute path (the
+// working folder put before a relative RomPath), so that Save writes it
+// wherever the file dialogs have taken the working folder since; RomPath
+// itself until a ROM is loaded.
+const char* RomFilePath();
 // What the last LoadRom said, "" after one that succeeded.
 const char* RomLoadFailure();

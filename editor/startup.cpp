@@ -180,8 +180,12 @@ int EditorMain(int argc, char** argv)
 
 void Cleanup()
 {
-    // A packed block still open gives the ROM back, which is what is freed.
+    // First a packed block still open gives the ROM back, which is what is
+    // freed; then, while extensions are loaded the ROM and the scratch buffer
+    // lie in the memory kelp shares with them, and this gives their blocks
+    // back.
     ClosePackedBlock();
+    FreeExtensions();
     if (RomData) {
         FreeMemory(RomData);
         RomData = nullptr;
@@ -194,6 +198,5 @@ void Cleanup()
         DestroyDesktop(MainDesktop);
         MainDesktop = nullptr;
     }
-    FreeExtensions();
     StopEditHistory();
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "kelptiles/maps/map_commands.h"
 #include "kelptiles/packing/packing_commands.h"
 #include "kelptiles/scenes/scene_commands.h"
 #include "kelptiles/sheets/tiles_commands.h"
@@ -19,6 +20,8 @@ constexpr TilesCommandEntry TILES_COMMANDS[] = {
     {"unpack", UNPACK_HELP, RunUnpackCommand},
     {"pack", PACK_HELP, RunPackCommand},
     {"scan", SCAN_HELP, RunScanCommand},
+    {"map", MAP_COMMAND_HELP, RunMapCommand},
+    {"convert", CONVERT_COMMAND_HELP, RunConvertCommand},
 };
 
 }  // namespace

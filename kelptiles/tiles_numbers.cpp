@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "editor/rom_mapping.h"
 #include "editor/snes_address_text.h"
+#include "editor/view/palette_rotation.h"
 #include "kelptiles/tiles_messages.h"
 
 namespace {
@@ -45,6 +46,11 @@ bool ReadNumber(const char* text, int base, int64_t low, int64_t high, int32_t* 
         return false;
     *number = static_cast<int32_t>(value);
     return true;
+}
+
+bool ReadRotation(const char* text, int32_t* rotation)
+{
+    return ReadNumber(text, 10, 0, 255, rotation) && *rotation % PALETTE_ROTATION_STEP == 0;
 }
 
 bool ReadOffset(const char* text, int32_t* offset)

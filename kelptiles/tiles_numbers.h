@@ -9,6 +9,9 @@
 // anything else (a sign, a space, no digits, too large).
 bool ReadNumber(const char* text, int base, int64_t low, int64_t high, int32_t* number);
 
+// A palette rotation as kelp's PAL shows it after the ' key: 0, 16, ... 240.
+bool ReadRotation(const char* text, int32_t* rotation);
+
 // An offset as kelp's Goto takes it: hexadecimal, with or without "0x", or
 // a SNES address ("$C0:1234", "C0:1234", "$C01234";
 // editor/snes_address_text.h). False when the text is neither.

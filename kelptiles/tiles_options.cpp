@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/view/palette_rotation.h"
 #include "kelptiles/tiles_command_table.h"
 #include "kelptiles/tiles_numbers.h"
 
@@ -16,8 +15,9 @@ constexpr const char* HELP_TEXT =
     "\n"
     "export writes tiles of the ROM as an 8-bit indexed PNG, a tile a cell, a\n"
     "colour index a pixel. import stores the tiles of such a PNG back into the\n"
-    "ROM (or of an RGB one whose colours are all in the palette); it refuses a\n"
-    "picture that does not fit, changing nothing.\n"
+    "ROM: its indexes, when its palette is the one export writes; otherwise (a\n"
+    "palette of its own, an RGB picture) its colours, each found in the palette.\n"
+    "It refuses a picture that does not fit, changing nothing.\n"
     "\n"
     "Options:\n"
     "  --format F     the tile format: its name as kelp shows it (4BPP, GBA 4BPP;\n"
@@ -35,7 +35,8 @@ constexpr const char* HELP_TEXT =
     "  --palette FILE a palette file kelp's Load Pal reads (default the palette\n"
     "                 kelp shows at start-up)\n"
     "  --rotation N   the palette rotation kelp shows as PAL: 0, 16, ... 240\n"
-    "  --dry-run      import only: say what would change, write nothing\n"
+    "  --dry-run      import only: say what would change and how the colours\n"
+    "                 were taken, write nothing\n"
     "  --compression NAME\n"
     "                 the tiles are the unpacked bytes of the packed block at\n"
     "                 --offset, in lz1, lz2, lz5, hal, lzss, gba-lz10, gba-lz11\n"
@@ -45,11 +46,6 @@ constexpr const char* HELP_TEXT =
     "Offsets count from the file's first byte, copier header and all, as kelp's\n"
     "status line shows them. The extension formats come from extlist.txt beside\n"
     "the program, as kelp's do.\n";
-
-bool ReadRotation(const char* text, int32_t* rotation)
-{
-    return ReadNumber(text, 10, 0, 255, rotation) && *rotation % PALETTE_ROTATION_STEP == 0;
-}
 
 // Reads the value of option `name` into `options`; 0, or the misuse status.
 int TakeOptionValue(const char* name, const char* value, TilesOptions* options)

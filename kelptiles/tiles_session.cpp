@@ -23,16 +23,6 @@ namespace {
 constexpr int SCREEN_WIDTH = 320;
 constexpr int SCREEN_HEIGHT = 200;
 
-int LoadTheRom(const char* path)
-{
-    if (std::strlen(path) >= sizeof RomPath) {
-        return TilesFailure("%s: Path is too long (at most %d characters).", path, ROM_PATH_SIZE - 1);
-    }
-    std::strcpy(RomPath, path);
-    // LoadRom says why it failed in kelp's words, naming the file.
-    return LoadRom() == 0 ? 0 : TILES_FAILED;
-}
-
 int AllocateScratchBuffer()
 {
     ScratchBuffer = static_cast<uint8_t*>(AllocateMemory(SCRATCH_BUFFER_SIZE));
@@ -87,6 +77,23 @@ int SetUpPalette(const TilesOptions& options)
 
 }  // namespace
 
+int LoadSessionRom(const char* path)
+{
+    if (std::strlen(path) >= sizeof RomPath) {
+        return TilesFailure("%s: Path is too long (at most %d characters).", path, ROM_PATH_SIZE - 1);
+    }
+    std::strcpy(RomPath, path);
+    // LoadRom says why it failed in kelp's words, naming the file.
+    return LoadRom() == 0 ? 0 : TILES_FAILED;
+}
+
+void FreeSessionRom()
+{
+    FreeMemory(RomData);
+    RomData = nullptr;
+    RomSize = 0;
+}
+
 bool ReportExtensionFaults(const char* outcome)
 {
     bool any = false;
@@ -103,7 +110,7 @@ int StartTilesSession(const TilesOptions& options, const char* programWord)
     if (SetProgramDir(programWord) != 0) {
         return TilesFailure("The program's directory is too long (at most %d characters).", PROGRAM_DIR_SIZE - 1);
     }
-    if (int status = LoadTheRom(options.romPath); status != 0)
+    if (int status = LoadSessionRom(options.romPath); status != 0)
         return status;
     if (int status = ResolveSnesOffsets(); status != 0)
         return status;
@@ -124,9 +131,7 @@ void StopTilesSession()
 {
     FreeExtensions();
     CloseGraphicsMode();
-    FreeMemory(RomData);
-    RomData = nullptr;
-    RomSize = 0;
+    FreeSessionRom();
     FreeMemory(ScratchBuffer);
     ScratchBuffer = nullptr;
 }

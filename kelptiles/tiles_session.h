@@ -21,6 +21,12 @@ int StartTilesSession(const TilesOptions& options, const char* programWord);
 // Frees what the start set up, the extensions and the ROM included.
 void StopTilesSession();
 
+// The ROM alone, for a command that needs no more of the session: RomPath
+// and RomData as kelp's start-up loads them. 0, or TILES_FAILED after
+// saying why. FreeSessionRom lets it go.
+int LoadSessionRom(const char* path);
+void FreeSessionRom();
+
 // Says on standard error what became of each extension that faulted since
 // the last call, one line each, ending with `outcome` ("its format is left
 // out"). True when there was any.

@@ -18,7 +18,12 @@ constexpr uint16_t DEFAULT_MICKEYS_Y = 16;
 struct Packet {
     int32_t x, y;
     uint16_t buttons;
+    int8_t wheel;  // notches turned in this packet
 };
+
+constexpr uint16_t EVENT_WHEEL = 0x80;
+// What function 0011h answers for a driver with a wheel.
+constexpr uint16_t WHEEL_SIGNATURE = 0x574D;
 
 MouseDriverState Driver{};
 // What the host last reported, whether or not the driver has taken it yet.
@@ -92,6 +97,10 @@ void MouseDriverService(Registers& regs)
         Driver.mickeysX = regs.cx;
         Driver.mickeysY = regs.dx;
         break;
+    case 0x0011:
+        regs.ax = WHEEL_SIGNATURE;
+        regs.cx = 1;
+        break;
     }
 }
 
@@ -111,6 +120,8 @@ uint16_t TakePacket(const Packet& packet, int32_t* movedX, int32_t* movedY)
         if (is != was)
             events |= static_cast<uint16_t>((is ? 0x02 : 0x04) << (2 * button));
     }
+    if (packet.wheel != 0)
+        events |= EVENT_WHEEL;
     *movedX = x - Driver.x;
     *movedY = y - Driver.y;
     Driver.x = x;
@@ -132,7 +143,7 @@ void MouseDeviceService()
             continue;
         Registers regs{};
         regs.ax = wanted;
-        regs.bx = Driver.buttons;
+        regs.bx = static_cast<uint16_t>(Driver.buttons | static_cast<uint8_t>(packet.wheel) << 8);
         regs.cx = static_cast<uint16_t>(Driver.x);
         regs.dx = static_cast<uint16_t>(Driver.y);
         regs.si = static_cast<uint16_t>(movedX);
@@ -144,11 +155,12 @@ void MouseDeviceService()
     PacketCount -= taken;
 }
 
-void SendPacket()
+void SendPacket(int8_t wheel = 0)
 {
     if (!Driver.present || PacketCount == MOUSE_PACKET_QUEUE)
         return;
-    Packets[PacketCount++] = Host;
+    Packets[PacketCount] = Host;
+    Packets[PacketCount++].wheel = wheel;
     RaiseInterrupt(MOUSE_DEVICE_INTERRUPT);
 }
 
@@ -173,6 +185,13 @@ void SendMouseButton(MouseDeviceButton button, bool down)
     SendPacket();
 }
 
+void SendMouseWheel(int32_t notches)
+{
+    if (notches == 0)
+        return;
+    SendPacket(static_cast<int8_t>(Clamp(notches, -128, 127)));
+}
+
 const MouseDriverState& MouseDriverStatus()
 {
     return Driver;
@@ -185,7 +204,7 @@ void ResetMouseDriver()
     Driver.present = !(mouse && std::strcmp(mouse, "none") == 0);
     ResetDriverState();
     Driver.resets = 0;
-    Host = {Driver.x, Driver.y, 0};
+    Host = {Driver.x, Driver.y, 0, 0};
     PacketCount = 0;
     if (!Driver.present)
         return;

@@ -9,6 +9,7 @@
 //   AX=000Ch  event handler: CX the event mask, ES:DX its real-mode address
 //             (a DPMI real-mode callback); mask 0 turns it off
 //   AX=000Fh  mickeys per 8 pixels: CX horizontal, DX vertical
+//   AX=0011h  the wheel: AX=574Dh ("WM") and CX bit 0 set, a wheel present
 // Without a mouse (KELP_MOUSE=none at power-on) interrupt 33h is not claimed,
 // so AX=0000h comes back 0, as with no driver loaded.
 //
@@ -17,10 +18,11 @@
 // interrupt line, held while interrupts are disabled; the driver's service
 // takes the packets in order, keeps the position in the ranges, and for each
 // one that changed something calls the event handler when the mask asks for
-// one of its events: AX the event bits (masked), BX the buttons, CX and DX
-// the position, SI and DI the motion since the last packet.
+// one of its events: AX the event bits (masked), BL the buttons, BH the
+// wheel's notches in this packet (signed; toward the user when positive),
+// CX and DX the position, SI and DI the motion since the last packet.
 //   event bits: 01h moved, 02h/04h left down/up, 08h/10h right down/up,
-//               20h/40h middle down/up
+//               20h/40h middle down/up, 80h the wheel turned
 // The host gives absolute positions, so the ratio is kept but moves nothing.
 // Implemented in platform/int33_mouse.cpp.
 #pragma once
@@ -41,6 +43,9 @@ enum MouseDeviceButton { MOUSE_DEVICE_LEFT = 0, MOUSE_DEVICE_RIGHT = 1, MOUSE_DE
 // button went down or up.
 void SendMouseMotion(int32_t x, int32_t y);
 void SendMouseButton(MouseDeviceButton button, bool down);
+// The wheel turned `notches` notches, toward the user when positive; more
+// than a signed byte holds goes as the most it does.
+void SendMouseWheel(int32_t notches);
 
 // The driver's state, for tests.
 struct MouseDriverState {

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "editor/snes_address_text.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 
 #include "editor/bookmarks/bookmark_list.h"
 #include "editor/dialogs/message_box.h"
+#include "editor/dialogs/save_failure.h"
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
+#include "editor/rom_file.h"
 #include "editor/view/editor_frame.h"
 #include "editor/view/editor_keys.h"
 #include "editor/view/palette_rotation.h"
@@ -102,17 +104,17 @@ void AddBookmarkCommand()
         Tell("This view cannot be bookmarked.");
         return;
     }
-    const std::string path = BookmarkPathOf(RomPath);
+    const std::string path = BookmarkPathOf(RomFilePath());
     BookmarkFile file;
     if (!ReadRomBookmarks(path, &file) || !AddBookmark(&file, bookmark))
         return;
     if (WriteBookmarkFile(path, file) != 0)
-        Tell("Unable to save the bookmarks.");
+        Tell(("Unable to save the bookmarks." + SaveFailureReason()).c_str());
 }
 
 void ShowBookmarksCommand()
 {
-    const std::string path = BookmarkPathOf(RomPath);
+    const std::string path = BookmarkPathOf(RomFilePath());
     BookmarkFile file;
     if (!ReadRomBookmarks(path, &file))
         return;
@@ -128,7 +130,7 @@ void ShowBookmarksCommand()
     std::string why;
     const std::vector<Bookmark> bookmarks = BookmarksOf(file);
     if (end == BOOKMARK_LIST_UNSAVED)
-        Tell("Unable to save the bookmarks.");
+        Tell(("Unable to save the bookmarks." + SaveFailureReason()).c_str());
     else if (end == BOOKMARK_LIST_GO && chosen >= 0 && chosen < static_cast<int>(bookmarks.size()) &&
              !GoToBookmark(bookmarks[static_cast<size_t>(chosen)], &why))
         Tell(why.c_str());

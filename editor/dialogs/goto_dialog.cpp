@@ -15,8 +15,6 @@
 
 namespace {
 
-// The text as the dialog reads it: the eight characters and the NUL fit.
-constexpr int TEXT_BUFFER_SIZE = GOTO_CHARACTERS + 2;
 
 // Why the last OK moved nowhere, for the message after the dialog; empty
 // when it moved.
@@ -36,39 +34,32 @@ constexpr WindowDescriptor GOTO_DIALOG[] = {
 };
 
 // A SNES address as its file offset, through the mapping the ROM's header
-// gave; anything else leaves the offset as it was and says why.
-void GoToSnesAddress(const char* text)
+// gave; false, and why, when it leads to none.
+bool OffsetOfSnesAddress(const char* text, int32_t* offset, char* why, size_t whySize)
 {
     uint32_t address = 0;
     if (!ReadSnesAddress(text, &address)) {
-        std::snprintf(Failure, sizeof Failure, "%s: write $BB:AAAA or $BBAAAA.", text);
-        return;
+        std::snprintf(why, whySize, "%s: write $BB:AAAA or $BBAAAA.", text);
+        return false;
     }
-    int32_t offset = 0;
-    const SnesAddressPlace place = RomOffsetOfSnesAddress(LoadedRomMapping, address, &offset);
-    if (place == SNES_ADDRESS_IN_ROM) {
-        RomOffset = offset;
-        return;
-    }
-    DescribeAddressOutsideRom(place, address, LoadedRomMapping.kind, Failure, sizeof Failure - 1);
-    Failure[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Failure[0])));
-    std::strcat(Failure, ".");
+    const SnesAddressPlace place = RomOffsetOfSnesAddress(LoadedRomMapping, address, offset);
+    if (place == SNES_ADDRESS_IN_ROM)
+        return true;
+    DescribeAddressOutsideRom(place, address, LoadedRomMapping.kind, why, whySize - 1);
+    why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    std::strcat(why, ".");
+    return false;
 }
 
-// The offset the field holds. A field whose buffer is not the eight
-// characters' (it could not be resized) is not read past the dialog's
-// buffer.
+// The offset the field holds; an address that leads to none leaves the
+// offset as it was, and Failure says why.
 void TakeOffset(Window* dialog)
 {
-    Window* field = FindChild(dialog, GOTO_FIELD_ID);
-    if (!field || SendMessage(field, TF_GETSIZE, 0) > TEXT_BUFFER_SIZE)
+    char text[GOTO_TEXT_SIZE] = {};
+    if (!ReadGotoField(dialog, GOTO_FIELD_ID, text))
         return;
-    char text[TEXT_BUFFER_SIZE] = {};
-    SendMessage(field, TF_GETTEXT, PointerValue(text));
-    if (LooksLikeSnesAddress(text))
-        GoToSnesAddress(text);
-    else
-        RomOffset = ReadHexDigits(text);
+    if (int32_t offset = 0; OffsetOfGotoText(text, &offset, Failure, sizeof Failure))
+        RomOffset = offset;
 }
 
 bool IsFieldKey(WindowValue value)
@@ -80,6 +71,36 @@ bool IsFieldKey(WindowValue value)
     return digit || addressSign || code == KEY_BACKSPACE || code == KEY_LEFT || code == KEY_RIGHT;
 }
 
+// The field takes keys as if clicked into: the dialog and the field hold the
+// focus, the field at the head of the dialog's children, where keys go.
+void FocusField(Window* dialog)
+{
+    Window* field = FindChild(dialog, GOTO_FIELD_ID);
+    if (!field)
+        return;
+    Window** link = &dialog->child;
+    while (*link != field)
+        link = &(*link)->next;
+    *link = field->next;
+    field->next = dialog->child;
+    dialog->child = field;
+    dialog->flags |= WF_FOCUS;
+    field->flags |= WF_FOCUS;
+    SendMessage(field, MSG_FOCUS, 0);
+}
+
+void RunGoto(bool typing)
+{
+    Window* dialog = CreateGotoDialog();
+    if (dialog && typing)
+        FocusField(dialog);
+    FlushKeys();
+    Failure[0] = '\0';
+    RunModal(dialog);
+    if (Failure[0])
+        ShowError("Goto", Failure);
+}
+
 }  // namespace
 
 int32_t ReadHexDigits(const char* text)
@@ -89,6 +110,25 @@ int32_t ReadHexDigits(const char* text)
         if ((number = number * 16 + HexDigitValue(*c)) > INT32_MAX)
             return INT32_MAX;
     return static_cast<int32_t>(number);
+}
+
+bool OffsetOfGotoText(const char* text, int32_t* offset, char* why, size_t whySize)
+{
+    if (LooksLikeSnesAddress(text))
+        return OffsetOfSnesAddress(text, offset, why, whySize);
+    *offset = ReadHexDigits(text);
+    return true;
+}
+
+// A field whose buffer is not the eight characters' (it could not be
+// resized) is not read past the caller's buffer.
+bool ReadGotoField(Window* dialog, int32_t id, char text[GOTO_TEXT_SIZE])
+{
+    Window* field = FindChild(dialog, id);
+    if (!field || SendMessage(field, TF_GETSIZE, 0) > GOTO_TEXT_SIZE)
+        return false;
+    SendMessage(field, TF_GETTEXT, PointerValue(text));
+    return true;
 }
 
 Window* CreateGotoDialog()
@@ -106,12 +146,12 @@ Window* CreateGotoDialog()
 
 void GotoCommand()
 {
-    Window* dialog = CreateGotoDialog();
-    FlushKeys();
-    Failure[0] = '\0';
-    RunModal(dialog);
-    if (Failure[0])
-        ShowError("Goto", Failure);
+    RunGoto(false);
+}
+
+void GotoCommandTyping()
+{
+    RunGoto(true);
 }
 
 int32_t GotoDialogProc(Window* window, int32_t message, WindowValue value)

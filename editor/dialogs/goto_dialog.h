@@ -5,6 +5,7 @@
 // the selection stays, so EDIT then stores into the tile now shown there.
 // Implemented in editor/dialogs/goto_dialog.cpp.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "gfx/gui/window.h"
@@ -22,6 +23,9 @@ Window* CreateGotoDialog();
 // no mapping known) leaves the offset as it was, and a message says why once
 // the dialog has closed.
 void GotoCommand();
+// The same opened by a key (Ctrl+G): the field takes keys at once, as if
+// clicked into.
+void GotoCommandTyping();
 
 // DIALOG_OK (the OK button, or Enter in the field): RomOffset becomes the
 // field's text read as a hexadecimal number, 0 without digits, or the offset
@@ -32,6 +36,20 @@ int32_t GotoDialogProc(Window* window, int32_t message, WindowValue value);
 // The leading hexadecimal digits of `text` as a number, kept within what
 // RomOffset holds (INT32_MAX for more); 0 when there are none.
 int32_t ReadHexDigits(const char* text);
+
+// The text as a Goto field gives it: the eight characters and the NUL fit.
+constexpr int GOTO_TEXT_SIZE = GOTO_CHARACTERS + 2;
+
+// The offset a Goto field's text names (kelp's map view reads its own field
+// so too): its hexadecimal digits as ReadHexDigits reads them, or the
+// offset of the SNES address it writes. False when an address leads to no
+// offset; `why` (64 bytes at least) then says why ("$7E:0000 is not ROM in
+// LoROM.").
+bool OffsetOfGotoText(const char* text, int32_t* offset, char* why, size_t whySize);
+
+// The text of the dialog's field `id` (whose buffer fits GOTO_TEXT_SIZE);
+// false when there is no such field or its buffer is larger.
+bool ReadGotoField(Window* dialog, int32_t id, char text[GOTO_TEXT_SIZE]);
 
 // A text field for hexadecimal digits: Enter sends the parent DIALOG_OK
 // (editor/dialogs/dialog_parts.h);

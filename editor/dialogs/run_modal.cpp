@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "gfx/display/graphics_mode.h"
 #include "gfx/display/image.h"
+#include "gfx/input/mouse.h"
 #include "platform/host/host.h"
 
 namespace {
@@ -43,5 +44,7 @@ int32_t RunModal(Window* dialog)
     // loop.
     CloseDesktopWindow(MainDesktop, dialog);
     RestorePicture();
+    // The wheel turned over a dialog is no turn of the view under it.
+    TakeMouseWheel();
     return result;
 }

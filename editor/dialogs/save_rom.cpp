@@ -2,17 +2,18 @@
 
 #include <cstddef>
 
-#include "editor/dialogs/message_box.h"
+#include "editor/dialogs/save_failure.h"
 #include "editor/dialogs/question_box.h"
 #include "editor/editor_state.h"
 #include "editor/editing/edit_history.h"
 #include "editor/packed/packed_block.h"
 #include "editor/packed/packed_view.h"
-#include "platform/file_replace.h"
+#include "editor/rom_file.h"
+#include "platform/files/file_replace.h"
 
 int WriteRomFile()
 {
-    return ReplaceFileContents(RomPath, REPLACE_EXISTING_ONLY, RomData, static_cast<std::size_t>(RomSize));
+    return ReplaceFileContents(RomFilePath(), REPLACE_EXISTING_ONLY, RomData, static_cast<std::size_t>(RomSize));
 }
 
 bool SaveCommand()
@@ -24,7 +25,7 @@ bool SaveCommand()
     // What the file will hold must be the state the history marks saved.
     RecordChanges();
     if (WriteRomFile() != 0) {
-        ShowError("Error", "Unable to save to rom.");
+        ShowSaveFailure("Unable to save to rom.");
         return false;
     }
     MarkRomSaved();

@@ -4,16 +4,20 @@
 // Implemented in editor/dialogs/save_rom.cpp.
 #pragma once
 
-// Replaces the contents of RomPath with the RomSize bytes of RomData, never
+// Replaces the contents of the ROM's file (RomPath as it was opened,
+// editor/rom_file.h) with the RomSize bytes of RomData, never
 // losing the old file: the new contents go to a new file beside it, which
 // takes its place in one rename only once every byte is on disk; a symbolic
-// link is followed and stays a link; a device or a FIFO is written in place.
+// link is followed and stays a link; a device or a FIFO is written in place
+// (a FIFO only while someone reads it), and so is a writable file in a
+// folder that takes no new file, its old bytes put back on a failure.
 // A missing RomPath is not created. On failure the old file is as it was.
 // 0, or the errno value of the failure.
 int WriteRomFile();
 
 // The menu's Save: asks "Save?" and on Yes writes the file; a failure shows
-// "Unable to save to rom." and leaves RomData as it is, so the user can save
-// again. True only when the file now holds RomData; then there are no
+// "Unable to save to rom." with the reason under it
+// (editor/dialogs/save_failure.h) and leaves RomData as it is, so the user
+// can save again. True only when the file now holds RomData; then there are no
 // unsaved changes (editor/editing/edit_history.h) until the next one.
 bool SaveCommand();

@@ -1,7 +1,9 @@
 #include "editor/editing/tile_pick.h"
 
+#include <cstring>
 #include <limits>
 
+#include "editor/editing/edit_grid.h"
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
 #include "editor/view/screen_layout.h"
@@ -37,6 +39,72 @@ bool ReadAsPicked(const ShownPage& page)
            page.tileBytes == PickedTile.tileBytes;
 }
 
+// Where tile (i, j) of the pick starts in the ROM; -1 past what RomOffset
+// can hold.
+int64_t PickedTileStart(int32_t i, int32_t j)
+{
+    const int64_t start =
+        int64_t{PickedTile.offset} + (int64_t{j} * PickedTile.columns + i) * int64_t{PickedTile.tileBytes};
+    return start <= std::numeric_limits<int32_t>::max() ? start : -1;
+}
+
+// Whether the format in the pick's slot is the one picked with: an
+// extension that faulted in its pick or store is gone from the table.
+bool PickedFormatThere()
+{
+    return CurrentFormat == PickedTile.slot && FormatTable[PickedTile.slot].draw;
+}
+
+// Reads every tile of the block pick into EditBlock, the view left where it
+// is. Tiles that start past the ROM's end read as 0. False when the format
+// went away meanwhile (the pick has then ended).
+bool ReadPickedBlock()
+{
+    const EditGrid grid = CurrentEditGrid();
+    std::memset(EditBlock, 0, sizeof EditBlock);
+    const int32_t shown = RomOffset;
+    uint8_t tile[EDIT_TILE_SIZE];
+    for (int32_t j = 0; j < PickedTile.down; ++j) {
+        for (int32_t i = 0; i < PickedTile.across; ++i) {
+            const int64_t start = PickedTileStart(i, j);
+            if (start < 0 || start >= RomSize)
+                continue;
+            PickTileAt(PickedTile.slot, static_cast<int32_t>(start), tile);
+            if (!PickedFormatThere()) {
+                RomOffset = shown;
+                EndTilePick();
+                return false;
+            }
+            for (int32_t r = 0; r < grid.tileHeight; ++r)
+                std::memcpy(&grid.At(i * grid.tileWidth, j * grid.tileHeight + r), tile + r * EDIT_TILE_STRIDE,
+                            static_cast<size_t>(grid.tileWidth));
+        }
+    }
+    RomOffset = shown;
+    return true;
+}
+
+// The tile at `offset`, read now in the current format, becomes the pick:
+// a block of BlockTiles tiles each way, the view's columns apart.
+void SetPick(int32_t offset, const ShownPage& page)
+{
+    const int32_t tiles = CurrentEditGrid().tiles;
+    PickedTile = {.picked = true, .slot = CurrentFormat, .height = page.height, .tileBytes = page.tileBytes,
+                  .offset = offset, .across = tiles, .down = tiles, .columns = page.columns};
+}
+
+// The place on the page shown of the tile whose bytes start at `start`;
+// false when the page does not show it on its grid.
+bool PlaceOnPage(const ShownPage& page, int64_t start, TilePlace* place)
+{
+    const int64_t distance = start - RomOffset;
+    const int64_t index = distance / page.tileBytes;
+    if (distance < 0 || distance % page.tileBytes != 0 || index >= int64_t{page.columns} * page.rows)
+        return false;
+    *place = {static_cast<int32_t>(index % page.columns), static_cast<int32_t>(index / page.columns)};
+    return true;
+}
+
 }  // namespace
 
 void NoteTilePicked(int32_t x, int32_t y)
@@ -49,21 +117,44 @@ void NoteTilePicked(int32_t x, int32_t y)
         EndTilePick();
         return;
     }
-    PickedTile = {.picked = true, .slot = CurrentFormat, .height = page.height, .tileBytes = page.tileBytes,
-                  .offset = static_cast<int32_t>(offset), .across = 1, .down = 1};
+    SetPick(static_cast<int32_t>(offset), page);
     SelectedColumn = column;
     SelectedRow = row;
+    if (PickedTile.across > 1 && ReadPickedBlock())
+        FollowTilePick();
 }
 
 void PickTileAtOffset(int32_t offset)
 {
-    const ShownPage page = CurrentPage();
-    PickedTile = {.picked = true, .slot = CurrentFormat, .height = page.height, .tileBytes = page.tileBytes,
-                  .offset = offset, .across = 1, .down = 1};
+    BlockTiles = 1;
+    SetPick(offset, CurrentPage());
     const int32_t shown = RomOffset;
     PickTileAt(CurrentFormat, offset, EditTile);
     RomOffset = shown;
     FollowTilePick();
+}
+
+void ChangeBlockTiles(int32_t tiles)
+{
+    GridCopy before;
+    CopyGrid(CurrentEditGrid(), &before);
+    FollowTilePick();
+    BlockTiles = tiles;
+    ClearEditGrid();
+    if (PickedTile.picked) {
+        SetPick(PickedTile.offset, CurrentPage());
+        if (tiles == 1) {
+            const int32_t shown = RomOffset;
+            PickTileAt(PickedTile.slot, PickedTile.offset, EditTile);
+            RomOffset = shown;
+            if (!PickedFormatThere())
+                EndTilePick();
+        } else {
+            ReadPickedBlock();
+        }
+        FollowTilePick();
+    }
+    PutGridCopy(before, CurrentEditGrid());
 }
 
 void EndTilePick()
@@ -83,14 +174,13 @@ void FollowTilePick()
         EndTilePick();
         return;
     }
-    const int64_t distance = int64_t{PickedTile.offset} - RomOffset;
-    const int64_t index = distance / page.tileBytes;
-    if (distance < 0 || distance % page.tileBytes != 0 || index >= int64_t{page.columns} * page.rows) {
+    TilePlace place;
+    if (!PlaceOnPage(page, PickedTile.offset, &place)) {
         Unplace();
         return;
     }
-    SelectedColumn = static_cast<int32_t>(index % page.columns);
-    SelectedRow = static_cast<int32_t>(index / page.columns);
+    SelectedColumn = place.column;
+    SelectedRow = place.row;
 }
 
 int32_t PickedTileWidth()
@@ -103,13 +193,41 @@ int32_t PickedTileHeight()
     return PickedTile.picked ? PickedTile.height : ShownTileHeight(CurrentTileFormat());
 }
 
-bool StoreIntoPickedTile(const uint8_t* tile)
+int PlacesOfPickedTiles(TilePlace* places, int most)
+{
+    FollowTilePick();
+    if (!PickedTile.picked)
+        return 0;
+    const ShownPage page = CurrentPage();
+    int count = 0;
+    for (int32_t j = 0; j < PickedTile.down; ++j)
+        for (int32_t i = 0; i < PickedTile.across && count < most; ++i)
+            if (const int64_t start = PickedTileStart(i, j); start >= 0 && PlaceOnPage(page, start, &places[count]))
+                ++count;
+    return count;
+}
+
+bool StoreGridIntoPick()
 {
     FollowTilePick();
     if (!PickedTile.picked)
         return false;
+    const EditGrid grid = CurrentEditGrid();
     const int32_t shown = RomOffset;
-    StoreTileAt(PickedTile.slot, PickedTile.offset, tile);
+    if (PickedTile.across == 1) {
+        StoreTileAt(PickedTile.slot, PickedTile.offset, EditTile);
+    } else {
+        uint8_t tile[EDIT_TILE_SIZE];
+        for (int32_t j = 0; j < PickedTile.down && PickedFormatThere(); ++j) {
+            for (int32_t i = 0; i < PickedTile.across && PickedFormatThere(); ++i) {
+                const int64_t start = PickedTileStart(i, j);
+                if (start < 0 || start >= RomSize)
+                    continue;
+                TileOfGrid(grid, i, j, tile);
+                StoreTileAt(PickedTile.slot, static_cast<int32_t>(start), tile);
+            }
+        }
+    }
     RomOffset = shown;
     FollowTilePick();
     return true;

@@ -33,8 +33,11 @@ const char* FaultKind(GuestFault fault)
         return "bad memory given to a service";
     case GUEST_FAULT_ENGINE:
         return "code the emulator cannot run";
+    case GUEST_FAULT_OUT_OF_MEMORY:
+        return "out of memory";
     case GUEST_FAULT_STOPPED:
     case GUEST_OK:
+    case GUEST_FAULT_KINDS:
         break;
     }
     return "stopped without returning";
@@ -45,7 +48,7 @@ const char* FaultKind(GuestFault fault)
 uint32_t CallExtension(int slot, uint32_t address, const uint32_t* arguments, int count)
 {
     uint32_t result = 0;
-    const GuestFault fault = CallGuest(address, arguments, count, &result);
+    const GuestFault fault = CallGuestHost(&ExtensionSlots[slot].host, address, arguments, count, &result);
     if (fault == GUEST_OK)
         return result;
     EndExtension(slot, fault);
@@ -66,6 +69,9 @@ void EndExtension(int slot, GuestFault fault)
     if (EchoExtensionFaults)
         std::fprintf(stderr, "%s: %s: %s.\n", EXTENSION_FAULT_TITLE, state.file, FaultKind(fault));
     PendingFaults.push_back({state.file, FaultKind(fault)});
+    // The extension is not loaded again in this run: its host and memory go.
+    CloseGuestHost(&state.host);
+    state.image = nullptr;
 }
 
 bool ExtensionFaultWaiting()

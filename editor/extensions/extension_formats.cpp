@@ -1,13 +1,12 @@
 // The table records of extension formats. Each slot has its own set of
 // thunks (one template over the slot and the record's word), so a record
 // needs no context beyond its routine pointers: a thunk looks up the
-// guest address in the slot's record and calls it through the guest.
+// guest address in the slot's record and calls it in the slot's host.
 #include <array>
 #include <cstring>
 #include <utility>
 
 #include "editor/extensions/extension_slots.h"
-#include "editor/extensions/guest_map.h"
 #include "extformat/little_endian.h"
 
 ExtensionSlot ExtensionSlots[FORMAT_SLOTS];
@@ -15,6 +14,7 @@ ExtensionSlot ExtensionSlots[FORMAT_SLOTS];
 namespace {
 
 constexpr uint32_t TILE_ARGUMENT_SIZE = EDIT_TILE_SIZE;
+static_assert(TILE_ARGUMENT_SIZE == GUEST_CALL_AREA_SIZE);
 
 uint32_t RecordWord(int slot, int word)
 {
@@ -39,13 +39,20 @@ void DrawThunk()
         RefreshExtensionTexts(SLOT);
 }
 
+// kelp's bytes of the slot's call area, or null when it has none.
+uint8_t* CallArea(int slot)
+{
+    uint32_t room = 0;
+    return ExtensionSlots[slot].live ? GuestHostBytes(ExtensionSlots[slot].host, GUEST_CALL_AREA, &room) : nullptr;
+}
+
 // The tile goes to the guest in the call area and comes back only from a
 // pick that returned.
 template <int SLOT>
 void PickThunk(int32_t x, int32_t y, uint8_t* tile)
 {
-    uint8_t* area = GuestBytes(GUEST_CALL_AREA, TILE_ARGUMENT_SIZE, GUEST_WRITE);
-    if (!ExtensionSlots[SLOT].live || !area)
+    uint8_t* area = CallArea(SLOT);
+    if (!area)
         return;
     std::memcpy(area, tile, TILE_ARGUMENT_SIZE);
     const uint32_t arguments[3] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y), GUEST_CALL_AREA};
@@ -57,8 +64,8 @@ void PickThunk(int32_t x, int32_t y, uint8_t* tile)
 template <int SLOT>
 void StoreThunk(const uint8_t* tile)
 {
-    uint8_t* area = GuestBytes(GUEST_CALL_AREA, TILE_ARGUMENT_SIZE, GUEST_WRITE);
-    if (!ExtensionSlots[SLOT].live || !area)
+    uint8_t* area = CallArea(SLOT);
+    if (!area)
         return;
     std::memcpy(area, tile, TILE_ARGUMENT_SIZE);
     const uint32_t argument = GUEST_CALL_AREA;
@@ -128,26 +135,40 @@ bool IsExtensionRecord(const TileFormat& format, int slot)
 }
 
 // Up to `capacity` - 1 characters of the guest text at `address`, as far as
-// its block lets them be read; false when `address` is not readable.
-bool CopyGuestText(uint32_t address, char* out, uint32_t capacity)
+// its block lets them be read; false when `address` is not readable. The
+// host may be changing the text as it is read: each byte is read once.
+bool CopyGuestText(const GuestHost& host, uint32_t address, char* out, uint32_t capacity)
 {
     uint32_t room = 0;
-    const uint8_t* text = GuestBytesToBlockEnd(address, GUEST_READ, &room);
+    const volatile uint8_t* text = GuestHostBytes(host, address, &room);
     if (!text || capacity == 0)
         return false;
     const uint32_t limit = room < capacity - 1 ? room : capacity - 1;
     uint32_t length = 0;
-    while (length < limit && text[length])
-        ++length;
-    std::memcpy(out, text, length);
+    for (; length < limit; ++length) {
+        const char c = static_cast<char>(text[length]);
+        if (!c)
+            break;
+        out[length] = c;
+    }
     out[length] = '\0';
+    return true;
+}
+
+bool ReadGuestWord(const GuestHost& host, uint32_t address, uint32_t* value)
+{
+    uint32_t room = 0;
+    const uint8_t* bytes = GuestHostBytes(host, address, &room);
+    if (!bytes || room < 4)
+        return false;
+    *value = ReadLittle32(bytes);
     return true;
 }
 
 void RefreshHelpPages(ExtensionSlot& state, uint32_t list, TileFormat& format)
 {
     uint32_t first = 0;
-    if (!list || !ReadGuestWord(list, &first)) {
+    if (!list || !ReadGuestWord(state.host, list, &first)) {
         format.helpPages = nullptr;
         return;
     }
@@ -155,10 +176,10 @@ void RefreshHelpPages(ExtensionSlot& state, uint32_t list, TileFormat& format)
     int count = 0;
     for (; count < EXTENSION_HELP_PAGES && used < EXTENSION_HELP_BYTES; ++count) {
         uint32_t page = 0;
-        if (!ReadGuestWord(list + 4 * static_cast<uint32_t>(count), &page) || page == 0)
+        if (!ReadGuestWord(state.host, list + 4 * static_cast<uint32_t>(count), &page) || page == 0)
             break;
         char* text = state.helpText + used;
-        if (!CopyGuestText(page, text, EXTENSION_HELP_BYTES - used))
+        if (!CopyGuestText(state.host, page, text, EXTENSION_HELP_BYTES - used))
             break;
         state.helpPages[count] = text;
         used += static_cast<uint32_t>(std::strlen(text)) + 1;
@@ -203,7 +224,7 @@ void RefreshExtensionTexts(int slot)
     TileFormat& format = FormatTable[slot];
     if (!state.live || !IsExtensionRecord(format, slot))
         return;
-    if (!CopyGuestText(RecordWord(slot, TILE_FORMAT_NAME), state.name, EXTENSION_NAME_SIZE))
+    if (!CopyGuestText(state.host, RecordWord(slot, TILE_FORMAT_NAME), state.name, EXTENSION_NAME_SIZE))
         state.name[0] = '\0';
     RefreshHelpPages(state, RecordWord(slot, TILE_FORMAT_HELP_PAGES), format);
 }

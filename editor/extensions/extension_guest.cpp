@@ -1,21 +1,33 @@
-// The guest as the extensions find it: the editor's shared blocks mapped at
-// their fixed addresses, and the import block that points them there.
 #include "editor/extensions/extension_guest.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "editor/editor_state.h"
-#include "editor/extensions/guest_cpu.h"
-#include "editor/extensions/guest_heap.h"
-#include "editor/extensions/guest_map.h"
-#include "editor/extensions/host_services.h"
+#include "editor/extensions/guest_memory_file.h"
 #include "editor/formats/tile_format.h"
+#include "extformat/extension_file.h"
 #include "extformat/little_endian.h"
 #include "gfx/display/image.h"
 
 namespace {
 
-uint8_t* HelpCopy = nullptr;
+// The open common memory, and the blocks it took in.
+struct CommonMemory {
+    int file = -1;
+    uint8_t* bytes = nullptr;
+    uint64_t size = 0;
+    uint32_t romSize = 0;
+    uint8_t* ownRom = nullptr;
+    uint8_t* ownScratch = nullptr;
+    Image* screen = nullptr;
+    uint8_t* ownScreenPixels = nullptr;
+};
+
+CommonMemory Common;
 
 // Screen as the import block describes it: 320 x 200, one byte a pixel.
 bool ScreenIsShared()
@@ -24,83 +36,119 @@ bool ScreenIsShared()
            Screen->height == CANVAS_HEIGHT;
 }
 
-// The quick help never changes: the guest reads a copy.
-bool MapHelpText()
+uint8_t* Block(GuestBlockName name)
+{
+    return CommonGuestBytes(GuestBlock(name, Common.romSize, 0));
+}
+
+// The quick help never changes: the guest reads a copy, cut to its block.
+void CopyHelpText()
 {
     const char* text = BuiltinHelpPages[0];
-    const uint32_t size = static_cast<uint32_t>(std::strlen(text)) + 1;
-    HelpCopy = AllocateGuestMemory(size);
-    if (!HelpCopy)
-        return false;
-    std::memcpy(HelpCopy, text, size);
-    return MapGuestBlock(GUEST_HELP_TEXT, HelpCopy, size, GUEST_READ, true);
+    const size_t size = std::min<size_t>(std::strlen(text), GUEST_HELP_TEXT_SPAN - 1);
+    std::memcpy(Block(GUEST_BLOCK_HELP_TEXT), text, size);
 }
 
-// The ROM and the bytes after it that read as 0, as far as the 32-bit
-// address space reaches.
-bool MapRom()
+// Moves `*owner` into the block, keeping its own bytes' place in `kept`.
+void TakeIn(uint8_t** owner, uint8_t** kept, GuestBlockName name, size_t size)
 {
-    const uint64_t room = uint64_t{1} << 32;
-    const uint64_t size = RomData ? static_cast<uint32_t>(RomSize) : 0;
-    const uint64_t pages = (size + GUEST_PAGE_SIZE - 1) / GUEST_PAGE_SIZE * GUEST_PAGE_SIZE;
-    if (GUEST_ROM + pages > room)
-        return false;
-    const uint64_t apron = GUEST_ROM + pages + GUEST_ROM_APRON <= room ? GUEST_ROM_APRON : room - GUEST_ROM - pages;
-    return MapGuestBlock(GUEST_ROM, RomData, static_cast<uint32_t>(size), GUEST_READ | GUEST_WRITE, false,
-                         static_cast<uint32_t>(apron));
+    uint8_t* shared = Block(name);
+    std::memcpy(shared, *owner, size);
+    *kept = *owner;
+    *owner = shared;
 }
 
-bool MapSharedBlocks()
+// Gives `*owner` its own bytes back, when it is still the block.
+void GiveBack(uint8_t** owner, uint8_t** kept, GuestBlockName name, size_t size)
 {
-    const uint32_t data = GUEST_READ | GUEST_WRITE;
-    return MapHelpText() && MapGuestVariable(GUEST_ROM_OFFSET, &RomOffset) &&
-           (!ScreenIsShared() || MapGuestBlock(GUEST_SCREEN, Screen->pixels, SCRATCH_BUFFER_SIZE, data, false)) &&
-           (!ScratchBuffer || MapGuestBlock(GUEST_SCRATCH, ScratchBuffer, SCRATCH_BUFFER_SIZE, data, false)) &&
-           MapRom();
+    uint8_t* shared = Block(name);
+    if (*kept && *owner == shared) {
+        std::memcpy(*kept, shared, size);
+        *owner = *kept;
+    }
+    *kept = nullptr;
 }
 
 }  // namespace
 
 bool OpenExtensionGuest()
 {
-    if (GuestIsOpen())
+    if (Common.file >= 0)
         return true;
-    if (!OpenGuest(RunHostService, FIRST_SERVICE_SLOT, LAST_SERVICE_SLOT))
+    const uint32_t romSize = RomData ? static_cast<uint32_t>(RomSize) : 0;
+    if (RomData && (RomSize < 0 || static_cast<uint32_t>(RomSize) > GUEST_ROM_LIMIT))
         return false;
-    if (!MapSharedBlocks()) {
+    Common.romSize = romSize;
+    Common.size = GuestCommonFileSize(romSize);
+    Common.file = CreateGuestMemoryFile("kelp-common", Common.size);
+    Common.bytes = Common.file < 0 ? nullptr : MapGuestMemoryFile(Common.file, Common.size);
+    if (!Common.bytes) {
         CloseExtensionGuest();
         return false;
+    }
+    CopyHelpText();
+    if (RomData)
+        TakeIn(&RomData, &Common.ownRom, GUEST_BLOCK_ROM, romSize);
+    if (ScratchBuffer)
+        TakeIn(&ScratchBuffer, &Common.ownScratch, GUEST_BLOCK_SCRATCH, SCRATCH_BUFFER_SIZE);
+    if (ScreenIsShared()) {
+        Common.screen = Screen;
+        TakeIn(&Screen->pixels, &Common.ownScreenPixels, GUEST_BLOCK_SCREEN, SCRATCH_BUFFER_SIZE);
     }
     return true;
 }
 
 void CloseExtensionGuest()
 {
-    if (GuestCallRunning())
-        AbandonGuestHeap();
-    else
-        ReleaseGuestHeap();
-    CloseGuest();
-    FreeGuestMemory(HelpCopy);
-    HelpCopy = nullptr;
+    if (Common.bytes) {
+        GiveBack(&RomData, &Common.ownRom, GUEST_BLOCK_ROM, Common.romSize);
+        GiveBack(&ScratchBuffer, &Common.ownScratch, GUEST_BLOCK_SCRATCH, SCRATCH_BUFFER_SIZE);
+        // The graphics mode may have closed (and taken its pixels) first.
+        if (Screen && Screen == Common.screen)
+            GiveBack(&Screen->pixels, &Common.ownScreenPixels, GUEST_BLOCK_SCREEN, SCRATCH_BUFFER_SIZE);
+        munmap(Common.bytes, Common.size);
+    }
+    if (Common.file >= 0)
+        close(Common.file);
+    Common = CommonMemory{};
 }
 
-bool ShowRomToGuest()
+int CommonGuestMemoryFile()
 {
-    if (!GuestIsOpen())
-        return true;
-    UnmapGuestBlock(GUEST_ROM);
-    return MapRom();
+    return Common.file;
+}
+
+void DescribeCommonMemory(GuestSetup* setup)
+{
+    setup->rom = RomData != nullptr;
+    setup->romSize = RomData ? Common.romSize : 0;
+    setup->screen = Common.screen && Screen == Common.screen;
+    setup->scratch = ScratchBuffer != nullptr;
+}
+
+uint8_t* SharedRomBlock(size_t* room)
+{
+    if (!Common.bytes || !RomData || RomData != Block(GUEST_BLOCK_ROM))
+        return nullptr;
+    *room = Common.romSize;
+    return RomData;
+}
+
+uint8_t* CommonGuestBytes(const GuestRegion& block)
+{
+    return Common.bytes + block.offset;
 }
 
 void FillImports(uint8_t* imports)
 {
+    GuestSetup shared{};
+    DescribeCommonMemory(&shared);
     auto slot = [imports](int number, uint32_t value) { WriteLittle32(imports + 4 * number, value); };
-    slot(IMPORT_ROM_DATA, RomData ? GUEST_ROM : 0);
-    slot(IMPORT_SCREEN_PIXELS, ScreenIsShared() ? GUEST_SCREEN : 0);
-    slot(IMPORT_SCRATCH_BUFFER, ScratchBuffer ? GUEST_SCRATCH : 0);
+    slot(IMPORT_ROM_DATA, shared.rom ? GUEST_ROM : 0);
+    slot(IMPORT_SCREEN_PIXELS, shared.screen ? GUEST_SCREEN : 0);
+    slot(IMPORT_SCRATCH_BUFFER, shared.scratch ? GUEST_SCRATCH : 0);
     slot(IMPORT_ROM_OFFSET, GUEST_ROM_OFFSET);
     slot(IMPORT_HELP_TEXT, GUEST_HELP_TEXT);
-    for (int number = FIRST_SERVICE_SLOT; number <= LAST_SERVICE_SLOT; ++number)
+    for (int number = IMPORT_ALLOC; number <= IMPORT_SET_COLOR; ++number)
         slot(number, GuestServiceEntry(number));
 }

@@ -1,6 +1,6 @@
 // What the loader keeps of each format slot that holds an extension, and
 // the slot's link to FormatTable: the table record of an extension holds
-// host thunks that call the extension's handlers in the guest, and texts
+// thunks that call the extension's handlers in its guest host, and texts
 // (name, help pages) copied from the guest after each call that may have
 // changed them.
 //
@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "editor/editor_state.h"
-#include "editor/extensions/guest_cpu.h"
+#include "editor/extensions/guest_host.h"
 #include "editor/formats/tile_format.h"
 #include "extformat/tile_format_record.h"
 
@@ -22,8 +22,8 @@ struct ExtensionSlot {
     bool live;  // its handlers may run
     char file[PROGRAM_DIR_SIZE];  // the file's name, for messages
     uint8_t record[TILE_FORMAT_RECORD_SIZE];  // the format as loaded, guest addresses
-    uint32_t imageBase;  // the image's guest address
-    uint8_t* image;
+    GuestHost host;  // the extension's memory and the host that runs its code
+    uint8_t* image;  // kelp's bytes of the image
     TileFormat previous;  // what the slot held before
     char name[EXTENSION_NAME_SIZE];
     char helpText[EXTENSION_HELP_BYTES];
@@ -46,5 +46,5 @@ TileFormat EndedExtensionFormat(int slot);
 
 // After a fault: the slot gets back what it held before the extension (the
 // user slots are empty again), the view leaves it for "1BPP" if it showed
-// it, and the fault is reported.
+// it, the fault is reported and the extension's host and memory go.
 void EndExtension(int slot, GuestFault fault);

@@ -10,12 +10,45 @@ PackedBlock OpenBlock;
 
 namespace {
 
-// RomData and RomSize show `data`, to the extensions' formats too.
-void Show(uint8_t* data, int32_t size)
+// RomData and RomSize show the block, or the ROM, to every format. While
+// the extensions' memory is open, its ROM block is what their formats read:
+// whichever shows is copied into it (the rest of the ROM's room reading as
+// 0) and the other waits in a buffer of its own. Otherwise RomData simply
+// points at the one that shows.
+void Show(bool block)
 {
-    RomData = data;
-    RomSize = size;
-    ShowRomToGuest();
+    PackedBlock& open = OpenBlock;
+    if (open.blockShown == block)
+        return;
+    open.blockShown = block;
+    if (!open.shared) {
+        RomData = block ? open.bytes : open.romData;
+        RomSize = block ? int32_t(open.size) : open.romSize;
+        return;
+    }
+    const size_t romSize = size_t(open.romSize);
+    if (block) {
+        std::memcpy(open.romAside, open.shared, romSize);
+        std::memcpy(open.shared, open.bytes, open.size);
+        std::memset(open.shared + open.size, 0, romSize - open.size);
+        open.bytes = open.shared;
+        open.romData = open.romAside;
+    } else {
+        std::memcpy(open.blockAside, open.shared, open.size);
+        std::memcpy(open.shared, open.romAside, romSize);
+        open.bytes = open.blockAside;
+        open.romData = open.shared;
+    }
+    RomData = open.shared;
+    RomSize = block ? int32_t(open.size) : open.romSize;
+}
+
+void FreeBlock(PackedBlock* block)
+{
+    FreeMemory(block->blockAside ? block->blockAside : block->bytes);
+    FreeMemory(block->romAside);
+    FreeMemory(block->inRom);
+    *block = PackedBlock{};
 }
 
 uint8_t* CopyOf(const uint8_t* bytes, size_t size)
@@ -58,13 +91,19 @@ int OpenPackedBlock(const Codec& codec, int32_t offset, size_t size, UnpackResul
         block.inRom = CopyOf(out, result->size);
     }
     FreeMemory(out);
-    if (result->error != CODEC_OK || !block.bytes || !block.inRom) {
-        FreeMemory(block.bytes);
-        FreeMemory(block.inRom);
-        if (result->error == CODEC_OK)
-            result->error = CODEC_NO_MEMORY;
+    size_t room = 0;
+    block.shared = result->error == CODEC_OK ? SharedRomBlock(&room) : nullptr;
+    if (block.shared && result->size > room)
+        result->error = PACKED_NO_ROOM;
+    else if (block.shared && block.bytes)
+        block.romAside = static_cast<uint8_t*>(AllocateMemory(room ? room : 1));
+    if (result->error == CODEC_OK && (!block.bytes || !block.inRom || (block.shared && !block.romAside)))
+        result->error = CODEC_NO_MEMORY;
+    if (result->error != CODEC_OK) {
+        FreeBlock(&block);
         return result->error;
     }
+    block.blockAside = block.shared ? block.bytes : nullptr;
     block.codec = &codec;
     block.romData = RomData;
     block.romSize = RomSize;
@@ -73,7 +112,7 @@ int OpenPackedBlock(const Codec& codec, int32_t offset, size_t size, UnpackResul
     block.room = PackedRoom(codec, result->read, available);
     block.size = result->size;
     OpenBlock = block;
-    Show(block.bytes, int32_t(block.size));
+    Show(true);
     RomOffset = 0;
     return CODEC_OK;
 }
@@ -108,22 +147,20 @@ PackedFit PutPackedBlockBack()
 void ShowPackedRom()
 {
     if (PackedBlockOpen())
-        Show(OpenBlock.romData, OpenBlock.romSize);
+        Show(false);
 }
 
 void ShowPackedBlock()
 {
     if (PackedBlockOpen())
-        Show(OpenBlock.bytes, int32_t(OpenBlock.size));
+        Show(true);
 }
 
 void ClosePackedBlock()
 {
     if (!PackedBlockOpen())
         return;
-    Show(OpenBlock.romData, OpenBlock.romSize);
+    Show(false);
     RomOffset = OpenBlock.offset;
-    FreeMemory(OpenBlock.bytes);
-    FreeMemory(OpenBlock.inRom);
-    OpenBlock = PackedBlock{};
+    FreeBlock(&OpenBlock);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "editor/dialogs/message_box.h"
+#include "editor/dialogs/save_failure.h"
 #include "editor/dialogs/save_rom.h"
 #include "editor/editing/edit_history.h"
 #include "editor/editing/tile_pick.h"
@@ -27,6 +28,8 @@ void SayNoBlock(const Codec& codec, const UnpackResult& result)
     std::snprintf(title, sizeof title, "No %s block here", codec.name);
     if (result.error == CODEC_NO_MEMORY)
         std::snprintf(message, sizeof message, "Out of memory.");
+    else if (result.error == PACKED_NO_ROOM)
+        std::snprintf(message, sizeof message, "It unpacks larger than the ROM.");
     else
         std::snprintf(message, sizeof message, "%s at +%zX", CodecErrorText(result.error), result.at);
     ShowError(title, message);
@@ -119,7 +122,7 @@ bool SavePackedRom()
     SwapEditHistories();
     ShowPackedBlock();
     if (!written) {
-        ShowError("Error", "Unable to save to rom.");
+        ShowSaveFailure("Unable to save to rom.");
         return false;
     }
     // The file holds the block as it is now.

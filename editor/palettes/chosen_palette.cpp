@@ -81,9 +81,10 @@ ChosenPaletteRead ReadPal(const char* path, Palette palette, char* message, size
 // changes only the entries whose words it holds.
 ChosenPaletteRead ReadSnesWords(const char* path, long offset, Palette palette, char* message, size_t messageSize)
 {
-    std::FILE* file = OpenPaletteFile(path);
+    bool refused = false;
+    std::FILE* file = OpenPaletteFile(path, &refused);
     if (!file)
-        return Fail("File not found.", message, messageSize);
+        return Fail(refused ? "Invalid palette file." : "File not found.", message, messageSize);
     uint8_t words[SNES_PALETTE_FILE_SIZE];
     size_t got = 0;
     if (std::fseek(file, offset, SEEK_SET) == 0)

@@ -7,10 +7,12 @@
 #include "editor/dialogs/run_modal.h"
 #include "editor/editor_state.h"
 #include "editor/gui_colors.h"
+#include "editor/view/editor_keys.h"
 #include "gfx/display/draw.h"
 #include "gfx/display/font.h"
 #include "gfx/display/image.h"
 #include "gfx/gui/gui_colors.h"
+#include "gfx/input/keyboard.h"
 #include "gfx/io/palette.h"
 
 namespace {
@@ -22,6 +24,21 @@ constexpr int INDEX_WORD = 3;
 // Set once the window holds its entry's levels: a window freed before that
 // (it could not be made whole) stores nothing.
 constexpr int READY_WORD = 4;
+// Set by Esc: the window is freed storing nothing.
+constexpr int CANCELLED_WORD = 5;
+
+// A level L stands for the component 8 x L: the five bits of a SNES colour.
+constexpr int LEVEL_STEP = 8;
+constexpr int LEVEL_SHIFT = 3;
+
+// The modal result of Esc (the close box's is 1).
+constexpr int32_t RESULT_CANCELLED = 2;
+
+// The display's entry as it was before the window opened, for Esc.
+struct ShownEntry {
+    int red = 0, green = 0, blue = 0;
+};
+ShownEntry EntryBefore;
 
 constexpr int32_t SWATCH_SIZE = 32;
 // The display's entry 255 is shown white once the palette editor closes.
@@ -44,13 +61,21 @@ void SetWord(Window* window, int word, int32_t value)
 // The display's entry of the edited index, from the three levels.
 void Show(const Window* window)
 {
-    SetPaletteEntry(Word(window, INDEX_WORD), 4 * Word(window, 0), 4 * Word(window, 1), 4 * Word(window, 2));
+    SetPaletteEntry(Word(window, INDEX_WORD), LEVEL_STEP * Word(window, 0), LEVEL_STEP * Word(window, 1),
+                    LEVEL_STEP * Word(window, 2));
 }
 
+// A bar's position runs from 0 at its top: full strength is there.
 void ShowOnBar(Window* window, int32_t id, int32_t level)
 {
     if (Window* bar = FindChild(window, id))
-        SendMessage(bar, SB_SETPOS, static_cast<uint32_t>(level));
+        SendMessage(bar, SB_SETPOS, static_cast<uint32_t>(COLOR_LEVELS - level));
+}
+
+// The SNES colour word of the three levels.
+uint32_t ColorWord(const Window* window)
+{
+    return static_cast<uint32_t>(Word(window, 2) << 10 | Word(window, 1) << 5 | Word(window, 0));
 }
 
 // The level word of the bar that sent `value`, or -1 for another sender.
@@ -60,36 +85,38 @@ int BarWord(WindowValue value)
     return word >= 0 && word < 3 ? word : -1;
 }
 
-void LineUp(Window* window, int word)
+// The arrow's step, `delta` levels, kept to 0-31.
+void Step(Window* window, int word, int32_t delta)
 {
-    const int32_t level = Word(window, word) - 1;
-    SetWord(window, word, level < 0 ? 0 : level);
+    const int32_t level = Word(window, word) + delta;
+    SetWord(window, word, level < 0 ? 0 : level > COLOR_LEVELS ? COLOR_LEVELS : level);
     ShowOnBar(window, COLOR_BAR_RED_ID + word, Word(window, word));
     Show(window);
-}
-
-void LineDown(Window* window, int word)
-{
-    const int32_t level = Word(window, word) + 1;
-    SetWord(window, word, level > COLOR_LEVELS ? COLOR_LEVELS : level);
-    Show(window);
-    ShowOnBar(window, COLOR_BAR_RED_ID + word, Word(window, word));
 }
 
 void Thumb(Window* window, int word)
 {
     Window* bar = FindChild(window, COLOR_BAR_RED_ID + word);
-    SetWord(window, word, bar ? SendMessage(bar, SB_GETPOS, 0) : 0);
+    SetWord(window, word, bar ? COLOR_LEVELS - SendMessage(bar, SB_GETPOS, 0) : 0);
     Show(window);
 }
 
-// The levels and the swatch beside the bars; the window's frame is drawn
-// first, the bars after.
+// Esc: the display's entry back as it was, nothing stored.
+void Cancel(Window* window)
+{
+    SetWord(window, CANCELLED_WORD, 1);
+    SetPaletteEntry(Word(window, INDEX_WORD), EntryBefore.red, EntryBefore.green, EntryBefore.blue);
+    EndDialog(window, RESULT_CANCELLED);
+}
+
+// The levels, the swatch and under it the colour's word beside the bars;
+// the window's frame is drawn first, the bars after.
 void DrawReadout(const Window* window, WindowValue origin)
 {
     const int32_t ax = window->x + PointX(origin), ay = window->y + PointY(origin);
     PrintText(Screen, TextFont, "R: %d\nG: %d\nB: %d", ax + 60, ay + 20, GuiWhite, Word(window, 0),
               Word(window, 1), Word(window, 2));
+    PrintText(Screen, TextFont, "$%04X", ax + 60, ay + 94, GuiWhite, ColorWord(window));
     FillRect(Screen, ax + 60, ay + 60, SWATCH_SIZE, SWATCH_SIZE, static_cast<uint32_t>(Word(window, INDEX_WORD)));
 }
 
@@ -98,9 +125,9 @@ void DrawReadout(const Window* window, WindowValue origin)
 void StoreColor(const Window* window)
 {
     PaletteEntry& entry = EditorPalette[Word(window, INDEX_WORD)];
-    entry.red = static_cast<uint8_t>(4 * Word(window, 0));
-    entry.green = static_cast<uint8_t>(4 * Word(window, 1));
-    entry.blue = static_cast<uint8_t>(4 * Word(window, 2));
+    entry.red = static_cast<uint8_t>(LEVEL_STEP * Word(window, 0));
+    entry.green = static_cast<uint8_t>(LEVEL_STEP * Word(window, 1));
+    entry.blue = static_cast<uint8_t>(LEVEL_STEP * Word(window, 2));
     SetPalette(EditorPalette);
     SetPaletteEntry(WHITE_ENTRY, 255, 255, 255);
     SetGuiColors();
@@ -133,14 +160,19 @@ void EditColorCommand(int32_t index)
         if (Window* bar = FindChild(window, id))
             SendMessage(bar, SB_SETRANGE, COLOR_LEVELS);
     const PaletteEntry& entry = EditorPalette[index];
-    SetWord(window, 0, entry.red >> 2);
-    SetWord(window, 1, entry.green >> 2);
-    SetWord(window, 2, entry.blue >> 2);
+    SetWord(window, 0, entry.red >> LEVEL_SHIFT);
+    SetWord(window, 1, entry.green >> LEVEL_SHIFT);
+    SetWord(window, 2, entry.blue >> LEVEL_SHIFT);
     SetWord(window, INDEX_WORD, index);
     SetWord(window, READY_WORD, 1);
     for (int word = 0; word < 3; ++word)
         ShowOnBar(window, BAR_IDS[word], Word(window, word));
-    RunModal(window);
+    GetPaletteEntry(index, &EntryBefore.red, &EntryBefore.green, &EntryBefore.blue);
+    // It takes keys at once, for Esc; none typed before it counts.
+    window->flags |= WF_FOCUS;
+    FlushKeys();
+    if (RunModal(window) == RESULT_CANCELLED)
+        WaitForKeyRelease(KEY_ESC);
 }
 
 int32_t ColorDialogProc(Window* window, int32_t message, WindowValue value)
@@ -151,20 +183,24 @@ int32_t ColorDialogProc(Window* window, int32_t message, WindowValue value)
         if (window->flags & WF_VISIBLE)
             DrawReadout(window, value);
         return 0;
+    case MSG_KEY:
+        if (static_cast<uint8_t>(value >> 16) == KEY_ESC)
+            Cancel(window);
+        return 0;
     case SB_LINE_UP:
         if (const int word = BarWord(value); word >= 0)
-            LineUp(window, word);
+            Step(window, word, 1);
         break;
     case SB_LINE_DOWN:
         if (const int word = BarWord(value); word >= 0)
-            LineDown(window, word);
+            Step(window, word, -1);
         break;
     case SB_THUMB:
         if (const int word = BarWord(value); word >= 0)
             Thumb(window, word);
         break;
     case MSG_DESTROY:
-        if (Word(window, READY_WORD))
+        if (Word(window, READY_WORD) && !Word(window, CANCELLED_WORD))
             StoreColor(window);
         break;
     default:

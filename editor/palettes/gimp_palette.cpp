@@ -12,7 +12,7 @@
 
 #include "editor/palettes/palette_readers.h"
 #include "editor/palettes/palette_text.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ int WriteGimpPalette(const char* path, const Palette palette)
     std::string text = std::string(GIMP_MAGIC) + "\nName: " + PaletteName(path) +
                        "\nColumns: " + std::to_string(WRITTEN_COLUMNS) + "\n#\n";
     for (int i = 0; i < PALETTE_ENTRIES; ++i)
-        text += Padded(palette[i].red) + ' ' + Padded(palette[i].green) + ' ' + Padded(palette[i].blue) +
+        text += Padded(WrittenComponent(palette[i].red)) + ' ' + Padded(WrittenComponent(palette[i].green)) + ' ' +
+                Padded(WrittenComponent(palette[i].blue)) +
                 "\tIndex " + std::to_string(i) + '\n';
     return ReplaceFileContents(path, 0, text.data(), text.size()) == 0 ? 0 : -1;
 }

@@ -12,7 +12,7 @@
 
 #include "editor/palettes/palette_readers.h"
 #include "editor/palettes/palette_text.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ int WriteJascPalette(const char* path, const Palette palette)
     std::string text =
         std::string(JASC_MAGIC) + "\r\n" + JASC_VERSION + "\r\n" + std::to_string(PALETTE_ENTRIES) + "\r\n";
     for (int i = 0; i < PALETTE_ENTRIES; ++i)
-        text += std::to_string(palette[i].red) + ' ' + std::to_string(palette[i].green) + ' ' +
-                std::to_string(palette[i].blue) + "\r\n";
+        text += std::to_string(WrittenComponent(palette[i].red)) + ' ' +
+                std::to_string(WrittenComponent(palette[i].green)) + ' ' +
+                std::to_string(WrittenComponent(palette[i].blue)) + "\r\n";
     return ReplaceFileContents(path, 0, text.data(), text.size()) == 0 ? 0 : -1;
 }

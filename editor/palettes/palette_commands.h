@@ -54,7 +54,10 @@ void LoadPaletteCommand();
 
 // Asks "Overwrite?" when the chosen file exists (No keeps it), then the type
 // (ChooseSaveType), and writes EditorPalette, rotation and all; neither the
-// palette nor the screen changes. OK without a name saves nothing.
+// palette nor the screen changes. OK without a name saves nothing. A name
+// without an ending gets the chosen type's (SaveTypeEnding), and the
+// question comes after the type, for the file that name then names. A
+// failure shows its message and the reason (editor/dialogs/save_failure.h).
 void SavePaletteCommand();
 
 // The "Save as type.." dialog: the six types in a list (four rows shown,

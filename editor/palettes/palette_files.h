@@ -17,7 +17,9 @@
 //        ".zs9", an emulator's save state) the same 512 bytes at offset
 //        1560
 // A file shorter than its 512 bytes changes only the entries it covers. A
-// six-bit component c loads as c << 2, kept to eight bits.
+// six-bit component c loads as c << 2, kept to eight bits. A FIFO, a device
+// or a socket is no palette file: "Invalid palette file.", refused without
+// waiting for a writer.
 //
 // Written (Save Pal's six types):
 //   1 "SNES 15-Bit BGR Palette"  512 bytes, a colour word an entry (bit 15
@@ -28,7 +30,7 @@
 //   5 "GIMP Palette"             text, all 256 entries (palette_kinds.h)
 //   6 "JASC Palette"             text, all 256 entries (palette_kinds.h)
 // Every file replaces the old one only once all of it is on disk
-// (platform/file_replace.h); a failure leaves the old one as it was.
+// (platform/files/file_replace.h); a failure leaves the old one as it was.
 //
 // Implemented in editor/palettes/chosen_palette.cpp (reading) and
 // editor/palettes/palette_writers.cpp (writing).
@@ -58,6 +60,10 @@ enum SavePaletteType {
     SAVE_TYPE_GIMP = 5,
     SAVE_TYPE_JASC = 6,
 };
+
+// The ending that names a file of each type for Load Pal: ".cg" for type
+// 1, ".gpl" for 5, ".pal" for the others ("" for no type).
+const char* SaveTypeEnding(int type);
 
 constexpr size_t SNES_PALETTE_FILE_SIZE = 512;
 constexpr size_t TLAYER_PALETTE_FILE_SIZE = 48;

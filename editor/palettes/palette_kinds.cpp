@@ -1,12 +1,11 @@
 // Which kind a file name names, and the one way in to each kind's reader.
 #include "editor/palettes/palette_kinds.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <cstring>
 
 #include "editor/palettes/palette_readers.h"
+#include "platform/files/regular_file.h"
 
 namespace {
 
@@ -50,15 +49,9 @@ bool NameEndsWith(const char* path, const char* ending)
     return true;
 }
 
-std::FILE* OpenPaletteFile(const char* path)
+std::FILE* OpenPaletteFile(const char* path, bool* refused)
 {
-    std::FILE* file = std::fopen(path, "rb");
-    struct stat status;
-    if (file && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
+    return OpenRegularFileStream(path, refused);
 }
 
 PaletteKind ClassifyPaletteFile(const char* path)
@@ -74,9 +67,10 @@ PaletteReadResult ReadPaletteOfKind(PaletteKind kind, const char* path, Palette 
 {
     if (kind == PALETTE_KIND_OTHER)
         return PALETTE_READ_INVALID;
-    std::FILE* file = OpenPaletteFile(path);
+    bool refused = false;
+    std::FILE* file = OpenPaletteFile(path, &refused);
     if (!file)
-        return PALETTE_READ_NOT_FOUND;
+        return refused ? PALETTE_READ_INVALID : PALETTE_READ_NOT_FOUND;
     const PaletteReadResult result = ReadOpenPalette(kind, file, palette);
     std::fclose(file);
     return result;

@@ -10,6 +10,8 @@
 // 15-bit word as ".cg" does (red = (w & 0x1F) << 3, green = ((w >> 5) &
 // 0x1F) << 3, blue = ((w >> 10) & 0x1F) << 3, bit 15 ignored), an 8-bit
 // component of a text palette kept as it is; the reserved byte becomes 0.
+// The text palettes are written as the display shows the colours: six bits
+// a component, widened by repeating their top bits.
 //
 // Implemented in editor/palettes/palette_kinds.cpp (naming and dispatch),
 // snes9x_snapshot.cpp, mednafen_state.cpp (through state_input.h),
@@ -32,7 +34,7 @@ enum PaletteKind {
 enum PaletteReadResult {
     PALETTE_READ_OK,         // the palette holds the file's colours
     PALETTE_READ_NOT_FOUND,  // the file cannot be opened (or is a folder): "File not found."
-    PALETTE_READ_INVALID,    // the content is not of that kind: "Invalid palette file."
+    PALETTE_READ_INVALID,    // the content is not of that kind, or it is no file: "Invalid palette file."
 };
 
 // A save state is read only as far as its colours. One that would inflate
@@ -57,8 +59,10 @@ static_assert(std::string_view(PALETTE_KINDS_FILTER).starts_with(SAVE_STATE_FILT
 bool NameEndsWith(const char* path, const char* ending);
 
 // Opens `path` for binary reading; null when it cannot, and for a folder,
-// which opens here (unlike on DOS) but holds no palette.
-std::FILE* OpenPaletteFile(const char* path);
+// which opens here (unlike on DOS) but holds no palette. Never waits: a
+// FIFO, a device or a socket is refused at once, null too, and `*refused`
+// (when given) tells them from a file that cannot be opened.
+std::FILE* OpenPaletteFile(const char* path, bool* refused = nullptr);
 
 // Which of these kinds `path` names, by its ending without regard to case.
 // A name whose last three characters are "pal" is PALETTE_KIND_JASC only
@@ -78,7 +82,9 @@ PaletteReadResult ReadOpenPalette(PaletteKind kind, std::FILE* file, Palette pal
 // Write all 256 entries as a GIMP palette ("GIMP Palette", its name the
 // file's, 16 columns, one "R G B\tIndex N" line an entry) or a JASC palette
 // ("JASC-PAL", "0100", "256", one "R G B" line an entry, CR LF line ends),
-// replacing the file at `path` only once all of it is written. 0, or -1 when
+// each component as the display shows it (WrittenComponent,
+// editor/palettes/palette_text.h), replacing the file at `path` only once
+// all of it is written. 0, or -1 when
 // the file could not be written: "Can't open file for writing."; the old
 // file, if any, is then as it was.
 int WriteGimpPalette(const char* path, const Palette palette);

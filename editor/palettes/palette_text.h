@@ -31,6 +31,16 @@ struct TextInput {
 // False at the end of the file, and when the budget runs out (`overrun`).
 bool ReadTextLine(TextInput& input, char (&line)[TEXT_LINE_SIZE]);
 
+// A component as kelp's text palettes write it: the six bits the display
+// shows of it, widened to eight by repeating their top bits, as kelp's
+// pictures' palettes are (63 gives 255), so a paint program gets the very
+// colours of an exported picture.
+inline uint8_t WrittenComponent(uint8_t component)
+{
+    const int six = component >> 2;
+    return static_cast<uint8_t>(six << 2 | six >> 4);
+}
+
 // Reads "R G B" (decimal 0-255, blanks before and between) at `text` into
 // `entry` with its reserved byte 0, and points `text` past the three. False
 // when they are not there or out of range, or when the third is followed

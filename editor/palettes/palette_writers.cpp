@@ -6,7 +6,7 @@
 #include "editor/palettes/palette_kinds.h"
 #include "editor/palettes/snes_color.h"
 #include "gfx/io/palette_file.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 namespace {
 
@@ -41,6 +41,23 @@ int WriteTLayerPalette(const char* path, const Palette palette)
         bytes[3 * i + 2] = palette[i].blue >> 2;
     }
     return ReplaceFileContents(path, 0, bytes, sizeof bytes) == 0 ? 0 : -1;
+}
+
+const char* SaveTypeEnding(int type)
+{
+    switch (type) {
+    case SAVE_TYPE_SNES:
+        return ".cg";
+    case SAVE_TYPE_GIMP:
+        return ".gpl";
+    case SAVE_TYPE_RAW:
+    case SAVE_TYPE_RIFF:
+    case SAVE_TYPE_TLAYER:
+    case SAVE_TYPE_JASC:
+        return ".pal";
+    default:
+        return "";
+    }
 }
 
 int WritePaletteOfType(int type, const char* path, const Palette palette, char* message, size_t messageSize)

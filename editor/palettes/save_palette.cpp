@@ -3,11 +3,13 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "editor/dialogs/dialog_parts.h"
 #include "editor/dialogs/message_box.h"
 #include "editor/dialogs/question_box.h"
 #include "editor/dialogs/run_modal.h"
+#include "editor/dialogs/save_failure.h"
 #include "editor/editing/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/palettes/palette_commands.h"
@@ -44,6 +46,15 @@ constexpr const char* SAVE_TYPE_NAMES[] = {
 };
 static_assert(std::size(SAVE_TYPE_NAMES) == SAVE_TYPE_JASC);
 
+// Whether the file name (after the last slash) has an ending: a dot after
+// its first character (".pal" alone is a hidden file's name, no ending).
+bool NameHasEnding(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash ? slash + 1 : path;
+    return name[0] != '\0' && std::strchr(name + 1, '.') != nullptr;
+}
+
 // A file (not a folder) of that name is there to be overwritten.
 bool FileExists(const char* path)
 {
@@ -78,25 +89,33 @@ int32_t SaveTypeDialogProc(Window* window, int32_t message, WindowValue value)
 
 void SavePaletteCommand()
 {
-    char path[CHOSEN_PATH_SIZE] = "";
-    if (!ChoosePaletteFile(SAVE_PALETTE_TITLE, SAVE_PALETTE_FILTER, path, sizeof path))
+    char chosen[CHOSEN_PATH_SIZE] = "";
+    if (!ChoosePaletteFile(SAVE_PALETTE_TITLE, SAVE_PALETTE_FILTER, chosen, sizeof chosen))
         return;
     // The dialog's loop has put the plain main view back for the next one.
     // OK with an empty name field names the folder itself: nothing to save
     // into, and nothing to ask.
-    const size_t length = std::strlen(path);
-    if (length == 0 || path[length - 1] == '/')
+    const size_t length = std::strlen(chosen);
+    if (length == 0 || chosen[length - 1] == '/')
         return;
-    if (FileExists(path) && !AskYesNo("Overwrite?"))
+    // A name with an ending is the file: asked about before its type, as
+    // designed. One without is given its type's ending, so Load Pal reads it
+    // by the rule it was written by; whether that file is there is known
+    // only once the type is.
+    const bool typed = NameHasEnding(chosen);
+    if (typed && FileExists(chosen) && !AskYesNo("Overwrite?"))
         return;
     const int32_t type = ChooseSaveType();
     if (type < SAVE_TYPE_SNES || type > SAVE_TYPE_JASC)
         return;
+    const std::string path = typed ? std::string(chosen) : chosen + std::string(SaveTypeEnding(type));
+    if (!typed && FileExists(path.c_str()) && !AskYesNo("Overwrite?"))
+        return;
     char message[ERROR_TEXT_SIZE] = "";
     // What the file will hold must be the state the history marks saved.
     RecordChanges();
-    if (WritePaletteOfType(type, path, EditorPalette, message, sizeof message) != 0)
-        ShowError("Error", message);
+    if (WritePaletteOfType(type, path.c_str(), EditorPalette, message, sizeof message) != 0)
+        ShowSaveFailure(message);
     else
         MarkPaletteSaved();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/dialogs/message_box.h"
+#include "editor/editing/edit_grid.h"
 #include "editor/editing/tile_editing.h"
 #include "editor/editing/tile_pick.h"
 #include "editor/editor_state.h"
@@ -72,14 +73,15 @@ void DrawEditButton()
     DrawText(Screen, ButtonFont, "EDIT", EDIT_LABEL_X, EDIT_LABEL_Y, GuiWhite);
 }
 
+// A tile at 8 pixels a cell; a block of 2 x 2 at 4, of 4 x 4 at 2.
 void DrawEditGrid()
 {
-    const int32_t width = EditGridWidth(), height = EditGridHeight();
-    DrawRect(Screen, EDIT_FRAME_X, EDIT_FRAME_Y, width * EDIT_CELL + 2, height * EDIT_CELL + 2, GuiWhite);
-    for (int32_t r = 0; r < height; ++r)
-        for (int32_t c = 0; c < width; ++c)
-            FillRect(Screen, EDIT_GRID_X + EDIT_CELL * c, EDIT_GRID_Y + EDIT_CELL * r, EDIT_CELL, EDIT_CELL,
-                     EditTile[r * EDIT_TILE_STRIDE + c]);
+    const EditGrid grid = CurrentEditGrid();
+    const int32_t cell = grid.cellSize;
+    DrawRect(Screen, EDIT_FRAME_X, EDIT_FRAME_Y, grid.width * cell + 2, grid.height * cell + 2, GuiWhite);
+    for (int32_t r = 0; r < grid.height; ++r)
+        for (int32_t c = 0; c < grid.width; ++c)
+            FillRect(Screen, EDIT_GRID_X + cell * c, EDIT_GRID_Y + cell * r, cell, cell, grid.At(c, r));
 }
 
 void DrawPaletteGrid()
@@ -96,13 +98,36 @@ void DrawSwatch(int32_t y, int32_t colour)
     FillRect(Screen, SWATCH_X + 1, y + 1, SWATCH_WIDTH - 2, SWATCH_HEIGHT - 2, static_cast<uint32_t>(colour));
 }
 
-// The white frame one pixel outside the picked tile, where the page shows it.
+bool HoldsPlace(const TilePlace* places, int count, int32_t column, int32_t row)
+{
+    for (int i = 0; i < count; ++i)
+        if (places[i].column == column && places[i].row == row)
+            return true;
+    return false;
+}
+
+// The white frame one pixel outside the picked tiles, where the page shows
+// them: around one tile a rectangle; around a block the outline of all its
+// tiles together, each edge drawn where the tile beside it is not the
+// block's (a block cut by the page's edge, or laid out again by a change of
+// columns, is framed as the page shows it).
 void DrawSelectionFrame()
 {
-    if (SelectedColumn < 0 || SelectedRow < 0)
-        return;
+    TilePlace places[MOST_BLOCK_TILES * MOST_BLOCK_TILES];
+    const int count = PlacesOfPickedTiles(places, MOST_BLOCK_TILES * MOST_BLOCK_TILES);
     const int32_t width = PickedTileWidth(), height = PickedTileHeight();
-    DrawRect(Screen, SelectedColumn * width - 1, SelectedRow * height - 1, width + 2, height + 2, GuiWhite);
+    for (int i = 0; i < count; ++i) {
+        const int32_t column = places[i].column, row = places[i].row;
+        const int32_t x = column * width, y = row * height;
+        if (!HoldsPlace(places, count, column, row - 1))
+            DrawHLine(Screen, x - 1, y - 1, width + 2, GuiWhite);
+        if (!HoldsPlace(places, count, column, row + 1))
+            DrawHLine(Screen, x - 1, y + height, width + 2, GuiWhite);
+        if (!HoldsPlace(places, count, column - 1, row))
+            DrawVLine(Screen, x - 1, y - 1, height + 2, GuiWhite);
+        if (!HoldsPlace(places, count, column + 1, row))
+            DrawVLine(Screen, x + width, y - 1, height + 2, GuiWhite);
+    }
 }
 
 // The white outline around the hovered palette cell, for the colours the
@@ -133,14 +158,19 @@ void HandleLeftPress()
         PickTileAtPress();
     } else if (MouseHitIn(EDIT_BUTTON_X, EDIT_BUTTON_Y, EDIT_BUTTON_WIDTH, EDIT_BUTTON_HEIGHT)) {
         PressEditButton();
+    } else {
+        FillGridAtPress(MOUSE_BUTTON_LEFT);
     }
 }
 
 void HandleRightPress()
 {
-    if (MousePressedIn(0, 0, VIEW_WIDTH, VIEW_HEIGHT, MOUSE_EVENT_RIGHT_DOWN) &&
-        MouseHitIn(PALETTE_X, PALETTE_Y, PALETTE_WIDTH, PALETTE_HEIGHT))
+    if (!MousePressedIn(0, 0, VIEW_WIDTH, VIEW_HEIGHT, MOUSE_EVENT_RIGHT_DOWN))
+        return;
+    if (MouseHitIn(PALETTE_X, PALETTE_Y, PALETTE_WIDTH, PALETTE_HEIGHT))
         ChooseRightColor();
+    else
+        FillGridAtPress(MOUSE_BUTTON_RIGHT);
 }
 
 // Each extension that ended since the last frame, in a message box over this
@@ -161,6 +191,11 @@ void DrawEditorView()
     if (CurrentTileFormat().draw)
         CurrentTileFormat().draw();
     DrawStatusLines();
+    DrawViewControls();
+}
+
+void DrawViewControls()
+{
     DrawEditButton();
     DrawEditGrid();
     DrawPaletteGrid();

@@ -19,6 +19,10 @@ int EditorFrame();
 // swatches, menu bar with its hover and icons). For the frame and the
 // benchmarks.
 void DrawEditorView();
+// The fixed parts beside the tile area and the status lines: button, edit
+// grid, palette, swatches, menu bar. For views that show something else in
+// the tile area (the map view, editor/scenes/map_view.h).
+void DrawViewControls();
 
 // The view as the frame has drawn it when it handles the mouse: DrawEditorView,
 // the selection frame and the palette highlight, no pointer. What a dialog

@@ -5,20 +5,25 @@
 
 #include "editor/bookmarks/bookmark_keys.h"
 #include "editor/editing/edit_history.h"
+#include "editor/editing/editing_keys.h"
 #include "editor/editing/tile_pick.h"
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
 #include "editor/packed/packed_block.h"
 #include "editor/packed/packed_view.h"
+#include "editor/scenes/map_view.h"
 #include "editor/scenes/scene_view.h"
 #include "editor/view/palette_rotation.h"
 #include "editor/view/quit_question.h"
 #include "gfx/input/keyboard.h"
+#include "gfx/input/mouse.h"
 #include "platform/host/host.h"
 #include "platform/idle.h"
 
 namespace {
 
+// The Alt keys, which like Shift and Ctrl do nothing alone.
+constexpr uint8_t KEY_LEFT_ALT = 0x38, KEY_RIGHT_ALT = 0xB8;
 
 bool Held(uint8_t code)
 {
@@ -106,6 +111,7 @@ constexpr HeldKey VIEW_KEYS[] = {
     {0x27, true, RotatePaletteRight}, // ;
     {0x1F, true, SceneCommand},       // S: the scene of a save state
     {0x16, true, PackedBlockKey},     // U: a packed block opened, or put back
+    {0x32, true, MapCommand},         // M: the tiles as a map arranges them
 };
 
 enum class KeyResult { NONE, ACTED, QUIT };
@@ -125,27 +131,35 @@ bool ActsInTheView(uint8_t code)
     return false;
 }
 
+bool IsModifier(uint8_t code)
+{
+    return code == KEY_LEFT_SHIFT || code == KEY_RIGHT_SHIFT || code == KEY_LEFT_CTRL || code == KEY_RIGHT_CTRL ||
+           code == KEY_LEFT_ALT || code == KEY_RIGHT_ALT;
+}
+
 // Whether a typed key leaves the picked tile picked. The pick is a tile of
 // the ROM (editor/editing/tile_pick.h), so the view's keys keep it: a move,
 // the columns, the palette's rotation, and the format and height keys and
 // the format's own keys too, for a change of format or height ends the pick
-// by itself when the view follows it. Once the history holds a change to
-// undo or redo, so do the keys of undo and redo (Ctrl, and Z, Y or Shift
-// while Ctrl is held), which leave the view alone, and Esc, which ends the
+// by itself when the view follows it. So do the keys of editing (the grid's
+// tools, the pick's size, the clipboard, the menu's commands:
+// editor/editing/editing_keys.h) and Shift, Ctrl and Alt, which alone do
+// nothing (Shift with a click fills the grid). Once the history holds a
+// change to undo or redo, so do the keys of undo and redo (Z or Y while
+// Ctrl is held), which leave the view alone, and Esc, which ends the
 // program or asks first, and after No the editor is as it was. Every other
 // key ends the pick, as every key did: Esc too while there is nothing to
 // undo or redo (held with a key of the view, it reaches the view only as a
 // typed key).
 bool KeepsPick(uint8_t code)
 {
-    if (ActsInTheView(code))
+    if (ActsInTheView(code) || IsModifier(code) || IsEditingKey(code, CtrlHeld()))
         return true;
     if (UndoableChanges() == 0 && RedoableChanges() == 0)
         return false;
-    if (code == KEY_ESC || code == KEY_LEFT_CTRL || code == KEY_RIGHT_CTRL)
+    if (code == KEY_ESC)
         return true;
-    const bool chord = code == KEY_Z || code == KEY_Y || code == KEY_LEFT_SHIFT || code == KEY_RIGHT_SHIFT;
-    return chord && CtrlHeld();
+    return (code == KEY_Z || code == KEY_Y) && CtrlHeld();
 }
 
 // Empties the queue; true when a key in it ends the pick.
@@ -218,6 +232,20 @@ KeyResult RunBookmarkKeyStep()
     return result == BOOKMARK_KEY_ACTED ? KeyResult::ACTED : KeyResult::NONE;
 }
 
+KeyResult FromEditingKeys(EditingKeyResult result)
+{
+    if (result == EDITING_KEY_QUIT)
+        return KeyResult::QUIT;
+    return result == EDITING_KEY_ACTED ? KeyResult::ACTED : KeyResult::NONE;
+}
+
+// The wheel's notches since the last frame, a line of tiles each.
+void ScrollByWheel()
+{
+    if (const int32_t notches = TakeMouseWheel(); notches != 0)
+        MoveOffset(int64_t{notches} * CurrentTileFormat().lineBytes());
+}
+
 void ClampColors()
 {
     const int32_t maxColor = CurrentTileFormat().maxColor;
@@ -251,13 +279,18 @@ int EditorKeys()
     // both ask first, and after No the frames go on.
     if (HostCloseRequested())
         return QuitConfirmed() ? 0 : 1;
-    KeyResult result = RunViewKeys();
+    ScrollByWheel();
+    KeyResult result = FromEditingKeys(RunCtrlViewKeys());
+    if (result == KeyResult::NONE)
+        result = RunViewKeys();
     if (result == KeyResult::NONE)
         result = RunHistoryKeys();
     if (result == KeyResult::NONE)
         result = RunFormatKeys();
     if (result == KeyResult::NONE)
         result = RunBookmarkKeyStep();
+    if (result == KeyResult::NONE)
+        result = FromEditingKeys(RunEditingKeys());
     if (result == KeyResult::NONE && Held(KEY_ESC)) {
         WaitForRelease(KEY_ESC);
         // In a packed block Esc leaves it as U does.

@@ -1,5 +1,8 @@
 #include "editor/view/help_pager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
 #include "editor/view/help_pages.h"
@@ -7,6 +10,7 @@
 #include "gfx/display/graphics_mode.h"
 #include "gfx/gui/gui_colors.h"
 #include "gfx/input/keyboard.h"
+#include "gfx/input/mouse.h"
 #include "platform/host/host.h"
 #include "platform/idle.h"
 
@@ -15,6 +19,8 @@ namespace {
 constexpr int PAGE_NUMBER_X = 250;
 // A format's pages shown at most (an extension keeps fewer).
 constexpr int MOST_FORMAT_PAGES = 64;
+// What NextInput gives for a turn of the wheel: no key has this code.
+constexpr int WHEEL_TURNED = -1;
 
 // Esc is let go before the view runs again, so that the view does not take
 // the same press as its own.
@@ -44,6 +50,22 @@ int GatherPages(const char* const* own, const char** pages)
     return count;
 }
 
+// Waits for a key, whose code it gives, or a turn of the wheel: then
+// WHEEL_TURNED, the notches in `notches`. Esc when the host asks the
+// program to end.
+int NextInput(int32_t* notches)
+{
+    for (;;) {
+        if (KeysWaiting() != 0)
+            return ReadKeyCode();
+        if ((*notches = TakeMouseWheel()) != 0)
+            return WHEEL_TURNED;
+        if (HostCloseRequested())
+            return KEY_ESC;
+        IdleWait();
+    }
+}
+
 }  // namespace
 
 void ShowHelp()
@@ -60,8 +82,14 @@ void ShowHelp()
     const int count = GatherPages(own, pages);
     int page = 0;
     DrawPage(pages, page, count);
+    TakeMouseWheel();
     for (;;) {
-        switch (ReadKeyCode()) {
+        int32_t notches = 0;
+        switch (NextInput(&notches)) {
+        case WHEEL_TURNED:
+            page = static_cast<int>(std::clamp<int64_t>(int64_t{page} + notches, 0, count - 1));
+            DrawPage(pages, page, count);
+            break;
         case KEY_LEFT:
             if (page > 0)
                 --page;

@@ -1,6 +1,7 @@
 // The help pager: the current format's help pages one at a time, Left and
-// Right to turn them, Esc back to the main view. It reads key codes from the
-// queue and draws no pointer and no menu; the main view reappears with the
+// Right to turn them (the mouse wheel a page a notch, toward the user
+// onward), Esc back to the main view. It reads key codes from the queue and
+// draws no pointer and no menu; the main view reappears with the
 // next frame.
 // Implemented in editor/view/help_pager.cpp.
 #pragma once

@@ -4,6 +4,7 @@
 
 #include "editor/dialogs/goto_dialog.h"
 #include "editor/dialogs/save_rom.h"
+#include "editor/editing/desktop_clipboard.h"
 #include "editor/editing/edit_history.h"
 #include "editor/editing/tile_editing.h"
 #include "editor/editor_state.h"
@@ -75,7 +76,7 @@ constexpr MenuCommand MENU[MENU_COMMANDS] = {
     {"Load Pal", LoadPaletteCommand},
     {"Mod Pal", EditLeftColor},
     {"Save Pal", SavePaletteCommand},
-    {"Copy", CopyEditTile},
+    {"Copy", CopyToDesktopCommand},
     {"Paste", PasteClipTile},
     {"Help", ShowHelp},
 };

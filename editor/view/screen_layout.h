@@ -15,10 +15,11 @@ constexpr int32_t STATUS_LINE1_Y = 160, STATUS_LINE2_Y = 170, STATUS_LINE3_Y = 1
 constexpr int32_t EDIT_BUTTON_X = 165, EDIT_BUTTON_Y = 0, EDIT_BUTTON_WIDTH = 40, EDIT_BUTTON_HEIGHT = 14;
 constexpr int32_t EDIT_LABEL_X = 170, EDIT_LABEL_Y = 0;
 
-// The edit grid: a one-pixel frame at (165, 15), cell (c, r) an 8 x 8 square
-// at (166 + 8c, 16 + 8r).
+// The edit grid: a one-pixel frame at (165, 15), cell (c, r) a square at
+// (166 + s c, 16 + s r), s the grid's cell size (8 for a tile,
+// editor/editing/edit_grid.h).
 constexpr int32_t EDIT_FRAME_X = 165, EDIT_FRAME_Y = 15;
-constexpr int32_t EDIT_GRID_X = 166, EDIT_GRID_Y = 16, EDIT_CELL = 8;
+constexpr int32_t EDIT_GRID_X = 166, EDIT_GRID_Y = 16;
 
 // The palette grid: colour i at (160 + 10 (i mod 16), 152 + 3 (i / 16)), 10 x 3.
 constexpr int32_t PALETTE_X = 160, PALETTE_Y = 152, PALETTE_WIDTH = 160, PALETTE_HEIGHT = 48;

@@ -36,6 +36,10 @@ struct FileDialogBlock {
     // own), and CurrentDir as the title then shows it.
     bool titleFollowsDir;
     char shownDir[CURRENT_DIR_SIZE];
+    bool chosen;         // OK ended it
+    // Where it started: anything but OK goes back there.
+    int startDrive;
+    char startDir[CURRENT_DIR_SIZE];
 };
 
 constexpr uint32_t DIALOG_FLAGS = WF_VISIBLE | WF_BORDER | WF_TITLE;
@@ -168,6 +172,7 @@ void Chosen(Window* dialog)
         CopyWhole(name, block->name, block->nameSize);
     if (block->path)
         ComposeChosenPath(name, block->path, block->pathSize);
+    BlockOf(dialog)->chosen = true;
     SetDesktopValue(block, 0, FILE_DIALOG_CHOSEN);
     SetDesktopValue(block, 1, dialog->id);
 }
@@ -176,6 +181,17 @@ void Cancelled(Window* dialog)
 {
     SetDesktopValue(BlockOf(dialog), 0, FILE_DIALOG_CANCELLED);
     SetDesktopValue(BlockOf(dialog), 1, dialog->id);
+}
+
+// A dialog left without OK (Cancel, or the program asked to end) leaves the
+// drive and directory where it found them: a relative path the program
+// holds (a ROM's, a picture's) still names the same file.
+void ReturnToStart(const FileDialogBlock* block)
+{
+    SetCurrentDrive(block->startDrive);
+    if (block->startDir[0] != '\0')
+        ChangeDirectory(block->startDir);
+    ReadCurrentDir();
 }
 
 int32_t AtLeastSmallest(int32_t side)
@@ -214,6 +230,9 @@ Window* CreateFileDialog(Desktop* desktop, const char* patterns, const char* tit
         block->titleFollowsDir = true;
         dialog->title = block->shownDir;
     }
+    block->startDrive = GetCurrentDrive();
+    if (GetCurrentDirectory(block->startDir, sizeof block->startDir) != 0)
+        block->startDir[0] = '\0';
     if (AllocateFileList() != 0) {
         FreeWindow(dialog);
         return nullptr;
@@ -238,6 +257,8 @@ int32_t FileDialogHandler(Window* window, int32_t message, WindowValue value)
         return 0;
     }
     case MSG_DESTROY:
+        if (!BlockOf(window)->chosen)
+            ReturnToStart(BlockOf(window));
         FreeMemory(BlockOf(window));
         window->data[BLOCK_WORD] = 0;
         FreeFileList();

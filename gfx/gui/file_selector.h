@@ -1,8 +1,9 @@
 // The two file selectors over the file list (gfx/gui/file_list.h): the
 // full-screen text-mode browser of the console, and the file dialog of the
 // window toolkit. Both change the current directory as the user browses and
-// leave it where the user ended; a chosen file's path is CurrentDir, "/" and
-// its name.
+// leave it where the user ended when a file is chosen; the dialog left any
+// other way (Cancel) goes back to the directory it started in. A chosen
+// file's path is CurrentDir, "/" and its name.
 //
 // The callers' buffers get bounded copies: a path or name that does not fit
 // the size given is left empty rather than cut (a cut path could name
@@ -59,7 +60,8 @@ constexpr int32_t FILE_DIALOG_SMALLEST = 100;
 // directory. A null title shows CurrentDir, and so follows the directory.
 // The caller puts it on `desktop` and runs it; OK ends it with
 // FILE_DIALOG_CHOSEN (`path` gets CurrentDir, "/" and the name field's text,
-// `name` the text), Cancel with FILE_DIALOG_CANCELLED. Null when it cannot
+// `name` the text), Cancel with FILE_DIALOG_CANCELLED (the drive and the
+// current directory as they were when it was made). Null when it cannot
 // be made ("Can't allocate memory for FileList." when the list cannot).
 Window* CreateFileDialog(Desktop* desktop, const char* patterns, const char* title, int32_t x, int32_t y,
                          int32_t width, int32_t height, char* path, size_t pathSize, char* name,

@@ -10,6 +10,7 @@ int32_t MouseInstalled = 0;
 int32_t MouseX = 0;
 int32_t MouseY = 0;
 uint32_t MouseButtons = 0;
+int32_t MouseWheel = 0;
 uint32_t MouseEvents = 0;
 int32_t MousePressX = 0;
 int32_t MousePressY = 0;
@@ -36,8 +37,8 @@ uint16_t CallbackOffset = 0;
 Registers CallbackRegisters{};
 
 // The variables MouseEventHandler writes, locked one word each.
-int32_t* const HandlerWords[] = {&MouseX,        &MouseY,        &MousePressX,
-                                  &MousePressY,   &MouseReleaseX, &MouseReleaseY};
+int32_t* const HandlerWords[] = {&MouseX,        &MouseY,        &MousePressX,  &MousePressY,
+                                  &MouseReleaseX, &MouseReleaseY, &MouseWheel};
 uint32_t* const HandlerFlagWords[] = {&MouseButtons, &MouseEvents};
 
 void MouseEventHandlerEnd();
@@ -85,7 +86,9 @@ void UnlockHandlerState()
 void MouseEventHandler(Registers& regs)
 {
     DisableInterrupts();
-    MouseButtons = regs.bx;
+    MouseButtons = regs.bx & 0xFF;
+    if (regs.ax & MOUSE_EVENT_WHEEL)
+        MouseWheel += static_cast<int8_t>(regs.bx >> 8);
     MouseX = static_cast<uint16_t>(regs.cx) >> 1;
     MouseY = static_cast<uint16_t>(regs.dx);
     MouseEvents |= regs.ax;
@@ -127,7 +130,7 @@ int InstallMouse()
     CallbackSegment = CallbackOffset = 0;
     AllocateRealModeCallback(MouseEventHandler, &CallbackRegisters, &CallbackSegment,
                              &CallbackOffset);
-    CallDriver(MOUSE_SET_HANDLER, MOUSE_EVENT_ALL, CallbackOffset, CallbackSegment);
+    CallDriver(MOUSE_SET_HANDLER, MOUSE_EVENT_ALL | MOUSE_EVENT_WHEEL, CallbackOffset, CallbackSegment);
     MouseInstalled = 1;
     return 0;
 }
@@ -183,6 +186,7 @@ void ForgetMouseDriver()
     MouseInstalled = 0;
     MouseX = MouseY = 0;
     MouseButtons = MouseEvents = 0;
+    MouseWheel = 0;
     MousePressX = MousePressY = 0;
     MouseReleaseX = MouseReleaseY = 0;
     MouseHitX = MouseHitY = 0;

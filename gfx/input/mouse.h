@@ -30,6 +30,8 @@ constexpr uint32_t MOUSE_EVENT_RIGHT_UP = 0x10;
 constexpr uint32_t MOUSE_EVENT_MIDDLE_DOWN = 0x20;
 constexpr uint32_t MOUSE_EVENT_MIDDLE_UP = 0x40;
 constexpr uint32_t MOUSE_EVENT_ALL = 0x7F;
+// The wheel turned: the driver's wheel extension, BH its notches.
+constexpr uint32_t MOUSE_EVENT_WHEEL = 0x80;
 constexpr uint32_t MOUSE_EVENT_ANY_DOWN = 0x2A;
 constexpr uint32_t MOUSE_EVENT_ANY_UP = 0x54;
 
@@ -47,8 +49,11 @@ extern int32_t MouseInstalled;
 // The pointer as of the last event or SetMousePosition.
 extern int32_t MouseX;
 extern int32_t MouseY;
-// The driver's button word of the last event (MOUSE_BUTTON_... bits held).
+// The driver's button byte of the last event (MOUSE_BUTTON_... bits held).
 extern uint32_t MouseButtons;
+// The wheel's notches since TakeMouseWheel last took them, toward the user
+// (down) positive.
+extern int32_t MouseWheel;
 // MOUSE_EVENT_... bits ORed in by every event; cleared only by
 // MousePressedIn and MouseReleasedIn.
 extern uint32_t MouseEvents;
@@ -112,9 +117,14 @@ int MouseIn(int32_t x, int32_t y, int32_t w, int32_t h);
 // several areas a consumed press or release fell in.
 int MouseHitIn(int32_t x, int32_t y, int32_t w, int32_t h);
 
+// The notches the wheel turned since the last call (toward the user
+// positive), which it takes.
+int32_t TakeMouseWheel();
+
 // The driver's event callback, run through the DPMI real-mode callback with
-// the registers the driver passed: AX the event bits, BX the buttons, CX the
-// horizontal position in driver units, DX the vertical position.
+// the registers the driver passed: AX the event bits, BL the buttons, BH the
+// wheel's notches (with event bit 80h), CX the horizontal position in driver
+// units, DX the vertical position.
 void MouseEventHandler(Registers& regs);
 
 // For tests, after ResetMachine has dropped the callbacks and locks: the

@@ -77,3 +77,12 @@ int MouseHitIn(int32_t x, int32_t y, int32_t w, int32_t h)
 {
     return Inside(MouseHitX, MouseHitY, x, y, w, h);
 }
+
+int32_t TakeMouseWheel()
+{
+    DisableInterrupts();
+    const int32_t notches = MouseWheel;
+    MouseWheel = 0;
+    EnableInterrupts();
+    return notches;
+}

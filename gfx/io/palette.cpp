@@ -1,8 +1,6 @@
-// The display palette through the VGA DAC ports, fades, and the nearest
-// colour search.
+// The display palette through the VGA DAC ports and fades; the nearest
+// colour search is in gfx/io/palette_match.cpp.
 #include "gfx/io/palette.h"
-
-#include <cstdlib>
 
 #include "gfx/display/graphics_mode.h"
 #include "platform/ports.h"
@@ -13,8 +11,6 @@ namespace {
 constexpr uint16_t SYSTEM_CONTROL_PORT = 0x61;
 constexpr uint8_t REFRESH_TOGGLE_BIT = 0x10;
 constexpr int FULL_LEVEL = 64;
-// Larger than any distance of three 8-bit components (3 x 255).
-constexpr int NO_DISTANCE = 9999;
 
 // The DAC keeps the top six bits of an 8-bit component.
 uint8_t ToDac(int component)
@@ -113,30 +109,4 @@ void FadeIn(const Palette palette, int delay)
 {
     for (int level = 0; level <= FULL_LEVEL; ++level)
         FadeStep(palette, level, delay);
-}
-
-int FindColor(const Palette palette, int red, int green, int blue)
-{
-    int best = NO_DISTANCE;
-    int result = 0;
-    for (int i = PALETTE_ENTRIES - 1; i >= 0; --i) {
-        const PaletteEntry& entry = palette[i];
-        int distance = std::abs(entry.red - red) + std::abs(entry.green - green) +
-                       std::abs(entry.blue - blue);
-        if (distance < best) {
-            best = distance;
-            result = i;
-        }
-    }
-    return result;
-}
-
-void BuildColorTable(const Palette palette, uint8_t* table)
-{
-    for (int i = 0; i < COLOR_TABLE_SIZE; ++i) {
-        int red = ((i >> 8) & 15) * 16;
-        int green = ((i >> 4) & 15) * 16;
-        int blue = (i & 15) * 16;
-        table[i] = static_cast<uint8_t>(FindColor(palette, red, green, blue));
-    }
 }

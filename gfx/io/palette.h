@@ -3,7 +3,8 @@
 // DAC keeps six bits a component: a component c goes to it as c >> 2 and
 // comes back as the DAC value << 2.
 //
-// Implemented in gfx/io/palette.cpp; the palette files are in
+// Implemented in gfx/io/palette.cpp (FindColor and BuildColorTable in
+// gfx/io/palette_match.cpp); the palette files are in
 // gfx/io/palette_file.h.
 #pragma once
 #include <cstdint>

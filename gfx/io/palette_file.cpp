@@ -2,11 +2,13 @@
 #include "gfx/io/palette_file.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "gfx/display/error.h"
 #include "gfx/io/stream.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
+#include "platform/files/regular_file.h"
 
 namespace {
 
@@ -82,8 +84,19 @@ void WriteEntries(STREAM* stream, const Palette palette, bool withFlags)
 
 int ReadPaletteFile(const char* path, Palette palette)
 {
-    STREAM* stream = stream_open(path, "rb");
+    // Opened without waiting: a FIFO would hold the open until a writer
+    // came, and it is no palette file.
+    bool refused = false;
+    std::FILE* file = path ? OpenRegularFileStream(path, &refused) : nullptr;
+    if (refused) {
+        RaiseError(ERROR_FORMAT, "Invalid palette file.");
+        return 0;
+    }
+    // No path at all is the stream's own argument error, as designed.
+    STREAM* stream = file ? stream_from_file(file, "rb") : path ? nullptr : stream_open(path, "rb");
     if (!stream) {
+        if (file)
+            std::fclose(file);
         RaiseError(ERROR_FILE, "Palette `%s' was not found.", Shown(path));
         return 0;
     }
@@ -99,6 +112,7 @@ int ReadPaletteFile(const char* path, Palette palette)
         stream_read(form, 1, sizeof form, stream);
         if (std::memcmp(form, RIFF_PALETTE_HEADER.form, sizeof RIFF_PALETTE_HEADER.form) != 0) {
             stream_close(stream);
+            std::fclose(file);
             RaiseError(ERROR_FORMAT, "Invalid palette file.");
             return 0;
         }
@@ -106,11 +120,12 @@ int ReadPaletteFile(const char* path, Palette palette)
         ReadRiffEntries(stream, palette);
     }
     stream_close(stream);
+    std::fclose(file);
     return 1;
 }
 
 // The file is made whole in memory, through a stream, and replaces the old
-// one only once all of it is on disk (platform/file_replace.h): a failure
+// one only once all of it is on disk (platform/files/file_replace.h): a failure
 // leaves any file of that name as it was.
 int WritePaletteFile(const char* path, const Palette palette, int kind)
 {

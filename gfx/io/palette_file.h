@@ -32,13 +32,14 @@ static_assert(RIFF_PALETTE_FILE_SIZE == 1048);
 
 // Reads a RIFF or (any file not starting "RIFF") raw palette file into
 // `palette`: 1 when read, 0 after reporting ("Palette `%s' was not found.",
-// or "Invalid palette file." for a RIFF file of another form type, which
-// leaves the palette as it was). A raw file shorter than 768 bytes gives 255
+// or "Invalid palette file." for a RIFF file of another form type and for a
+// FIFO, a device or a socket, refused without waiting for a writer; the
+// palette is then as it was). A raw file shorter than 768 bytes gives 255
 // for every component it lacks; a short RIFF file likewise.
 int ReadPaletteFile(const char* path, Palette palette);
 // Writes `palette` as a file of `kind` (PALETTE_FILE_RAW or PALETTE_FILE_RIFF;
 // any other kind makes an empty file), replacing a file of that name only
-// once the whole new one is on disk (platform/file_replace.h). 0, or -1
+// once the whole new one is on disk (platform/files/file_replace.h). 0, or -1
 // after reporting when the file could not be created ("Can not open file
 // `%s' for writing.\n"; a read-only file or folder included) or not written
 // in full ("Can not write palette file `%s'."); the old file is then as it

@@ -8,7 +8,7 @@
 #include "kelptiles/packing/packing_options.h"
 #include "kelptiles/tiles_files.h"
 #include "kelptiles/tiles_messages.h"
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 
 namespace {
 

@@ -14,7 +14,12 @@ int OpenSheetBlock(const TilesOptions& options, TilesOptions* sheet)
     if (options.offset >= RomSize)
         return TilesFailure("%s: --offset %06X is past its end (%d bytes).", RomPath, options.offset, RomSize);
     UnpackResult result;
-    if (int error = OpenPackedBlock(codec, options.offset, size_t(options.size), &result); error != CODEC_OK)
+    const int error = OpenPackedBlock(codec, options.offset, size_t(options.size), &result);
+    if (error == PACKED_NO_ROOM)
+        return TilesFailure("%s: the %s block at %06X unpacks to %zu bytes, more than the ROM's %d that the "
+                            "extension formats read.",
+                            RomPath, codec.name, options.offset, result.size, RomSize);
+    if (error != CODEC_OK)
         return TilesFailure("%s: no %s block at %06X: %s at packed byte %zu (%06zX).", RomPath, codec.name,
                             options.offset, CodecErrorText(error), result.at, size_t(options.offset) + result.at);
     sheet->offset = 0;

@@ -5,14 +5,13 @@
 
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
-#include "editor/rom_file.h"
 #include "editor/scenes/tile_search.h"
 #include "kelptiles/scenes/scene_commands.h"
 #include "kelptiles/scenes/scene_input.h"
 #include "kelptiles/sheets/tile_sheet.h"
 #include "kelptiles/tiles_messages.h"
 #include "kelptiles/tiles_numbers.h"
-#include "platform/memory.h"
+#include "kelptiles/tiles_session.h"
 
 const char FIND_COMMAND_HELP[] =
     "Usage: kelptiles find ROM --state STATE --at X,Y [--layer L]\n"
@@ -48,21 +47,6 @@ int ReadPoint(const SceneCommandLine& line, const char* text, ScreenPoint* point
         return TilesFailure("--at %s is off the screen, which is %d x %d (X from 0 to %d, Y from 0 to %d).", text,
                             SCENE_WIDTH, SCENE_HEIGHT, SCENE_WIDTH - 1, SCENE_HEIGHT - 1);
     return 0;
-}
-
-int LoadTheRom(const char* path)
-{
-    if (std::strlen(path) >= sizeof RomPath)
-        return TilesFailure("%s: Path is too long (at most %d characters).", path, ROM_PATH_SIZE - 1);
-    std::strcpy(RomPath, path);
-    return LoadRom() == 0 ? 0 : TILES_FAILED;
-}
-
-void FreeTheRom()
-{
-    FreeMemory(RomData);
-    RomData = nullptr;
-    RomSize = 0;
 }
 
 // The tile shown at the point: on `layer`, or (-1) on the front layer there.
@@ -143,10 +127,10 @@ int RunFindCommand(int argc, char** argv)
     SceneTile tile;
     if (int status = ChooseTile(*scene, layer, at, &tile); status != 0)
         return status;
-    if (int status = LoadTheRom(line.words[0]); status != 0)
+    if (int status = LoadSessionRom(line.words[0]); status != 0)
         return status;
     SayTile(tile);
     const int status = SearchRom(*scene, tile);
-    FreeTheRom();
+    FreeSessionRom();
     return status;
 }

@@ -1,12 +1,11 @@
 // scene: the screen a save state shows, as an 8-bit indexed PNG whose
 // palette is the state's colour memory (each component widened by repeating
 // its top bits) and whose every pixel is the colour memory's index shown.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 
 #include "editor/scenes/renderer/scene_render.h"
+#include "kelptiles/same_file.h"
 #include "kelptiles/scenes/scene_commands.h"
 #include "kelptiles/scenes/scene_input.h"
 #include "kelptiles/tiles_messages.h"
@@ -28,13 +27,6 @@ namespace {
 
 constexpr const char* SCENE_USAGE = "Usage: kelptiles scene STATE OUT.png [--layers bg1,bg2,bg3,bg4,obj]";
 constexpr const char* NOT_DRAWN = "colour math, windows, mosaic, hires, interlace and brightness are not drawn";
-
-bool SameFile(const char* a, const char* b)
-{
-    struct stat first, second;
-    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
 
 // The picture's palette: the colour memory widened, or black when the
 // screen is blanked (nothing shows).

@@ -17,9 +17,24 @@ int OptionSlot(const SceneCommandLine& line, const char* name, size_t length)
     return -1;
 }
 
+// The flag's slot in `line`, or -1.
+int FlagSlot(const SceneCommandLine& line, const char* name)
+{
+    for (int i = 0; i < SCENE_FLAGS_MAX && line.flagNames[i]; ++i)
+        if (std::strcmp(line.flagNames[i], name) == 0)
+            return i;
+    return -1;
+}
+
 int TakeOption(int argc, char** argv, int* index, SceneCommandLine* line)
 {
     const char* argument = argv[*index];
+    if (const int flag = FlagSlot(*line, argument); flag >= 0) {
+        if (line->flags[flag])
+            return SceneMisuse(*line, "%s: given twice", argument);
+        line->flags[flag] = true;
+        return 0;
+    }
     const char* equals = std::strchr(argument, '=');
     const size_t length = equals ? size_t(equals - argument) : std::strlen(argument);
     const int slot = OptionSlot(*line, argument, length);
@@ -43,6 +58,12 @@ const char* SceneCommandLine::Option(const char* name) const
 {
     const int slot = OptionSlot(*this, name, std::strlen(name));
     return slot < 0 ? nullptr : optionValues[slot];
+}
+
+bool SceneCommandLine::Flag(const char* name) const
+{
+    const int slot = FlagSlot(*this, name);
+    return slot >= 0 && flags[slot];
 }
 
 int ReadSceneCommandLine(int argc, char** argv, const char* help, SceneCommandLine* line)

@@ -1,13 +1,14 @@
-// The command lines of scene and find: words in order and options that
-// take a value ("--name value" or "--name=value"), "--" ending the options,
-// each option at most once. What the words and values mean is each
-// command's own.
+// The command lines of scene, find, map and convert: words in order,
+// options that take a value ("--name value" or "--name=value") and options
+// that take none ("--dry-run"), "--" ending the options, each option at most
+// once. What the words and values mean is each command's own.
 //
 // Implemented in kelptiles/scenes/scene_options.cpp.
 #pragma once
 
 constexpr int SCENE_WORDS_MAX = 2;
-constexpr int SCENE_OPTIONS_MAX = 3;
+constexpr int SCENE_OPTIONS_MAX = 12;
+constexpr int SCENE_FLAGS_MAX = 3;
 
 struct SceneCommandLine {
     const char* usage;                                 // the command's usage line, for misuses
@@ -15,9 +16,13 @@ struct SceneCommandLine {
     int wordCount = 0;
     const char* optionNames[SCENE_OPTIONS_MAX] = {};   // "--layers", ...; null past the last
     const char* optionValues[SCENE_OPTIONS_MAX] = {};  // null: not given
+    const char* flagNames[SCENE_FLAGS_MAX] = {};       // "--dry-run", ...; null past the last
+    bool flags[SCENE_FLAGS_MAX] = {};
 
     // The value of option `name`, or null.
     const char* Option(const char* name) const;
+    // Whether option `name`, one that takes no value, was given.
+    bool Flag(const char* name) const;
 };
 
 // Reads argv[2] on into `line` (whose usage and option names are set).

@@ -6,6 +6,7 @@
 
 #include "editor/editor_state.h"
 #include "kelptiles/progress_line.h"
+#include "kelptiles/same_file.h"
 #include "kelptiles/sheets/tile_sheet.h"
 #include "kelptiles/sheets/tiles_commands.h"
 #include "kelptiles/tiles_files.h"

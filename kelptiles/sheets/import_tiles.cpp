@@ -1,8 +1,10 @@
-// import: a picture laid out as export lays it out, checked whole, then its
-// tiles stored with the format's store into the ROM in memory, and the ROM
-// written as Save writes it. Nothing reaches the file before every check
-// has passed and every tile is stored.
+// import: a picture laid out as export lays it out, read a row of tiles at a
+// time: each row checked, then its tiles stored with the format's store
+// into the ROM in memory; the ROM is then written as Save writes it.
+// Nothing reaches the file before every check has passed and every tile is
+// stored, and what is held beside the ROM is a few rows of the picture.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +12,7 @@
 #include "editor/dialogs/save_rom.h"
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
+#include "editor/rom_file.h"
 #include "kelptiles/packing/sheet_block.h"
 #include "kelptiles/progress_line.h"
 #include "kelptiles/sheets/picture_colors.h"
@@ -122,48 +125,92 @@ int32_t FirstAbove(const uint8_t* row, int32_t from, int32_t to, int32_t limit)
     return -1;
 }
 
-// Every pixel of the tiles to store within the format's colours, and every
-// pixel of the last row's filling colour 0; the first one that is not, in
-// reading order, is named.
-int CheckColors(const ImportPlan& plan, const uint8_t* indexes)
+// Row `y` of the picture, as colour indexes: every pixel of the tiles to
+// store within the format's colours, and every pixel of the last row's
+// filling colour 0; the first one that is not is named.
+int CheckRow(const ImportPlan& plan, const uint8_t* row, int64_t y)
 {
     const TileSheet& sheet = plan.sheet;
     const int32_t maxColor = FormatTable[sheet.slot].maxColor;
-    const size_t width = size_t(sheet.Width());
-    for (int64_t y = 0; y < sheet.Height(); ++y) {
-        const uint8_t* row = indexes + width * size_t(y);
-        const int32_t firstTile = static_cast<int32_t>(y / sheet.tileHeight) * sheet.columns;
-        const int32_t stored = std::clamp(sheet.tiles - firstTile, 0, sheet.columns) * sheet.tileWidth;
-        if (int32_t x = FirstAbove(row, 0, stored, maxColor); x >= 0)
-            return TilesFailure("%s: pixel (%d, %lld) is colour %d, above %d, the highest of %s.",
-                                plan.options->pngPath, x, static_cast<long long>(y), row[x], maxColor,
-                                SheetFormatName(sheet));
-        if (int32_t x = FirstAbove(row, stored, sheet.Width(), 0); x >= 0)
-            return TilesFailure("%s: pixel (%d, %lld) is colour %d in tile %d, past %s; only colour 0 may "
-                                "fill the last row.",
-                                plan.options->pngPath, x, static_cast<long long>(y), row[x],
-                                firstTile + x / sheet.tileWidth, LimitText(plan).c_str());
-    }
+    const int32_t firstTile = static_cast<int32_t>(y / sheet.tileHeight) * sheet.columns;
+    const int32_t stored = std::clamp(sheet.tiles - firstTile, 0, sheet.columns) * sheet.tileWidth;
+    if (int32_t x = FirstAbove(row, 0, stored, maxColor); x >= 0)
+        return TilesFailure("%s: pixel (%d, %lld) is colour %d, above %d, the highest of %s.", plan.options->pngPath,
+                            x, static_cast<long long>(y), row[x], maxColor, SheetFormatName(sheet));
+    if (int32_t x = FirstAbove(row, stored, sheet.Width(), 0); x >= 0)
+        return TilesFailure("%s: pixel (%d, %lld) is colour %d in tile %d, past %s; only colour 0 may "
+                            "fill the last row.",
+                            plan.options->pngPath, x, static_cast<long long>(y), row[x],
+                            firstTile + x / sheet.tileWidth, LimitText(plan).c_str());
     return 0;
 }
 
-// Stores every tile of the picture into RomData.
-int StoreTiles(const ImportPlan& plan, const uint8_t* indexes)
+// Stores the tiles of row `tileRow` of the sheet, whose pixels `indexes`
+// holds (tileHeight rows of the picture), into RomData.
+int StoreTileRow(const ImportPlan& plan, const uint8_t* indexes, int32_t tileRow)
 {
     const TileSheet& sheet = plan.sheet;
-    BeginProgressStep("storing tiles");
     const size_t width = size_t(sheet.Width());
     // Each tile fills the same corner; the rest stays 0.
     uint8_t tile[EDIT_TILE_SIZE] = {};
-    for (int32_t i = 0; i < sheet.tiles; ++i) {
-        const uint8_t* at = indexes + size_t(sheet.TileY(i)) * width + size_t(sheet.TileX(i));
+    const int32_t first = tileRow * sheet.columns;
+    const int32_t last = std::min(first + sheet.columns, sheet.tiles);
+    for (int32_t i = first; i < last; ++i) {
+        const uint8_t* at = indexes + size_t(sheet.TileX(i));
         for (int32_t r = 0; r < sheet.tileHeight; ++r)
             std::memcpy(tile + r * EDIT_TILE_STRIDE, at + size_t(r) * width, size_t(sheet.tileWidth));
         if (!StoreSheetTile(sheet, i, tile)) {
             ReportExtensionFaults((std::string(RomPath) + " is as it was").c_str());
             return TILES_FAILED;
         }
-        ShowProgress(i + 1, sheet.tiles);
+    }
+    return 0;
+}
+
+// What a row of tiles of the picture needs while it is read: its rows as
+// the file holds them, and as colour indexes.
+struct TileRowBuffers {
+    uint8_t* rows = nullptr;
+    uint8_t* indexes = nullptr;
+
+    bool Allocate(const PngLayout& layout, const TileSheet& sheet)
+    {
+        rows = static_cast<uint8_t*>(AllocateMemory(layout.RowBytes() * size_t(sheet.tileHeight)));
+        indexes = static_cast<uint8_t*>(AllocateMemory(size_t(sheet.Width()) * size_t(sheet.tileHeight)));
+        return rows && indexes;
+    }
+    ~TileRowBuffers()
+    {
+        FreeMemory(rows);
+        FreeMemory(indexes);
+    }
+};
+
+// Reads the picture a row of tiles at a time: each row's colours, checked,
+// then its tiles stored. Only a few rows of the picture are ever held.
+int StorePicture(const ImportPlan& plan, PngReader* reader, const PngLayout& layout, const PictureColors& colors)
+{
+    const TileSheet& sheet = plan.sheet;
+    TileRowBuffers buffers;
+    if (!buffers.Allocate(layout, sheet))
+        return TilesFailure("Out of memory for the rows of %s.", plan.options->pngPath);
+    const size_t rowBytes = layout.RowBytes(), width = size_t(sheet.Width());
+    char why[256] = "";
+    for (int32_t tileRow = 0; tileRow < sheet.Rows(); ++tileRow) {
+        if (!ReadPngRows(reader, buffers.rows, sheet.tileHeight, why, sizeof why))
+            return TilesFailure("%s: cannot be read as a PNG (%s).", plan.options->pngPath, why);
+        for (int32_t r = 0; r < sheet.tileHeight; ++r) {
+            const int64_t y = int64_t{tileRow} * sheet.tileHeight + r;
+            uint8_t* row = buffers.indexes + width * size_t(r);
+            if (int status = RowIndexes(plan.options->pngPath, layout, colors, buffers.rows + rowBytes * size_t(r), y,
+                                        row);
+                status != 0)
+                return status;
+            if (int status = CheckRow(plan, row, y); status != 0)
+                return status;
+        }
+        if (int status = StoreTileRow(plan, buffers.indexes, tileRow); status != 0)
+            return status;
     }
     return 0;
 }
@@ -173,27 +220,42 @@ struct Changes {
     int64_t bytes = 0;
 };
 
-// What storing changed: every byte of the ROM that differs (a format may
-// store beyond its tile), and the tiles of the sheet whose bytes differ.
-Changes CountChanges(const TileSheet& sheet, const uint8_t* before)
+// What storing changed, against the file the ROM was read from (so no copy
+// of the ROM is held, however large): every byte that differs (a format may
+// store beyond its tile), and the tiles of the sheet whose bytes differ. 0,
+// or TILES_FAILED when the file cannot be read again.
+int CountChanges(const TileSheet& sheet, Changes* changes)
 {
-    Changes changes;
-    for (int32_t i = 0; i < sheet.tiles; ++i) {
-        const size_t start = size_t(sheet.offset) + size_t(i) * size_t(sheet.tileBytes);
-        changes.tiles += std::memcmp(before + start, RomData + start, size_t(sheet.tileBytes)) != 0;
+    std::FILE* file = std::fopen(RomFilePath(), "rb");
+    if (!file)
+        return TilesFailure("%s cannot be read again to compare (%s); it is as it was.", RomPath,
+                            std::strerror(errno));
+    const int64_t start = sheet.offset, end = start + int64_t{sheet.tiles} * sheet.tileBytes;
+    int64_t lastTile = -1;
+    uint8_t block[1 << 16];
+    size_t at = 0;
+    while (at < size_t(RomSize)) {
+        const size_t got = std::fread(block, 1, std::min(sizeof block, size_t(RomSize) - at), file);
+        if (got == 0)
+            break;
+        // Most of the ROM is as it was: whole blocks are compared first.
+        const bool differs = std::memcmp(block, RomData + at, got) != 0;
+        for (size_t i = 0; differs && i < got; ++i) {
+            if (block[i] == RomData[at + i])
+                continue;
+            ++changes->bytes;
+            const int64_t byte = int64_t(at + i);
+            if (byte >= start && byte < end && (byte - start) / sheet.tileBytes != lastTile) {
+                lastTile = (byte - start) / sheet.tileBytes;
+                ++changes->tiles;
+            }
+        }
+        at += got;
     }
-    // Most of the ROM is as it was: whole blocks are compared first.
-    constexpr size_t BLOCK = 4096;
-    for (size_t start = 0; start < size_t(RomSize); start += BLOCK) {
-        const size_t length = std::min(BLOCK, size_t(RomSize) - start);
-        if (std::memcmp(before + start, RomData + start, length) == 0)
-            continue;
-        int32_t differing = 0;
-        for (size_t b = start; b < start + length; ++b)
-            differing += before[b] != RomData[b];
-        changes.bytes += differing;
-    }
-    return changes;
+    // Bytes the file no longer holds (it was cut since) all change.
+    changes->bytes += int64_t(size_t(RomSize) - at);
+    std::fclose(file);
+    return 0;
 }
 
 std::string CountText(int64_t count, const char* one, const char* many)
@@ -202,8 +264,9 @@ std::string CountText(int64_t count, const char* one, const char* many)
 }
 
 // The ROM in memory written over the file as Save writes it, or left alone
-// for --dry-run or when nothing changed.
-int WriteChanges(const TilesOptions& options, const Changes& changes)
+// for --dry-run (which says how the picture's colours were taken) or when
+// nothing changed.
+int WriteChanges(const TilesOptions& options, const Changes& changes, const char* way)
 {
     // A packed block goes back into the ROM first (--compression).
     if (int status = PutSheetBlockBack(options, changes.bytes != 0); status != 0)
@@ -212,6 +275,7 @@ int WriteChanges(const TilesOptions& options, const Changes& changes)
                                 CountText(changes.bytes, "byte", "bytes") + ")";
     if (options.dryRun) {
         EndProgress();
+        std::printf("%s: %s.\n", options.pngPath, way);
         std::printf("%s: %s would change; nothing was written.\n", RomPath, counted.c_str());
         return 0;
     }
@@ -228,26 +292,17 @@ int WriteChanges(const TilesOptions& options, const Changes& changes)
     return 0;
 }
 
-// Checks the picture's colours, stores its tiles, and writes what changed.
-int ImportPicture(const ImportPlan& plan, const PngPixels& pixels)
+// Reads, checks and stores the picture, then writes what changed.
+int ImportPicture(const ImportPlan& plan, PngReader* reader, const PngLayout& layout)
 {
-    const uint8_t* indexes = nullptr;
-    uint8_t* owned = nullptr;
-    if (int status = PictureIndexes(plan.options->pngPath, pixels, &indexes, &owned); status != 0)
+    PictureColors colors;
+    ChoosePictureColors(layout, &colors);
+    if (int status = StorePicture(plan, reader, layout, colors); status != 0)
         return status;
-    int status = CheckColors(plan, indexes);
-    auto* before = status == 0 ? static_cast<uint8_t*>(AllocateMemory(size_t(RomSize))) : nullptr;
-    if (status == 0 && !before)
-        status = TilesFailure("Out of memory.");
-    if (status == 0) {
-        std::memcpy(before, RomData, size_t(RomSize));
-        status = StoreTiles(plan, indexes);
-    }
-    if (status == 0)
-        status = WriteChanges(*plan.options, CountChanges(plan.sheet, before));
-    FreeMemory(before);
-    FreeMemory(owned);
-    return status;
+    Changes changes;
+    if (int status = CountChanges(plan.sheet, &changes); status != 0)
+        return status;
+    return WriteChanges(*plan.options, changes, PictureColorsWay(layout, colors));
 }
 
 }  // namespace
@@ -261,10 +316,11 @@ int ImportTiles(const TilesOptions& options)
     if (int status = CountTilesInRom(options, plan.sheet, &plan.inRom); status != 0)
         return status;
     BeginProgressStep((std::string("reading ") + options.pngPath).c_str());
-    PngPixels pixels;
+    PngReader* reader = nullptr;
+    PngLayout layout;
     char why[256] = "";
     const PngReadHooks hooks = {.context = &plan, .accept = AcceptSize, .progress = RowsRead};
-    switch (ReadPngPixels(options.pngPath, hooks, &pixels, why, sizeof why)) {
+    switch (OpenPngReader(options.pngPath, hooks, &reader, &layout, why, sizeof why)) {
     case PNG_READ_OK:
         break;
     case PNG_READ_REFUSED:
@@ -272,5 +328,7 @@ int ImportTiles(const TilesOptions& options)
     case PNG_READ_FAILED:
         return TilesFailure("%s: cannot be read as a PNG (%s).", options.pngPath, why);
     }
-    return ImportPicture(plan, pixels);
+    const int status = ImportPicture(plan, reader, layout);
+    ClosePngReader(reader);
+    return status;
 }

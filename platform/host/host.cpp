@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/host/host_clipboard.h"
 #include "platform/host/host_keys.h"
 #include "platform/host/host_mouse.h"
 
@@ -313,3 +314,13 @@ void RestoreStandardError(int saved)
 bool HostCloseRequested() { return CloseRequested; }
 void RequestHostClose() { CloseRequested = true; }
 void ClearHostCloseRequest() { CloseRequested = false; }
+
+HostClipboardResult PutHostClipboard(const std::vector<uint8_t>& png, const std::string& text)
+{
+    return Current && Current->clipboard ? Current->clipboard->put(png, text) : HOST_CLIPBOARD_NONE;
+}
+
+HostClipboardResult TakeHostClipboardPicture(std::vector<uint8_t>* png)
+{
+    return Current && Current->clipboard ? Current->clipboard->takePicture(png) : HOST_CLIPBOARD_NONE;
+}

@@ -11,6 +11,8 @@
 // window, or the headless pictures), and the wait points pump that one.
 #pragma once
 
+struct HostClipboard;
+
 struct HostBackend {
     const char* name;
     // Opens the back end. 0 on success; -1 with the reason in `why`.
@@ -27,6 +29,9 @@ struct HostBackend {
     void (*pump)();
     // True when the machine should run on the host's real clock.
     bool realClock;
+    // The desktop's clipboard as this back end has it
+    // (platform/host/host_clipboard.h); null for none.
+    const HostClipboard* clipboard = nullptr;
 };
 
 // The back end in use, started on first call (by KELP_VIDEO). When it cannot

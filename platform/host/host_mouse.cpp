@@ -8,8 +8,8 @@
 namespace {
 
 struct MouseChange {
-    bool motion;  // else a button
-    int32_t x, y;
+    enum Kind { MOTION, BUTTON, WHEEL } kind;
+    int32_t x, y;  // the motion's place; a wheel's notches in x
     MouseDeviceButton button;
     bool down;
 };
@@ -22,17 +22,23 @@ std::array<HeldDown, BUTTONS> Buttons{};
 
 bool MustWait(const MouseChange& change)
 {
-    return !change.motion && !change.down && ReleaseMustWait(Buttons[change.button]);
+    return change.kind == MouseChange::BUTTON && !change.down && ReleaseMustWait(Buttons[change.button]);
 }
 
 void Pass(const MouseChange& change)
 {
-    if (change.motion) {
+    switch (change.kind) {
+    case MouseChange::MOTION:
         SendMouseMotion(change.x, change.y);
-        return;
+        break;
+    case MouseChange::WHEEL:
+        SendMouseWheel(change.x);
+        break;
+    case MouseChange::BUTTON:
+        NoteDownOrUp(Buttons[change.button], change.down);
+        SendMouseButton(change.button, change.down);
+        break;
     }
-    NoteDownOrUp(Buttons[change.button], change.down);
-    SendMouseButton(change.button, change.down);
 }
 
 void Queue(const MouseChange& change)
@@ -45,14 +51,20 @@ void Queue(const MouseChange& change)
 
 void SendHostMouseMotion(int32_t x, int32_t y)
 {
-    Queue({true, x, y, MOUSE_DEVICE_LEFT, false});
+    Queue({MouseChange::MOTION, x, y, MOUSE_DEVICE_LEFT, false});
 }
 
 void SendHostMouseButton(MouseDeviceButton button, bool down)
 {
     if (button < 0 || button >= BUTTONS)
         return;
-    Queue({false, 0, 0, button, down});
+    Queue({MouseChange::BUTTON, 0, 0, button, down});
+}
+
+void SendHostMouseWheel(int32_t notches)
+{
+    if (notches != 0)
+        Queue({MouseChange::WHEEL, notches, 0, MOUSE_DEVICE_LEFT, false});
 }
 
 void PassHeldHostMouse()

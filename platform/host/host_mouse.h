@@ -15,10 +15,12 @@
 
 #include "platform/int33_mouse.h"
 
-// The host pointer moved to (x, y) in driver units, or a button went down
-// or up.
+// The host pointer moved to (x, y) in driver units, a button went down or
+// up, or the wheel turned.
 void SendHostMouseMotion(int32_t x, int32_t y);
 void SendHostMouseButton(MouseDeviceButton button, bool down);
+// The wheel turned `notches` notches, toward the user when positive.
+void SendHostMouseWheel(int32_t notches);
 
 // At every wait point, before the back end takes new input: passes what may
 // now go.

@@ -165,6 +165,23 @@ TEST_F(PlinkerTest, SymbolErrorsAreAllReportedAndNoFileIsMade)
     }
 }
 
+// An object that leaves thousands of symbols undefined gets the first
+// hundred named and the rest counted, not a line each.
+TEST_F(PlinkerTest, OnlyTheFirstHundredUndefinedReferencesAreNamed)
+{
+    CoffFixture fixture = MinimalExtension();
+    for (int i = 0; i < 2500; ++i)
+        fixture.symbols.push_back({.name = "_missing" + std::to_string(i)});
+    ProgramRun run = Link(fixture);
+    std::string expected;
+    for (int i = 0; i < 100; ++i)
+        expected += Message("Undefined reference to `_missing" + std::to_string(i) + "'.");
+    expected += "... and 2400 more undefined references.\n";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, expected);
+    EXPECT_FALSE(OutputExists());
+}
+
 TEST_F(PlinkerTest, ALongNameThatOnlyBeginsWithExportIsAnOrdinarySymbol)
 {
     CoffFixture fixture = MinimalExtension();

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "editor/editing/edit_grid.h"
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
 #include "support/fresh_machine.h"
@@ -44,6 +45,7 @@ inline void ResetEditorGlobals()
     std::memset(EditorPalette, 0, sizeof EditorPalette);
     ProgramDir[0] = '\0';
     MainDesktop = nullptr;
+    ResetEditGrid();
 }
 
 // `count` bytes from a generator with a fixed seed.

@@ -34,17 +34,14 @@ inline KelpRun RunKelp(const std::vector<std::string>& arguments, rlim_t address
 // The built kelp in a scratch folder of its own: kelp looks for
 // "extlist.txt" and the extension files beside its program file, so there
 // it finds only what the test puts in the folder (nothing at first: no
-// extensions at all). The program is a hard link where the file system
-// allows one, a copy otherwise.
+// extensions at all), and the guest host beside it. The programs are hard
+// links where the file system allows them, copies otherwise.
 class KelpFolder {
 public:
     KelpFolder()
     {
-        std::error_code error;
-        std::filesystem::create_hard_link(KELP, Program(), error);
-        if (error)
-            std::filesystem::copy_file(KELP, Program(), error);
-        EXPECT_FALSE(error) << "cannot put kelp into " << folder_.Path() << ": " << error.message();
+        const std::string failed = PlaceProgram(KELP, Program());
+        EXPECT_EQ(failed, "");
     }
 
     std::string Program() const { return folder_ / "kelp"; }

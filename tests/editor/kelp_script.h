@@ -90,8 +90,10 @@ struct ScriptOptions {
     // kelp's working directory, where its file dialogs open; the test's
     // when empty.
     std::string directory;
-    // When not 0, the most memory kelp may map (RunProgram).
+    // When not 0, the most memory kelp may map, and the largest file it may
+    // write (RunProgram).
     rlim_t addressSpace = 0;
+    rlim_t fileSize = 0;
 };
 
 // Writes `text` into the FIFO `path` once kelp opens it for reading, after
@@ -155,7 +157,7 @@ inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std
     }
     const auto runKelp = [&] {
         return RunProgram({program, romPath}, options.addressSpace, variables, options.unprivileged,
-                          options.directory);
+                          options.directory, options.fileSize);
     };
     ScriptedRun result;
     if (options.onceRomIsRead) {
@@ -179,6 +181,16 @@ inline ScriptedRun RunScriptOn(const std::string& romPath, const std::vector<std
     }
     return result;
 }
+
+// A ROM written to game.smc in a scratch folder of its own, for a run whose
+// Save the test reads back; the folder takes the test's other files too.
+struct RomOnDisk {
+    explicit RomOnDisk(const std::vector<uint8_t>& bytes) { WriteBytes(path, bytes); }
+    std::string operator/(const std::string& name) const { return folder / name; }
+
+    ScratchFolder folder;
+    std::string path = folder / "game.smc";
+};
 
 // The same on `rom`, written to a scratch file first; `program` is the kelp
 // to run (ScriptOptions).

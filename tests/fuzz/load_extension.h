@@ -3,7 +3,17 @@
 // they load, every handler of the format is called once, as the view would;
 // then everything is freed again. Shared by the fuzz target and the test
 // that replays its inputs.
+//
+// No host process runs: a hostile host is played in-process, answering
+// kelp's start and each call from the bytes after the file's relocation
+// list (which the loader ignores) as a host that has broken out of its
+// engine might: any result, fault word, colour and ROM offset, a death or
+// no answer in time, and bytes written anywhere in the control page or the
+// image, where the texts kelp reads lie. What the guest's code does inside
+// a real host is the hosts' affair, tested through the real program.
 #pragma once
+#include <linux/futex.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,18 +21,93 @@
 
 #include "editor/editor_state.h"
 #include "editor/extensions/extension_loader.h"
+#include "editor/extensions/guest_host.h"
 #include "editor/formats/tile_format.h"
+#include "extformat/extension_file.h"
+#include "extformat/little_endian.h"
 #include "gfx/display/image.h"
 #include "platform/memory.h"
 
 constexpr int FUZZED_SLOT = 6;
 
+// The hostile host's script: the bytes past the file's relocation list,
+// then zeros.
+struct HostileScript {
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+    size_t at = 0;
+
+    uint8_t Byte() { return at < size ? bytes[at++] : 0; }
+    uint32_t Word()
+    {
+        uint32_t word = 0;
+        for (int i = 0; i < 4; ++i)
+            word |= uint32_t{Byte()} << (8 * i);
+        return word;
+    }
+};
+
+inline HostileScript Hostile;
+
+// Bytes written where the script says: the control page, or the image.
+inline void HostileWrites(GuestHost* host)
+{
+    for (int count = Hostile.Byte() % 8; count > 0; --count) {
+        const uint32_t where = Hostile.Word();
+        const uint8_t value = Hostile.Byte();
+        if (where & 0x80000000)
+            host->memory[GUEST_OWN_CONTROL_OFFSET + (where & (GUEST_PAGE_SIZE - 1))] = value;
+        else if (host->imageSize)
+            host->memory[GUEST_OWN_IMAGE_OFFSET + where % host->imageSize] = value;
+    }
+}
+
+inline GuestHostState HostileStart(GuestHost* host)
+{
+    host->process = 4242;
+    host->control->sandbox = Hostile.Word();
+    HostileWrites(host);
+    // As the process transport reads the state word.
+    const uint32_t state = Hostile.Byte() % 4 == 3 ? GUEST_STATE_FAILED : GUEST_STATE_READY;
+    if (state != GUEST_STATE_READY)
+        host->process = 0;
+    return static_cast<GuestHostState>(state);
+}
+
+inline GuestReply HostileReply(GuestHost* host)
+{
+    GuestControl* control = host->control;
+    const GuestReply reply = static_cast<GuestReply>(Hostile.Byte() % 3);
+    control->result = Hostile.Word();
+    control->fault = Hostile.Word();
+    control->color = static_cast<int32_t>(Hostile.Word());
+    WriteLittle32(host->memory + GuestBlock(GUEST_BLOCK_ROM_OFFSET, 0, 0).offset, Hostile.Word());
+    HostileWrites(host);
+    control->reply = reply == GUEST_REPLIED ? 0 : control->reply | FUTEX_OWNER_DIED;
+    return reply;
+}
+
+inline GuestFault HostileDeath(GuestHost* host)
+{
+    host->process = 0;
+    const GuestFault ends[] = {GUEST_FAULT_STOPPED, GUEST_FAULT_EXCEPTION, GUEST_FAULT_ENGINE};
+    return ends[Hostile.Byte() % 3];
+}
+
+inline void HostileEnd(GuestHost* host)
+{
+    host->process = 0;
+}
+
+inline const GuestTransport HOSTILE_TRANSPORT = {HostileStart, HostileReply, HostileDeath, HostileEnd};
+
 // The editor's state an extension sees: a ROM, the screen, the scratch
-// buffer. Set up once for the life of the program.
+// buffer, and the hostile host. Set up once for the life of the program.
 inline void SetUpExtensionWorld()
 {
     static std::vector<uint8_t> pixels(SCRATCH_BUFFER_SIZE);
     static Image screen{};
+    GuestHostTransport = &HOSTILE_TRANSPORT;
     if (Screen == &screen)
         return;
     screen.width = CANVAS_STRIDE;
@@ -61,10 +146,23 @@ inline void CallEveryHandler(const TileFormat& format)
         read = read + std::strlen(*page);
 }
 
+// The script: whatever follows the relocation list the header announces.
+inline void TakeHostileScript(const uint8_t* data, size_t size)
+{
+    Hostile = {};
+    if (size < EXTENSION_HEADER_SIZE)
+        return;
+    const uint64_t end = EXTENSION_HEADER_SIZE + uint64_t{ReadLittle32(data + 28)} +
+                         EXTENSION_RELOCATION_SIZE * uint64_t{ReadLittle32(data + 24)};
+    if (end < size)
+        Hostile = {data + end, size - end, 0};
+}
+
 // Loads the bytes as an extension file at `path`; false when nothing loaded.
 inline bool LoadExtensionBytes(const uint8_t* data, size_t size, const char* path)
 {
     SetUpExtensionWorld();
+    TakeHostileScript(data, size);
     std::FILE* file = std::fopen(path, "wb");
     if (!file)
         return false;
@@ -77,6 +175,7 @@ inline bool LoadExtensionBytes(const uint8_t* data, size_t size, const char* pat
     FreeExtensions();
     FormatTable[FUZZED_SLOT] = TileFormat{};
     CurrentFormat = 1;
+    RomOffset = 0;
     for (ExtensionFault fault; TakeExtensionFault(&fault);) {
     }
     return loaded;

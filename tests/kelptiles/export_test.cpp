@@ -32,26 +32,10 @@ Colors Rotated(const Colors& colors, int rotation)
     return rotated;
 }
 
-struct Export {
-    ScratchFolder folder;
-    Bytes rom;
-    std::string romPath = folder / "rom.smc";
-    std::string pngPath = folder / "tiles.png";
-
-    explicit Export(Bytes bytes) : rom(std::move(bytes)) { WriteBytes(romPath, rom); }
-
-    ProgramRun Run(const std::vector<std::string>& options) const
-    {
-        std::vector<std::string> arguments{"export", romPath, pngPath};
-        arguments.insert(arguments.end(), options.begin(), options.end());
-        return RunTiles(arguments);
-    }
-    PngFile Picture() const
-    {
-        PngFile picture;
-        EXPECT_TRUE(ReadPngFile(pngPath.c_str(), &picture)) << pngPath;
-        return picture;
-    }
+// kelptiles export of the job's ROM into its picture.
+struct Export : TilesJob {
+    using TilesJob::TilesJob;
+    ProgramRun Run(const std::vector<std::string>& options) const { return TilesJob::Run("export", options); }
 };
 
 struct FormatCase {

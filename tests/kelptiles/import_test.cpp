@@ -24,27 +24,7 @@ Colors StartUpShown()
     return colors;
 }
 
-struct Job {
-    ScratchFolder folder;
-    Bytes rom;
-    std::string romPath = folder / "rom.smc";
-    std::string pngPath = folder / "tiles.png";
-
-    explicit Job(Bytes bytes) : rom(std::move(bytes)) { WriteBytes(romPath, rom); }
-
-    ProgramRun Run(const char* command, const std::vector<std::string>& options) const
-    {
-        std::vector<std::string> arguments{command, romPath, pngPath};
-        arguments.insert(arguments.end(), options.begin(), options.end());
-        return RunTiles(arguments);
-    }
-    PngFile Picture() const
-    {
-        PngFile picture;
-        EXPECT_TRUE(ReadPngFile(pngPath.c_str(), &picture)) << pngPath;
-        return picture;
-    }
-};
+using Job = TilesJob;
 
 // The ROM after storing the picture's tiles: each pixel of tiles 0 to
 // `tiles` - 1 written into its tile's bits by the reference encoder.
@@ -148,7 +128,8 @@ TEST(KelptilesImport, ADryRunCountsAndWritesNothing)
     dry.push_back("--dry-run");
     ProgramRun run = job.Run("import", dry);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, job.romPath + ": 2 tiles (2 bytes) would change; nothing was written.\n");
+    EXPECT_EQ(run.out, job.pngPath + ": its palette is the one export writes: its indexes are the colours.\n" +
+                           job.romPath + ": 2 tiles (2 bytes) would change; nothing was written.\n");
     EXPECT_EQ(ReadBytes(job.romPath), job.rom);
 }
 

@@ -244,6 +244,67 @@ TEST(KelptilesPacking, ImportRefusesABlockThatNoLongerFits)
     }
 }
 
+// An extension's format reads the ROM in the memory kelptiles shares with
+// its guest host: an open block shows there in the ROM's place, so the
+// format draws the block's bytes and its stores reach them; what it stored
+// is what the block packs back, and the rest of the ROM stays as it was.
+TEST(KelptilesPacking, AnExtensionsFormatShowsAndStoresTheBlock)
+{
+    const size_t at = 0x8000;
+    const Bytes literals = LiteralLz2(Tiles());
+    PackedRom game(at, literals);
+    ScratchFolder plain;
+    const std::string plainRom = plain / "plain.smc", plainPng = plain / "plain.png";
+    WriteBytes(plainRom, Tiles());
+    ASSERT_EQ(RunTiles({"export", plainRom, plainPng, "--format", "GBA 4BPP"}).status, 0);
+    const std::string png = game.folder / "block.png";
+    const std::vector<std::string> options = {"--format", "GBA 4BPP", "--offset", "8000", "--compression", "lz2"};
+    const auto line = [&](const char* command) {
+        std::vector<std::string> words = {command, game.romPath, png};
+        words.insert(words.end(), options.begin(), options.end());
+        return words;
+    };
+    ProgramRun exported = RunTiles(line("export"));
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    PngFile block, expected;
+    ASSERT_TRUE(ReadPngFile(png.c_str(), &block));
+    ASSERT_TRUE(ReadPngFile(plainPng.c_str(), &expected));
+    EXPECT_TRUE(block.bytes == expected.bytes) << "the format drew the ROM, not the block";
+
+    const Bytes painted = PaintBlockPicture(png);
+    ProgramRun imported = RunTiles(line("import"));
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    ASSERT_EQ(RunTiles(line("export")).status, 0);
+    PngFile again;
+    ASSERT_TRUE(ReadPngFile(png.c_str(), &again));
+    EXPECT_TRUE(again.bytes == painted) << "the format's stores did not reach the block";
+    const Bytes after = ReadBytes(game.romPath);
+    ASSERT_EQ(after.size(), game.rom.size());
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + long(at), game.rom.begin()));
+    EXPECT_TRUE(std::equal(after.begin() + long(at + literals.size()), after.end(),
+                           game.rom.begin() + long(at + literals.size())))
+        << "bytes beyond the block's room changed";
+}
+
+// A block that unpacks to more bytes than the ROM holds has no room in the
+// memory the extensions read: with an extension's format it is refused.
+TEST(KelptilesPacking, ABlockLargerThanTheRomIsRefusedBesideExtensions)
+{
+    PackedRom game(0x100, PackBytes(*FindCodec("lz2"), Tiles()), 0x1000);
+    const std::string png = game.folder / "block.png";
+    ProgramRun run = RunTiles({"export", game.romPath, png, "--format", "GBA 4BPP", "--offset", "100",
+                               "--compression", "lz2"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kelptiles: " + game.romPath + ": the lz2 block at 000100 unpacks to " +
+                           std::to_string(Tiles().size()) +
+                           " bytes, more than the ROM's 4096 that the extension formats read.\n");
+    EXPECT_FALSE(std::filesystem::exists(png));
+    ASSERT_EQ(RunTiles({"export", game.romPath, png, "--format", "4BPP", "--offset", "100", "--compression", "lz2"})
+                  .status,
+              0)
+        << "without an extension's format the block opens";
+}
+
 TEST(KelptilesPacking, TheCommandsAreInTheHelpAndTheirMisusesSaySo)
 {
     ProgramRun help = RunTiles({"--help"});

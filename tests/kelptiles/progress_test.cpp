@@ -31,15 +31,27 @@ public:
         signal(SIGPIPE, SIG_IGN);
     }
 
-    // Opens the FIFO for reading once LATE has passed and keeps all it gets.
+    // Opens the FIFO for reading at once (kelptiles writes into a FIFO only
+    // while it is read), with room for a page only, and starts reading once
+    // LATE has passed; keeps all it gets, until kelptiles has written and
+    // closed its end.
     void DrainLate()
     {
-        thread_ = std::thread([this] {
+        const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(fd, 0) << path_;
+        fcntl(fd, F_SETPIPE_SZ, 4096);
+        thread_ = std::thread([this, fd] {
             std::this_thread::sleep_for(LATE);
-            const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
             char buffer[4096];
-            for (ssize_t got; fd >= 0 && (got = read(fd, buffer, sizeof buffer)) > 0;)
-                drained_.insert(drained_.end(), buffer, buffer + got);
+            while (fd >= 0) {
+                const ssize_t got = read(fd, buffer, sizeof buffer);
+                if (got > 0)
+                    drained_.insert(drained_.end(), buffer, buffer + got);
+                else if (got == 0 && (!drained_.empty() || stop_))
+                    break;  // the writer has closed its end, or never came
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             if (fd >= 0)
                 close(fd);
             done_ = true;
@@ -64,11 +76,12 @@ public:
     }
 
     // Waits for the thread; a thread still waiting for kelptiles to open
-    // the FIFO is let go by opening its other end.
+    // the FIFO is let go (a feeder by opening its other end).
     void Finish()
     {
-        if (!done_) {
-            const int other = open(path_.c_str(), (feeding_ ? O_RDONLY : O_WRONLY) | O_NONBLOCK | O_CLOEXEC);
+        stop_ = true;
+        if (!done_ && feeding_) {
+            const int other = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             if (other >= 0)
                 close(other);
         }
@@ -91,6 +104,7 @@ private:
     std::string path_;
     std::thread thread_;
     std::atomic<bool> done_{false};
+    std::atomic<bool> stop_{false};
     bool feeding_ = false;
     Bytes drained_;
 };

@@ -198,7 +198,7 @@ TEST(KelptilesImportWrite, AFileTheUserMayNotWriteIsLeftAsItWas)
     EXPECT_EQ(ReadBytes(rom), bytes);
     ProgramRun dry = RunTiles({"import", rom, png, "--format", "4BPP", "--dry-run"}, {}, tiles.Program(), true);
     EXPECT_EQ(dry.status, 0) << dry.err;
-    EXPECT_EQ(dry.out.rfind(rom + ": 128 tiles (", 0), 0u) << dry.out;
+    EXPECT_NE(dry.out.find("\n" + rom + ": 128 tiles ("), std::string::npos) << dry.out;
     for (const auto& entry : fs::directory_iterator(tiles / ""))
         EXPECT_NE(entry.path().extension(), ".partial") << entry.path();
 }
@@ -239,6 +239,11 @@ TEST(KelptilesPaletteRefusal, APaletteThatCannotBeReadStopsTheExport)
     notPal.resize(1048, 0);
     WriteBytes(folder / "wave.pal", notPal);
     WriteBytes(folder / "colours.bmp", Bytes(512, 1));
+    // FIFOs no one writes and a device are no palette files: refused at
+    // once, without waiting for a writer.
+    for (const char* name : {"pipe.cg", "pipe.pal", "pipe.gpl", "pipe.000"})
+        ASSERT_EQ(mkfifo((folder / name).c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.zst");
     struct Case {
         std::string palette;
         std::string message;
@@ -249,6 +254,11 @@ TEST(KelptilesPaletteRefusal, APaletteThatCannotBeReadStopsTheExport)
         {folder / "none.pal", "Palette `" + folder / "none.pal" + "' was not found."},
         {folder / "wave.pal", "Invalid palette file."},
         {folder / "colours.bmp", "kelp's Load Pal reads no palette from a name with this ending."},
+        {folder / "pipe.cg", "Invalid palette file."},
+        {folder / "pipe.pal", "Invalid palette file."},
+        {folder / "pipe.gpl", "Invalid palette file."},
+        {folder / "pipe.000", "Invalid palette file."},
+        {folder / "zero.zst", "Invalid palette file."},
     };
     for (const Case& c : cases) {
         ProgramRun run = RunTiles({"export", rom, png, "--palette", c.palette});

@@ -21,6 +21,7 @@
 #include "editor/kelp_script.h"
 #include "editor/view/view_model.h"
 #include "platform/host/png_file.h"
+#include "platform/vga_default_palette.h"
 #include "support/program_run.h"
 
 inline const std::string KELPTILES = KELP_BINARY_DIR "/kelptiles";
@@ -41,17 +42,15 @@ inline ProgramRun RunTiles(const std::vector<std::string>& arguments, const Envi
 
 // The built kelptiles in a scratch folder of its own: it looks for
 // "extlist.txt" and the extension files beside its program file, so it
-// finds there only what the test puts in the folder. A hard link where the
-// file system allows one, a copy otherwise.
+// finds there only what the test puts in the folder, and the guest host
+// beside it. Hard links where the file system allows them, copies
+// otherwise.
 class TilesFolder {
 public:
     TilesFolder()
     {
-        std::error_code error;
-        std::filesystem::create_hard_link(KELPTILES, Program(), error);
-        if (error)
-            std::filesystem::copy_file(KELPTILES, Program(), error);
-        EXPECT_FALSE(error) << "cannot put kelptiles into " << folder_.Path() << ": " << error.message();
+        const std::string failed = PlaceProgram(KELPTILES, Program());
+        EXPECT_EQ(failed, "");
     }
 
     std::string Program() const { return folder_ / "kelptiles"; }
@@ -84,6 +83,31 @@ inline ProgramRun RunTilesOnTerminal(const std::vector<std::string>& arguments)
     all.insert(all.end(), arguments.begin(), arguments.end());
     return RunProgramOnTerminal(all);
 }
+
+// A ROM in a scratch folder and the picture beside it, with kelptiles run
+// on the two.
+struct TilesJob {
+    ScratchFolder folder;
+    Bytes rom;
+    std::string romPath = folder / "rom.smc";
+    std::string pngPath = folder / "tiles.png";
+
+    explicit TilesJob(Bytes bytes) : rom(std::move(bytes)) { WriteBytes(romPath, rom); }
+
+    // kelptiles `command` ROM PNG `options`.
+    ProgramRun Run(const char* command, const std::vector<std::string>& options) const
+    {
+        std::vector<std::string> arguments{command, romPath, pngPath};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return RunTiles(arguments);
+    }
+    PngFile Picture() const
+    {
+        PngFile picture;
+        EXPECT_TRUE(ReadPngFile(pngPath.c_str(), &picture)) << pngPath;
+        return picture;
+    }
+};
 
 // The sheet export makes of `tiles` tiles from `offset`, `columns` a row,
 // each decoded by `pixel` (an independent reading of the format): colour
@@ -174,11 +198,14 @@ inline TestPicture RgbPicture(int width, int height, const Bytes& indexes,
     return picture;
 }
 
+// An indexed picture of `indexes` in the palette export writes with no
+// --palette, as a paint program that keeps the palette saves it.
 inline TestPicture IndexedTestPicture(int width, int height, const Bytes& indexes)
 {
     TestPicture picture;
     picture.width = width;
     picture.height = height;
     picture.samples = indexes;
+    picture.palette = StartUpPngPalette();
     return picture;
 }

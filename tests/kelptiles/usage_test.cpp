@@ -34,7 +34,8 @@ struct Misuse {
 
 const Misuse MISUSES[] = {
     {{}, "no command given"},
-    {{"frobnicate", "ROM", "x.png"}, "frobnicate: the command is export, import, scene, find, unpack, pack or scan"},
+    {{"frobnicate", "ROM", "x.png"},
+     "frobnicate: the command is export, import, scene, find, unpack, pack, scan, map or convert"},
     {{"export"}, "no ROM given"},
     {{"import", "ROM"}, "no PNG given"},
     {{"export", "ROM", "x.png", "y.png"}, "y.png: one ROM and one PNG are all a command takes"},

@@ -131,6 +131,32 @@ TEST_F(MouseDriverTest, TheMaskChoosesTheEventsAndZeroTurnsTheHandlerOff)
     EXPECT_EQ(MouseDriverStatus().buttons, 1);
 }
 
+// The wheel, as the drivers with a wheel report it: function 0011h says it
+// is there, each turn is event 80h with its notches, signed, in BH beside
+// the buttons in BL; a mask without 80h keeps it from the handler.
+TEST_F(MouseDriverTest, TheWheelsNotchesComeInBhWithEvent80h)
+{
+    Registers regs = MouseCall(0x0011);
+    EXPECT_EQ(regs.ax, 0x574D);
+    EXPECT_EQ(regs.cx & 1, 1);
+    Register(0xFF);
+    SendMouseMotion(40, 30);
+    SendMouseButton(MOUSE_DEVICE_RIGHT, true);
+    SendMouseWheel(3);
+    SendMouseWheel(-2);
+    SendMouseWheel(0);     // no turn, no event
+    SendMouseWheel(-300);  // the most a byte holds
+    std::vector<Event> expected = {
+        {0x01, 0, 40, 30}, {0x08, 2, 40, 30}, {0x80, 0x0302, 40, 30}, {0x80, 0xFE02, 40, 30},
+        {0x80, 0x8002, 40, 30},
+    };
+    EXPECT_EQ(Events, expected);
+    Events.clear();
+    MouseCall(0x000C, 0x7F, offset, segment);
+    SendMouseWheel(1);
+    EXPECT_TRUE(Events.empty());
+}
+
 TEST_F(MouseDriverTest, ReportsWaitWhileInterruptsAreDisabledAndKeepTheirOrder)
 {
     Register(0x7F);

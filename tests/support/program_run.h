@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -45,6 +46,27 @@ private:
     std::filesystem::path path_;
 };
 
+// The guest host kelp and kelptiles start beside themselves for each
+// extension.
+inline const std::string GUEST_HOST = KELP_BINARY_DIR "/kelp-guest";
+
+// Puts the built program `from` into a folder as `to`, with the guest host
+// beside it as kelp's installed layout has it: hard links where the file
+// system allows them, copies otherwise. What went wrong, if anything.
+inline std::string PlaceProgram(const std::string& from, const std::filesystem::path& to)
+{
+    for (const auto& [source, target] : {std::pair{std::filesystem::path(from), to},
+                                         std::pair{std::filesystem::path(GUEST_HOST), to.parent_path() / "kelp-guest"}}) {
+        std::error_code error;
+        std::filesystem::create_hard_link(source, target, error);
+        if (error)
+            std::filesystem::copy_file(source, target, error);
+        if (error)
+            return "cannot put " + source.string() + " into " + to.parent_path().string() + ": " + error.message();
+    }
+    return {};
+}
+
 inline std::string ReadText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -68,13 +90,19 @@ struct ProgramRun {
     int status = -1;  // exit status, or -1 when it did not exit normally
     std::string out;
     std::string err;
+    long peakResidentKiB = 0;  // the most memory it held at once (RunProgram)
 };
 
-// The exit status of `child` once it ends, or -1 when it did not exit.
-inline int WaitForStatus(pid_t child)
+// The exit status of `child` once it ends, or -1 when it did not exit;
+// `peakResidentKiB`, when given, gets the most memory it held at once.
+inline int WaitForStatus(pid_t child, long* peakResidentKiB = nullptr)
 {
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+    rusage usage {};
+    const bool ended = child > 0 && wait4(child, &status, 0, &usage) == child;
+    if (ended && peakResidentKiB)
+        *peakResidentKiB = usage.ru_maxrss;
+    if (ended && WIFEXITED(status))
         return WEXITSTATUS(status);
     return -1;
 }
@@ -86,13 +114,14 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // limits the memory the child may map; `environment` adds variables for this
 // run only; `unprivileged` runs it as an ordinary user (BecomeUnprivileged),
 // for checks of what the system refuses one; `directory`, when not empty, is
-// its working directory. It runs in a session of its own, without the
+// its working directory; `fileSize`, when not 0, the largest file it may
+// write (past it, SIGXFSZ ends it, as a kill part-way through a write). It runs in a session of its own, without the
 // terminal the tests were started from and with standard input from
 // /dev/null, so it can never take that over: it runs as a program started
 // from a desktop does.
 inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t addressSpace = 0,
                              const Environment& environment = {}, bool unprivileged = false,
-                             const std::string& directory = "")
+                             const std::string& directory = "", rlim_t fileSize = 0)
 {
     ScratchFolder streams;
     const std::string outPath = streams / "out", errPath = streams / "err";
@@ -112,6 +141,10 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t a
             rlimit limit{addressSpace, addressSpace};
             setrlimit(RLIMIT_AS, &limit);
         }
+        if (fileSize) {
+            rlimit limit{fileSize, fileSize};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
         if (unprivileged && BecomeUnprivileged() != 0)
@@ -120,10 +153,25 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, rlim_t a
         _exit(127);
     }
     ProgramRun run;
-    run.status = WaitForStatus(child);
+    run.status = WaitForStatus(child, &run.peakResidentKiB);
     run.out = ReadText(outPath);
     run.err = ReadText(errPath);
     return run;
+}
+
+// The least address space, to `step`, in which `works(ceiling)` holds,
+// searched below `most` (where it must hold): for tests of how much memory
+// a program takes.
+inline rlim_t LeastAddressSpace(const std::function<bool(rlim_t)>& works, rlim_t most = rlim_t{4} << 30,
+                                rlim_t step = rlim_t{8} << 20)
+{
+    EXPECT_TRUE(works(most)) << "it does not work within " << (most >> 20) << " MiB";
+    rlim_t fails = 0;
+    while (most - fails > step) {
+        const rlim_t middle = fails + (most - fails) / 2;
+        (works(middle) ? most : fails) = middle;
+    }
+    return most;
 }
 
 struct TerminalOptions {

@@ -43,3 +43,16 @@ inline void KeepFrontKeys(uint16_t* front, const uint16_t* keys, int count)
         StoreKeys(front + x, b < a ? b : a);
     }
 }
+
+// The colours of `count` keys (their low bytes), eight at a time: for a
+// picture of one layer, whose keys' colours are all it shows.
+inline void KeyColors(const uint16_t* keys, uint8_t* colors, int count)
+{
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const ColorBytes bytes = __builtin_convertvector(LoadKeys(keys + x), ColorBytes);
+        std::memcpy(colors + x, &bytes, sizeof bytes);
+    }
+    for (; x < count; ++x)
+        colors[x] = static_cast<uint8_t>(keys[x]);
+}

@@ -11,6 +11,7 @@
 #pragma once
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -83,6 +84,9 @@ inline BackgroundLine BackgroundLineAt(const BackgroundSetup& setup, uint32_t y)
     return {y, (ty >> 5) * (setup.wide ? 2048u : 1024u) + (ty & 31) * 32};
 }
 
+// Where a cell whose entry is not there finds its tile: in no memory.
+constexpr uint64_t BACKGROUND_NO_TILE = UINT64_MAX;
+
 // The entry and 8 x 8 tile that a background shows at pixel x (scroll
 // added, not yet wrapped) of a line of its map.
 struct BackgroundCell {
@@ -114,7 +118,9 @@ inline BackgroundCell BackgroundCellAt(const BackgroundSetup& setup, const Backg
         cell.tile = (cell.tile + across + 16 * down) & 0x3FF;
     }
     cell.row = cell.vflip ? 7 - int(line.y & 7) : int(line.y & 7);
-    cell.tileAt = setup.tilesAt + uint64_t(cell.tile) * uint64_t(8 * setup.bitsPerPixel);
+    // An entry past the end of its memory (a map at ROM offsets that runs
+    // past the ROM's end) shows nothing, not tile 0.
+    cell.tileAt = bytes ? setup.tilesAt + uint64_t(cell.tile) * uint64_t(8 * setup.bitsPerPixel) : BACKGROUND_NO_TILE;
     return cell;
 }
 
@@ -169,8 +175,19 @@ inline uint64_t MirrorRow(uint64_t pixels)
 }
 
 // The row of one background: screen row `row` shows map line row + 1 + VOFS.
-// `depth` is its depth for priority 0 and 1.
-void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys);
+// `depth` is its depth for priority 0 and 1. The first `width` pixels are
+// drawn (a multiple of 8, up to the screen's 256; kelp's map view needs
+// its tile area's 128), and whole tiles across the edges of those.
+void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t depth[2], uint16_t* keys,
+                       int width = SCENE_WIDTH);
+// A background drawn alone (a map at offsets of a ROM): the colours, not
+// keys, of `rows` rows from `row`, each pixel the colour index shown (the
+// row's base and colorBase added) or 0 where the tile shows nothing, into
+// rows of `pitch` bytes from `colors`, `width` pixels each. Every tile must
+// fall whole within the width: HOFS and `width` multiples of 8. Its cells
+// are worked out once a line of tiles.
+void DrawBackgroundColors(const BackgroundSetup& setup, int row, int rows, uint8_t* colors, ptrdiff_t pitch,
+                          int width);
 
 // Mode 7's one layer, BG1.
 void DrawMode7Row(const SceneState& scene, int row, uint8_t depth, uint16_t* keys);

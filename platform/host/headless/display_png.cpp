@@ -6,12 +6,14 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "platform/file_replace.h"
+#include "platform/files/file_replace.h"
 #include "platform/vga.h"
 
 namespace {
@@ -113,6 +115,9 @@ bool EncodeImage(FILE* file, const PngImage& image)
         return false;
     }
     png_init_io(png, file);
+    // libpng's own limit is a million rows; a sheet of a large ROM's tiles
+    // is higher, and PNG itself allows 31 bits each way.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                  image.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -170,6 +175,37 @@ int WriteDisplayPng(const char* path)
     return 0;
 }
 
+namespace {
+
+// What libpng is given for an indexed picture: its palette and its rows.
+struct IndexedImage {
+    png_color palette[PALETTE_SIZE];
+    std::vector<png_const_bytep> rows;
+    PngImage image;
+};
+
+void PrepareIndexedImage(const IndexedPicture& picture, PngRowsWritten progress, void* context,
+                         IndexedImage* prepared)
+{
+    if (!picture.colors) {
+        CopyPalette(prepared->palette);
+    } else {
+        for (int i = 0; i < PALETTE_SIZE; ++i) {
+            const uint32_t color = picture.colors[i];
+            prepared->palette[i] = {static_cast<png_byte>(color >> 16), static_cast<png_byte>(color >> 8),
+                                    static_cast<png_byte>(color)};
+        }
+    }
+    prepared->rows.resize(static_cast<size_t>(picture.height));
+    for (size_t y = 0; y < prepared->rows.size(); ++y)
+        prepared->rows[y] = picture.pixels + picture.pitch * y;
+    prepared->image = {.width = picture.width, .height = picture.height, .indexed = true,
+                       .palette = prepared->palette, .rows = prepared->rows.data(), .progress = progress,
+                       .context = context};
+}
+
+}  // namespace
+
 int WriteIndexedPng(const char* path, const IndexedPicture& picture, PngRowsWritten progress, void* context)
 {
     Failure[0] = '\0';
@@ -177,24 +213,37 @@ int WriteIndexedPng(const char* path, const IndexedPicture& picture, PngRowsWrit
         SetFailure("PNG", "no file name");
         return -1;
     }
-    png_color palette[PALETTE_SIZE];
-    if (!picture.colors) {
-        CopyPalette(palette);
-    } else {
-        for (int i = 0; i < PALETTE_SIZE; ++i) {
-            const uint32_t color = picture.colors[i];
-            palette[i] = {static_cast<png_byte>(color >> 16), static_cast<png_byte>(color >> 8),
-                          static_cast<png_byte>(color)};
-        }
-    }
-    std::vector<png_const_bytep> rows(static_cast<size_t>(picture.height));
-    for (size_t y = 0; y < rows.size(); ++y)
-        rows[y] = picture.pixels + picture.pitch * y;
-    const PngImage image = {.width = picture.width, .height = picture.height, .indexed = true,
-                            .palette = palette, .rows = rows.data(), .progress = progress, .context = context};
-    if (!WriteImageFile(path, image))
+    IndexedImage prepared;
+    PrepareIndexedImage(picture, progress, context, &prepared);
+    if (!WriteImageFile(path, prepared.image))
         return -1;
     Failure[0] = '\0';
+    return 0;
+}
+
+int EncodeIndexedPng(const IndexedPicture& picture, std::vector<uint8_t>* bytes)
+{
+    Failure[0] = '\0';
+    IndexedImage prepared;
+    PrepareIndexedImage(picture, nullptr, nullptr, &prepared);
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* memory = open_memstream(&buffer, &size);
+    if (!memory) {
+        SetFailure("PNG", std::strerror(errno));
+        return -1;
+    }
+    const bool encoded = EncodeImage(memory, prepared.image);
+    const bool closed = std::fclose(memory) == 0;
+    if (encoded && closed)
+        bytes->assign(buffer, buffer + size);
+    std::free(buffer);
+    if (!encoded)
+        return -1;
+    if (!closed) {
+        SetFailure("PNG", "out of memory");
+        return -1;
+    }
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // 0 on success; -1 when there is no picture or the file cannot be
 // written. The file appears whole or not at all: it is written beside its
@@ -40,6 +41,10 @@ using PngRowsWritten = void (*)(void* context, int32_t rows);
 // 0, or -1 with the reason in DisplayPngFailure.
 int WriteIndexedPng(const char* path, const IndexedPicture& picture, PngRowsWritten progress = nullptr,
                     void* context = nullptr);
+
+// The same PNG as bytes in memory (a picture for the clipboard) into
+// `bytes`. 0, or -1 with the reason in DisplayPngFailure.
+int EncodeIndexedPng(const IndexedPicture& picture, std::vector<uint8_t>* bytes);
 
 // The colour a PNG written now gives palette index `index`, 0x00RRGGBB: the
 // DAC entry the pixel mask selects, widened.

@@ -1,7 +1,9 @@
 // The headless back end: no window, input from a script, pictures as PNG on
-// request (the script's `shot`, platform/host/headless/display_png.h), and
+// request (the script's `shot`, platform/host/headless/display_png.h), a
+// clipboard of its own (platform/host/headless/headless_clipboard.h), and
 // the virtual clock, so a scripted run repeats exactly. Without a script the
 // clock keeps to the host's (platform/host/headless/headless_pacing.h).
+#include "platform/host/headless/headless_clipboard.h"
 #include "platform/host/headless/headless_pacing.h"
 #include "platform/host/headless/input_script.h"
 #include "platform/host/host.h"
@@ -11,6 +13,7 @@ namespace {
 int OpenHeadless(char* why, int whySize)
 {
     StartPacing();
+    ClearHeadlessClipboard();
     return OpenInputScript(why, whySize);
 }
 
@@ -40,4 +43,5 @@ const HostBackend HeadlessHost = {
     .close = CloseHeadless,
     .pump = PumpHeadless,
     .realClock = false,
+    .clipboard = &HeadlessClipboard,
 };

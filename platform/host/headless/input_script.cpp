@@ -2,6 +2,8 @@
 // after the program first looked at its input.
 #include "platform/host/headless/input_script.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +14,10 @@
 
 #include "platform/exit.h"
 #include "platform/host/headless/display_png.h"
+#include "platform/host/headless/headless_clipboard.h"
 #include "platform/host/headless/input_script_steps.h"
 #include "platform/host/host.h"
+#include "platform/host/host_clipboard.h"
 #include "platform/idle.h"
 #include "platform/int33_mouse.h"
 #include "platform/keyboard_controller.h"
@@ -39,6 +43,9 @@ struct RunningScript {
 
 RunningScript Script;
 bool Running = false;
+// The working folder when the script was first read: the file dialogs may
+// move the program's since, and a script's pictures still go where it says.
+std::string StartFolder;
 // Set when the script ends the program: the exit handlers may reach a wait
 // point or open the back end again, and nothing of the script may run then.
 bool Ending = false;
@@ -50,7 +57,10 @@ bool Ending = false;
     ExitProgram(status);
 }
 
-bool ReadWholeFile(const char* path, std::string* text, int* error)
+// Reads the script, stopping at the end of the file or once a line has
+// grown past MAX_SCRIPT_LINE_BYTES (the parser then refuses that line), so
+// a file without an end or without line feeds is never held whole.
+bool ReadScriptText(const char* path, std::string* text, int* error)
 {
     std::FILE* file = std::fopen(path, "rb");
     if (!file) {
@@ -59,12 +69,67 @@ bool ReadWholeFile(const char* path, std::string* text, int* error)
     }
     char buffer[4096];
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    size_t lineLength = 0;
+    bool tooLong = false;
+    while (!tooLong && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         text->append(buffer, got);
+        for (size_t i = 0; i < got && !tooLong; ++i) {
+            lineLength = buffer[i] == '\n' ? 0 : lineLength + 1;
+            tooLong = lineLength > MAX_SCRIPT_LINE_BYTES + 1;
+        }
+    }
     *error = errno;
-    bool failed = std::ferror(file);
+    bool failed = !tooLong && std::ferror(file);
     std::fclose(file);
     return !failed;
+}
+
+[[noreturn]] void ClipboardFileFailed(const ScriptStep& step, const char* what, int error)
+{
+    std::fprintf(stderr, "%s:%d: cannot %s %s: %s\n", Script.path.c_str(), step.line, what, step.path.c_str(),
+                 std::strerror(error));
+    EndProgram(STATUS_BAD_SCRIPT);
+}
+
+// A file for the clipboard, read whole up to one byte past the most the
+// clipboard holds (what the editor then refuses as too large).
+bool ReadClipboardFile(const char* path, std::string* bytes, int* error)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        *error = errno;
+        return false;
+    }
+    char buffer[4096];
+    size_t got = 0;
+    while (bytes->size() <= HOST_CLIPBOARD_MOST_BYTES && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes->append(buffer, got);
+    *error = errno;
+    const bool failed = std::ferror(file);
+    std::fclose(file);
+    return !failed;
+}
+
+void PutClipboardFile(const ScriptStep& step)
+{
+    std::string bytes;
+    int error = 0;
+    if (!ReadClipboardFile(step.path.c_str(), &bytes, &error))
+        ClipboardFileFailed(step, "read", error);
+    PutHeadlessClipboard(step.text ? HEADLESS_CLIPBOARD_TEXT : HEADLESS_CLIPBOARD_PICTURE,
+                         std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+void GetClipboardFile(const ScriptStep& step)
+{
+    std::vector<uint8_t> bytes;
+    if (!HeadlessClipboardHolds(step.text ? HEADLESS_CLIPBOARD_TEXT : HEADLESS_CLIPBOARD_PICTURE, &bytes))
+        return;
+    std::FILE* file = std::fopen(step.path.c_str(), "wb");
+    const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int error = errno;
+    if ((file && std::fclose(file) != 0) || !written)
+        ClipboardFileFailed(step, "write", written ? errno : error);
 }
 
 void Perform(const ScriptStep& step)
@@ -89,6 +154,15 @@ void Perform(const ScriptStep& step)
         break;
     case SCRIPT_CLOSE:
         RequestHostClose();
+        break;
+    case SCRIPT_WHEEL:
+        SendMouseWheel(step.notches);
+        break;
+    case SCRIPT_CLIPBOARD_PUT:
+        PutClipboardFile(step);
+        break;
+    case SCRIPT_CLIPBOARD_GET:
+        GetClipboardFile(step);
         break;
     case SCRIPT_WAIT:
         break;
@@ -120,6 +194,22 @@ void RunTick(uint64_t tick)
         Script.exhausted = true;
         Script.exhaustedTick = tick;
     }
+}
+
+// A relative picture or clipboard file's name, taken from the folder the
+// program started in.
+void AnchorShotPaths(std::vector<ScriptStep>* steps)
+{
+    if (StartFolder.empty()) {
+        char folder[4096];
+        if (!getcwd(folder, sizeof folder))
+            return;
+        StartFolder = folder;
+    }
+    for (ScriptStep& step : *steps)
+        if ((step.action == SCRIPT_SHOT || step.action == SCRIPT_CLIPBOARD_PUT ||
+             step.action == SCRIPT_CLIPBOARD_GET) && !step.path.empty() && step.path[0] != '/')
+            step.path = StartFolder + "/" + step.path;
 }
 
 bool IsControlByte(unsigned char c)
@@ -166,7 +256,7 @@ int OpenInputScript(char*, int)
         return 0;
     std::string text;
     int error = 0;
-    if (!ReadWholeFile(path, &text, &error)) {
+    if (!ReadScriptText(path, &text, &error)) {
         std::fprintf(stderr, "%s: cannot read the input script: %s\n", path, std::strerror(error));
         EndProgram(STATUS_BAD_SCRIPT);
     }
@@ -177,6 +267,7 @@ int OpenInputScript(char*, int)
                      EchoedScriptLine(bad.text).c_str());
         EndProgram(STATUS_BAD_SCRIPT);
     }
+    AnchorShotPaths(&steps);
     Script.open = true;
     Script.path = path;
     Script.steps = std::move(steps);

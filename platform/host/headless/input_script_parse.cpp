@@ -1,12 +1,15 @@
 // Reading the input script: each line becomes the steps it takes.
 #include <charconv>
 
+#include "platform/host/headless/input_script.h"
 #include "platform/host/headless/input_script_steps.h"
 #include "platform/host/pc_keys.h"
 
 namespace {
 
 constexpr int32_t MAX_COORDINATE = 16383;  // twice that still fits the driver's word
+// A wheel's notches in one step: the driver's count is one signed byte.
+constexpr int32_t MOST_NOTCHES = 127;
 
 bool IsBlank(char c)
 {
@@ -168,6 +171,8 @@ private:
     }
 
     bool ReadType();
+    bool ReadWheel();
+    bool ReadClipboard(ScriptAction action);
 
     std::string_view rest_;
     int number_;
@@ -192,6 +197,36 @@ bool LineReader::ReadType()
         if (shifted)
             AddKey(PC_KEY_LEFT_SHIFT, false);
     }
+    return true;
+}
+
+bool LineReader::ReadWheel()
+{
+    std::string_view word = NextWord(&rest_);
+    const bool negative = !word.empty() && word.front() == '-';
+    if (negative)
+        word.remove_prefix(1);
+    uint64_t count = 0;
+    if (!ParseNumber(word, MOST_NOTCHES, &count))
+        return Fail("N must be a whole number of notches from -127 to 127");
+    if (!NoMoreWords())
+        return Fail("too many words");
+    Add(SCRIPT_WHEEL).notches = static_cast<int32_t>(negative ? -int64_t(count) : int64_t(count));
+    return true;
+}
+
+// `png FILE` or `text FILE`.
+bool LineReader::ReadClipboard(ScriptAction action)
+{
+    const std::string_view kind = NextWord(&rest_);
+    if (kind != "png" && kind != "text")
+        return Fail("the kind must be png or text");
+    const std::string_view path = TrimEnd(TrimStart(rest_));
+    if (path.empty())
+        return Fail("a file name is missing");
+    ScriptStep& step = Add(action);
+    step.text = kind == "text";
+    step.path = std::string(path);
     return true;
 }
 
@@ -231,8 +266,8 @@ bool LineReader::Read(std::string* reason)
         AddButton(button, command == "down");
     } else if (command == "wait") {
         uint64_t ticks = 0;
-        if (!ParseNumber(NextWord(&rest_), UINT32_MAX, &ticks))
-            return Fail("N must be a whole number of ticks");
+        if (!ParseNumber(NextWord(&rest_), MAX_WAIT_TICKS, &ticks))
+            return Fail("N must be a whole number of ticks, at most 6048000 (a day)");
         if (!NoMoreWords())
             return Fail("too many words");
         Add(SCRIPT_WAIT).ticks = ticks;
@@ -241,6 +276,12 @@ bool LineReader::Read(std::string* reason)
         if (path.empty())
             return Fail("a file name is missing");
         Add(SCRIPT_SHOT).path = std::string(path);
+    } else if (command == "wheel") {
+        return ReadWheel();
+    } else if (command == "clipboard-put") {
+        return ReadClipboard(SCRIPT_CLIPBOARD_PUT);
+    } else if (command == "clipboard-get") {
+        return ReadClipboard(SCRIPT_CLIPBOARD_GET);
     } else if (command == "close") {
         if (!NoMoreWords())
             return Fail("too many words");
@@ -263,6 +304,10 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptStep>* steps, Scr
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        if (line.size() > MAX_SCRIPT_LINE_BYTES) {
+            *error = {number, "the line is longer than 64 KiB", std::string(line.substr(0, ECHOED_LINE_CHARACTERS + 4))};
+            return false;
+        }
         std::string_view content = TrimStart(line);
         if (content.empty() || content.front() == '#')
             continue;

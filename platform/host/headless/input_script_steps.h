@@ -16,6 +16,9 @@ enum ScriptAction : uint8_t {
     SCRIPT_WAIT,    // `ticks` ticks without input
     SCRIPT_SHOT,    // the picture on display to `path`
     SCRIPT_CLOSE,
+    SCRIPT_WHEEL,   // the wheel turned `notches` (toward the user when positive)
+    SCRIPT_CLIPBOARD_PUT,  // the clipboard holds the bytes of `path`, a picture or `text`
+    SCRIPT_CLIPBOARD_GET,  // what the clipboard holds, the picture or the `text`, to `path`
 };
 
 struct ScriptStep {
@@ -27,6 +30,8 @@ struct ScriptStep {
     int32_t x = 0, y = 0;
     uint64_t ticks = 0;
     std::string path;
+    int32_t notches = 0;
+    bool text = false;
 };
 
 struct ScriptError {

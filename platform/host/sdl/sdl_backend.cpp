@@ -1,7 +1,8 @@
 // The SDL window back end: opens the window, runs the event loop at each wait
 // point (keys and the mouse go to the input translation, a close request to
-// the program) and brings the window up to date with the card and with the
-// program's title. SDL and the libraries under it keep quiet unless
+// the program, the clipboard's requests to platform/host/sdl/x11_clipboard.h)
+// and brings the window up to date with the card and with the program's
+// title. SDL and the libraries under it keep quiet unless
 // KELP_DEBUG=1: the program says in its own words what went wrong.
 #include <SDL.h>
 
@@ -11,6 +12,7 @@
 #include "platform/host/host_title.h"
 #include "platform/host/sdl/sdl_input.h"
 #include "platform/host/sdl/sdl_video.h"
+#include "platform/host/sdl/x11_clipboard.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ int ProbeSdl(char* why, int whySize)
 
 void CloseSdl()
 {
+    CloseX11Clipboard();
     CloseSdlVideo();
 }
 
@@ -111,6 +114,7 @@ void PumpSdl()
             break;
         }
     }
+    PumpX11Clipboard();
     ShowSdlTitle(HostTitle());
     ShowSdlPicture(exposed);
 }
@@ -124,4 +128,5 @@ const HostBackend SdlHost = {
     .close = CloseSdl,
     .pump = PumpSdl,
     .realClock = true,
+    .clipboard = &X11Clipboard,
 };

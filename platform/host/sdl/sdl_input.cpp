@@ -136,6 +136,14 @@ void TranslateButton(const SDL_MouseButtonEvent& event)
     SendHostMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
 }
 
+// SDL counts a wheel's notches away from the user as positive, unless the
+// system has the direction flipped; the mouse's device counts them toward.
+void TranslateWheel(const SDL_MouseWheelEvent& event)
+{
+    const int away = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
+    SendHostMouseWheel(-away);
+}
+
 }  // namespace
 
 void TranslateSdlInputEvent(const SDL_Event& event)
@@ -151,6 +159,9 @@ void TranslateSdlInputEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         TranslateButton(event.button);
+        break;
+    case SDL_MOUSEWHEEL:
+        TranslateWheel(event.wheel);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)

@@ -22,6 +22,7 @@
 
 #include "platform/host/host.h"
 #include "platform/host/sdl/picture_scaler.h"
+#include "platform/host/sdl/sdl_icon.h"
 #include "platform/vga.h"
 #include "platform/vga_dac.h"
 
@@ -303,6 +304,7 @@ int OpenSdlVideo(char* why, int whySize)
         CloseSdlVideo();
         return -1;
     }
+    SetSdlWindowIcon(Video.window);
     // The program draws its own mouse pointer into the picture.
     SDL_ShowCursor(SDL_DISABLE);
     WatchForLostDisplay();

@@ -237,7 +237,7 @@ TEST(BookmarksTest, AFileThatCannotBeReadOrWrittenLosesNothing)
         {[](const RomWithBookmarks& rom) {
              std::filesystem::create_symlink(rom.folder / "gone/places", rom.bookmarks);
          },
-         "Unable to save the bookmarks."},
+         "Unable to save the bookmarks.\nNo such file or directory"},
     };
     for (const Case& c : cases) {
         RomWithBookmarks rom(RandomRom(0x8000, 95));

@@ -25,11 +25,54 @@ constexpr Point NO_BUTTON = {160, 105};
 constexpr Point QUIT_YES_BUTTON = {134, 105};
 constexpr Point QUIT_NO_BUTTON = {189, 105};
 constexpr Point ERROR_OK = {159, 120};
-// The middle of the message box's Ok for `message`, by the box's width rule.
+
+// A message box's lines: the message whole when nothing follows its first
+// line feed, otherwise each line (up to three, empty ones at the end
+// dropped), as the box shows them.
+inline std::vector<std::string> MessageLines(const std::string& message)
+{
+    const size_t feed = message.find('\n');
+    if (feed == std::string::npos || feed + 1 == message.size())
+        return {message};
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (lines.size() < 3) {
+        const size_t end = message.find('\n', start);
+        if (end == std::string::npos || lines.size() == 2) {
+            lines.push_back(message.substr(start));
+            break;
+        }
+        lines.push_back(message.substr(start, end - start));
+        start = end + 1;
+    }
+    while (lines.size() > 1 && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+// The box's width for them: 8 pixels a character of its longest line, 5
+// more.
+inline int MessageWidth(const std::vector<std::string>& lines)
+{
+    size_t widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, line.size());
+    return 8 * static_cast<int>(widest) + 5;
+}
+// The middle of the message box's Ok for `message`, by the box's width rule
+// (each line after the first moves it down by 14 pixels).
 inline Point MessageOk(const std::string& message)
 {
-    const int w = 8 * static_cast<int>(message.size()) + 5;
-    return {std::max((320 - w) / 2, 0) + (w - 25) / 2 + 12, 120};
+    const std::vector<std::string> lines = MessageLines(message);
+    const int w = MessageWidth(lines);
+    return {std::max((320 - w) / 2, 0) + (w - 25) / 2 + 12, 120 + 14 * (static_cast<int>(lines.size()) - 1)};
+}
+
+// Whether `shot` shows the message box of `message` (its face at the left
+// of its Ok, by the box's width rule).
+inline bool ShowsMessageBox(const PngFile& shot, const std::string& message)
+{
+    const int w = 8 * int(message.size()) + 5, x = std::max((320 - w) / 2, 0) + 3, y = 125;
+    return shot.bytes.at(size_t(y) * 320 + size_t(x)) == NearestEntry(PaletteOfShot(shot), 168, 168, 168);
 }
 
 class DialogPainter {
@@ -91,11 +134,14 @@ public:
     }
     void MessageBox(const std::string& title, const std::string& message)
     {
-        const int w = 8 * static_cast<int>(message.size()) + 5;
+        const std::vector<std::string> lines = MessageLines(message);
+        const int w = MessageWidth(lines);
         const int x = std::max((320 - w) / 2, 0);
-        Window(x, 75, w, 60, title, false);
-        Label(x + 2, 95, w, message);
-        Button(x + (w - 25) / 2, 110, 25, 20, "Ok");
+        const int below = 14 * (static_cast<int>(lines.size()) - 1);
+        Window(x, 75, w, 60 + below, title, false);
+        for (size_t i = 0; i < lines.size(); ++i)
+            Label(x + 2, 95 + 14 * static_cast<int>(i), w, lines[i].substr(0, lines[i].find('\n')));
+        Button(x + (w - 25) / 2, 110 + below, 25, 20, "Ok");
     }
 
 private:

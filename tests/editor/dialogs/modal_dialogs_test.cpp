@@ -159,6 +159,37 @@ TEST_F(ModalTest, TheMessageBoxIsAsWideAsItsMessage)
     }
 }
 
+// A message of two lines (a failed save's reason under its message): as
+// wide as the longer line, each line a label of its own 14 pixels below the
+// one before, Ok and the bottom as much lower. A line feed with nothing
+// after it makes no line.
+TEST_F(ModalTest, EachLineOfAMessageIsALabelOfItsOwn)
+{
+    const std::string message = "Unable to save to rom.\nNo space left on device (in place)";
+    afterFrame = {[&] {
+        Window* box = MainDesktop->head;
+        ExpectBox(box, {21, 75, 277, 74, 7, -1}, "box");
+        EXPECT_EQ(ChildIds(box), (std::vector<int32_t>{100, -1, -1}));
+        ExpectBox(box->child->next->next, {2, 20, 277, 20, 1, -1}, "first line");
+        EXPECT_STREQ(box->child->next->next->title, "Unable to save to rom.");
+        ExpectBox(box->child->next, {2, 34, 277, 20, 1, -1}, "second line");
+        EXPECT_STREQ(box->child->next->title, "No space left on device (in place)");
+        ExpectBox(box->child, {126, 49, 25, 20, 7, 100}, "Ok");
+        ClickAt(21 + 126 + 12, 75 + 49 + 10);
+    }};
+    ShowError("Error", message.c_str());
+    EXPECT_EQ(frames.size(), 2u);
+
+    frames.clear();
+    afterFrame = {[&] {
+        // 33 characters, the line feed counted as the design's box counts it.
+        ExpectBox(MainDesktop->head, {25, 75, 269, 60, 7, -1}, "box");
+        ClickAt(25 + 122 + 12, 75 + 35 + 10);
+    }};
+    ShowError("Error", "Can not open file `palette' for.\n");
+    EXPECT_EQ(frames.size(), 2u);
+}
+
 // Every step starts from the picture Screen held when the dialog opened, and
 // Screen holds it again afterwards, whatever the steps drew.
 TEST_F(ModalTest, TheLoopRestoresTheFrozenPictureEveryStepAndAtTheEnd)

@@ -1,11 +1,12 @@
 // Save on the built kelp with real files: the question, what Yes writes
 // (checked against the test's own tile decoder and encoder), No, a save with
-// nothing edited, a symbolic link and the file's mode, and every way the
-// save can be refused (a read-only file or directory, a deleted file, a full
-// file system), each of which shows "Unable to save to rom." and leaves the
-// old file byte for byte as it was.
-#include <sys/mount.h>
+// nothing edited, a symbolic link and the file's mode, a writable file in a
+// read-only folder (saved in place), and every way the save can be refused
+// (a read-only file, a deleted file, a FIFO no one reads, a full file
+// system), each of which shows "Unable to save to rom." over the system's
+// reason and leaves the old file byte for byte as it was.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 #include "editor/dialogs/dialog_model.h"
 #include "editor/kelp_script.h"
+#include "support/small_file_system.h"
 
 namespace {
 
@@ -183,22 +185,28 @@ TEST(SaveRomTest, ClosingTheWindowDuringTheQuestionSavesNothing)
 }
 
 // Save answered Yes where it cannot write: the message box opens on the
-// picture the question opened on; after Ok the view shows the edited ROM
-// still, and the file at `path` is still `before` (missing when empty), with
-// nothing else left beside it.
+// picture the question opened on, "Unable to save to rom." over the
+// system's `reason`; after Ok the view shows the edited ROM still, and the
+// file at `path` is still `before` (missing when empty), with nothing else
+// left beside it.
 void ExpectRefusedSave(const std::vector<uint8_t>& rom, const std::string& path, const std::vector<uint8_t>& before,
-                       const ScriptOptions& options = {})
+                       const std::string& reason, const ScriptOptions& options = {})
 {
+    const std::string message = "Unable to save to rom.\n" + reason;
     std::vector<std::string> script = COPY_PASTE_EDIT;
     script.insert(script.end(), {Click(MenuCell(1)), Click(YES_BUTTON), "wait 2", "shot refused",
-                                 Click(ERROR_OK), "wait 3", "shot after", "key Esc", Click(QUIT_YES_BUTTON)});
+                                 Click(MessageOk(message)), "wait 3", "shot after", "key Esc",
+                                 Click(QUIT_YES_BUTTON)});
     const std::set<std::string> namesBefore = NamesIn(fs::path(path).parent_path());
     ScriptedRun run = RunScriptOn(path, script, options);
     ASSERT_EQ(run.run.status, 0) << run.run.err;
-    if (before.empty())
+    if (fs::is_fifo(fs::symlink_status(path))) {
+        // A FIFO stays one; it holds nothing to compare.
+    } else if (before.empty()) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "a file was made at " << path;
-    else
+    } else {
         EXPECT_TRUE(ReadBytes(path) == before) << "the old file changed";
+    }
     std::set<std::string> namesAfter = NamesIn(fs::path(path).parent_path());
     if (before.empty())
         namesAfter.insert(fs::path(path).filename().string());
@@ -208,19 +216,10 @@ void ExpectRefusedSave(const std::vector<uint8_t>& rom, const std::string& path,
     const PngFile& refused = run.Shot("refused");
     EXPECT_TRUE(SameFrame(refused,
                           ExpectedDialogFrame(EditedView(rom, MenuCell(1)), edited, refused, YES_BUTTON.x,
-                                              YES_BUTTON.y,
-                                              [](DialogPainter& d) { d.MessageBox("Error", "Unable to save to rom."); }),
+                                              YES_BUTTON.y, [&](DialogPainter& d) { d.MessageBox("Error", message); }),
                           "refused"));
-    // 181 pixels wide at x = 69, Ok at x = 78 within it: the box's white top
-    // edge and dark right edge, Ok's white corner.
-    if (refused.bytes.size() == 320u * 200u) {
-        const uint8_t white = refused.bytes[75 * 320 + 69];
-        EXPECT_EQ(refused.bytes[75 * 320 + 249], refused.bytes[134 * 320 + 249]) << "the right edge is at x = 249";
-        EXPECT_NE(refused.bytes[75 * 320 + 250], white);
-        EXPECT_EQ(refused.bytes[110 * 320 + 69 + 78], white) << "Ok starts at x = 78 within the box";
-    }
     const PngFile& after = run.Shot("after");
-    EXPECT_TRUE(SameFrame(after, ExpectedFrame(EditedView(rom, ERROR_OK), edited, after), "after"));
+    EXPECT_TRUE(SameFrame(after, ExpectedFrame(EditedView(rom, MessageOk(message)), edited, after), "after"));
 }
 
 // The folder a refused save happens in, open to the ordinary user that kelp
@@ -248,76 +247,125 @@ constexpr fs::perms READ_WRITE =
 constexpr fs::perms FOLDER_READ_ONLY =
     READ_ONLY | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
+// The ROM's file, game.smc with `mode`, in FolderFor's folder, which then
+// gets `folderMode` (the caller opens it again afterwards).
+std::string RomFileIn(const ScratchFolder& scratch, const std::vector<uint8_t>& rom, fs::perms mode,
+                      fs::perms folderMode)
+{
+    const std::string folder = FolderFor(scratch, fs::perms::all);
+    const std::string path = folder + "/game.smc";
+    WriteBytes(path, rom);
+    fs::permissions(path, mode);
+    fs::permissions(folder, folderMode);
+    return path;
+}
+
 TEST(SaveRomTest, AReadOnlyFileIsNotSavedOver)
 {
     const std::vector<uint8_t> rom = RandomRom(0x10000, 93);
     ScratchFolder scratch;
-    const std::string path = FolderFor(scratch, fs::perms::all) + "/game.smc";
-    WriteBytes(path, rom);
-    fs::permissions(path, READ_ONLY);
-    ExpectRefusedSave(rom, path, rom, AsOrdinaryUser());
+    const std::string path = RomFileIn(scratch, rom, READ_ONLY, fs::perms::all);
+    ExpectRefusedSave(rom, path, rom, "Permission denied", AsOrdinaryUser());
 }
 
-TEST(SaveRomTest, AFileInAReadOnlyFolderIsNotSavedOver)
+TEST(SaveRomTest, AReadOnlyFileInAReadOnlyFolderIsNotSavedOver)
 {
     const std::vector<uint8_t> rom = RandomRom(0x10000, 95);
     ScratchFolder scratch;
-    const std::string folder = FolderFor(scratch, fs::perms::all);
-    const std::string path = folder + "/game.smc";
-    WriteBytes(path, rom);
-    fs::permissions(path, READ_WRITE);
-    fs::permissions(folder, FOLDER_READ_ONLY);
-    ExpectRefusedSave(rom, path, rom, AsOrdinaryUser());
-    fs::permissions(folder, fs::perms::all);
+    const std::string path = RomFileIn(scratch, rom, READ_ONLY, FOLDER_READ_ONLY);
+    ExpectRefusedSave(rom, path, rom, "Permission denied", AsOrdinaryUser());
+    fs::permissions(fs::path(path).parent_path(), fs::perms::all);
 }
 
-// The file deleted while kelp holds the ROM: no file is made in its place.
-TEST(SaveRomTest, ADeletedFileIsNotMadeAgain)
+// A file the user may write in a folder that takes no new file is saved in
+// place, as it always was: the same file holds the edited ROM, nothing is
+// left beside it, and no box is shown.
+TEST(SaveRomTest, AWritableFileInAReadOnlyFolderIsSavedInPlace)
 {
-    const std::vector<uint8_t> rom = RandomRom(0x10000, 97);
+    const std::vector<uint8_t> rom = RandomRom(0x10000, 96);
+    ScratchFolder scratch;
+    const std::string path = RomFileIn(scratch, rom, READ_WRITE, FOLDER_READ_ONLY);
+    const std::string folder = fs::path(path).parent_path().string();
+    const ino_t inode = InodeOf(path);
+    ScriptedRun run = RunScriptOn(path, SaveAnswered(YES_BUTTON), AsOrdinaryUser());
+    fs::permissions(folder, fs::perms::all);
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    const std::vector<uint8_t> edited = EditedRom(rom);
+    EXPECT_TRUE(ReadBytes(path) == edited) << "the file is not the edited ROM";
+    EXPECT_EQ(InodeOf(path), inode);
+    EXPECT_EQ(NamesIn(folder), std::set<std::string>{"game.smc"});
+    const PngFile& answered = run.Shot("answered");
+    EXPECT_TRUE(SameFrame(answered, ExpectedFrame(EditedView(rom, YES_BUTTON), edited, answered), "answered"));
+}
+
+// The file taken away while kelp holds the ROM: deleted, no file is made in
+// its place; replaced by a FIFO that no one reads, the save fails at once
+// instead of waiting for a reader, and the FIFO stays.
+TEST(SaveRomTest, AFileGoneSinceItWasReadIsNotMadeAgain)
+{
+    struct Case {
+        const char* name;
+        bool fifo;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"deleted", false, "No such file or directory"},
+                          Case{"a FIFO", true, "No such device or address"}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> rom = RandomRom(0x10000, 97);
+        ScratchFolder folder;
+        const std::string path = folder / "game.smc";
+        WriteBytes(path, rom);
+        ScriptOptions options;
+        options.onceRomIsRead = [&] {
+            fs::remove(path);
+            if (c.fifo)
+                mkfifo(path.c_str(), 0644);
+        };
+        ExpectRefusedSave(rom, path, {}, c.reason, options);
+        EXPECT_EQ(fs::is_fifo(fs::symlink_status(path)), c.fifo);
+    }
+}
+
+// A save that ends kelp part-way (here the limit on the size of the files it
+// may write, whose signal ends a program) leaves the ROM as it was and no
+// new file beside it.
+TEST(SaveRomTest, ASaveKilledPartWayLeavesNoNewFile)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x40000, 101);
     ScratchFolder folder;
     const std::string path = folder / "game.smc";
     WriteBytes(path, rom);
     ScriptOptions options;
-    options.onceRomIsRead = [&] { fs::remove(path); };
-    ExpectRefusedSave(rom, path, {}, options);
+    options.fileSize = 0x10000;
+    ScriptedRun run = RunScriptOn(path, SaveAnswered(YES_BUTTON), options);
+    EXPECT_EQ(run.run.status, -1) << "kelp was not ended by the signal";
+    EXPECT_TRUE(ReadBytes(path) == rom);
+    EXPECT_EQ(NamesIn(folder.Path()), std::set<std::string>{"game.smc"});
 }
 
-// A file system of its own, mounted for the test and taken down after it.
-class SmallFileSystem {
-public:
-    SmallFileSystem(const fs::path& where, const char* options) : where_(where)
-    {
-        fs::create_directory(where_);
-        error_ = mount("tmpfs", where_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0 ? 0 : errno;
-    }
-    ~SmallFileSystem()
-    {
-        if (error_ == 0)
-            umount2(where_.c_str(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    int Error() const { return error_; }
-
-    // Fills what is left with one file, until the file system says it is full.
-    bool Fill() const
-    {
-        FILE* file = std::fopen((where_ / "filler").c_str(), "wb");
-        if (!file)
-            return false;
-        std::vector<char> block(4096, 'x');
-        while (std::fwrite(block.data(), 1, block.size(), file) == block.size() && std::fflush(file) == 0) {
-        }
-        std::fclose(file);
-        return true;
-    }
-
-private:
-    fs::path where_;
-    int error_ = 0;
-};
+// What a kelp killed outright left beside the ROM (its new file, named for
+// its process, now gone) goes at the next save there; a new file of a
+// process that still runs, and one beside another file, stay.
+TEST(SaveRomTest, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    const std::vector<uint8_t> rom = RandomRom(0x10000, 103);
+    ScratchFolder folder;
+    const std::string path = folder / "game.smc";
+    WriteBytes(path, rom);
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_EQ(WaitForStatus(gone), 0);
+    const std::string left = ".game.smc." + std::to_string(gone) + "-1.partial";
+    const std::string running = ".game.smc." + std::to_string(getpid()) + "-1.partial";
+    const std::string other = ".other.smc." + std::to_string(gone) + "-1.partial";
+    for (const std::string& name : {left, running, other})
+        WriteBytes(folder / name, rom);
+    ScriptedRun run = RunScriptOn(path, SaveAnswered(YES_BUTTON));
+    ASSERT_EQ(run.run.status, 0) << run.run.err;
+    EXPECT_TRUE(ReadBytes(path) == EditedRom(rom));
+    EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{"game.smc", running, other}));
+}
 
 TEST(SaveRomTest, AFullFileSystemKeepsTheOldFile)
 {
@@ -330,7 +378,7 @@ TEST(SaveRomTest, AFullFileSystemKeepsTheOldFile)
     const std::string path = (scratch.Path() / "small/game.smc").string();
     WriteBytes(path, rom);
     ASSERT_TRUE(small.Fill());
-    ExpectRefusedSave(rom, path, rom);
+    ExpectRefusedSave(rom, path, rom, "No space left on device");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 constexpr Point NAME_FIELD = {100, 48};
 constexpr Point FILE_OK = {190, 157};
 constexpr Point TYPE_OK = {302, 119};
-constexpr Point RED_DOWN = {60, 120};
+constexpr Point RED_UP = {60, 50};
 constexpr Point COLOR_CLOSE = {146, 34};
 constexpr int LOAD_PAL = 2, MOD_PAL = 3, SAVE_PAL = 4;
 // A loaded palette's retrace and the frames that follow a closed dialog.
@@ -122,7 +122,7 @@ TEST_F(PaletteUndoTest, LoadPalIsUndoneRedoneAndAskedAboutAtQuit)
 TEST_F(PaletteUndoTest, ModPalIsUnsavedUntilSavePal)
 {
     std::vector<std::string> script = {"wait 2", "shot start", Click(MenuCell(MOD_PAL)), "wait 2",
-                                       Click(RED_DOWN), Click(COLOR_CLOSE), SETTLE, "shot edited"};
+                                       Click(RED_UP), Click(COLOR_CLOSE), SETTLE, "shot edited"};
     Append(script, ChooseFile(SAVE_PAL, "out.cg"));
     Append(script, {Click(TYPE_OK), SETTLE});
     std::vector<std::string> savedAndLeft = script;
@@ -138,7 +138,7 @@ TEST_F(PaletteUndoTest, ModPalIsUnsavedUntilSavePal)
     const PngFile& edited = run.Shot("edited");
     // Entry 0 (the left colour) one red level up; the display's entry 255
     // white after the editor closes.
-    EXPECT_EQ(edited.palette[0].red, start.palette[0].red + 4);
+    EXPECT_EQ(edited.palette[0].red, start.palette[0].red + 8);
     EXPECT_TRUE(ShowsPaletteOf(run.Shot("undone"), start)) << "Ctrl+Z did not put entry 0 back";
     EXPECT_EQ(ReadBytes(folder / "out.cg").size(), 512u);
     EXPECT_TRUE(AsksAtQuit(run, "question", rom, TYPE_OK));

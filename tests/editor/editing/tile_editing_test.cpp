@@ -183,7 +183,8 @@ TEST_P(StoreInEveryFormatTest, EditStoresThePaintedTile)
     const std::vector<uint8_t> original = RandomRom(0x20000, 53 + slot);
     ScriptedRun run = RunScript(original, {"key " + std::to_string(slot), Click(TileCell(7, 4)),
                                            Click(PaletteCell(colour)), Move(GridCell(0, 0)), "down left",
-                                           Move(GridCell(7, 7)), Move(GridCell(3, 5)), "up left",
+                                           "up left", Move(GridCell(7, 7)), "down left", "up left",
+                                           Move(GridCell(3, 5)), "down left", "up left",
                                            Move(EDIT_BUTTON), "wait 2", "down left", "wait 1", "shot pressed",
                                            "up left", "wait 2", "shot stored", "key Esc", Click(QUIT_YES_BUTTON)});
     ASSERT_EQ(run.run.status, 0) << run.run.err;

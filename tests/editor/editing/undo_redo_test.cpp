@@ -96,16 +96,20 @@ TEST(UndoRedoTest, UndoLeavesTheOffsetAndTheFormatAlone)
     EXPECT_TRUE(ShotIs(run, "undone", view, original));
 }
 
-// Ctrl leaves the selection alone only once there is something to undo or
-// redo; before the first change every key ends it, as it always did.
-TEST(UndoRedoTest, CtrlKeepsTheSelectionOnlyOnceThereIsAChange)
+// Shift, Ctrl and Alt alone leave the selection alone, with or without a
+// change to undo (they do nothing by themselves: Shift with a click fills
+// the grid, Ctrl with a key is a command); a key of no use ends it.
+TEST(UndoRedoTest, ModifiersAloneKeepTheSelection)
 {
     const std::vector<uint8_t> original = RandomRom(0x20000, 139);
     ViewModel plain;
     plain.slot = SLOT_4BPP;
     const Point tile = TileCell(2, 1);
-    std::vector<std::string> script = {"key 3", Click(tile), "wait 2", "key LCtrl", "wait 2", "shot plain"};
+    std::vector<std::string> script = {"key 3", Click(tile), "wait 2", "key LCtrl", "key RShift", "key LAlt",
+                                       "wait 2", "shot plain"};
     plain.editTile = DecodeShownTile(plain, original, 2, 1);
+    plain.selectedColumn = 2;
+    plain.selectedRow = 1;
     plain.mouseX = tile.x;
     plain.mouseY = tile.y;
 
@@ -114,7 +118,8 @@ TEST(UndoRedoTest, CtrlKeepsTheSelectionOnlyOnceThereIsAChange)
     const TileEdit edit = {6, 3, 1, 1};
     Append(script, edit.Script(edited, rom));
     edit.Apply(edited, rom);
-    Append(script, {Click(tile), "wait 2", "key LCtrl", "wait 2", "shot kept", "key Esc", Click(QUIT_YES_BUTTON)});
+    Append(script, {Click(tile), "wait 2", "key RCtrl", "key LShift", "wait 2", "shot kept", "key Q", "wait 2",
+                    "shot ended", "key Esc", Click(QUIT_YES_BUTTON)});
     edited.editTile = DecodeShownTile(edited, rom, 2, 1);
     edited.selectedColumn = 2;
     edited.selectedRow = 1;
@@ -123,8 +128,10 @@ TEST(UndoRedoTest, CtrlKeepsTheSelectionOnlyOnceThereIsAChange)
 
     ScriptedRun run = RunScript(original, script);
     ASSERT_EQ(run.run.status, 0) << run.run.err;
-    EXPECT_TRUE(ShotIs(run, "plain", plain, original)) << "Ctrl kept the selection with nothing to undo";
-    EXPECT_TRUE(ShotIs(run, "kept", edited, rom)) << "Ctrl ended the selection though there is an edit to undo";
+    EXPECT_TRUE(ShotIs(run, "plain", plain, original)) << "a modifier ended the selection with nothing to undo";
+    EXPECT_TRUE(ShotIs(run, "kept", edited, rom)) << "a modifier ended the selection with an edit to undo";
+    edited.selectedColumn = edited.selectedRow = -1;
+    EXPECT_TRUE(ShotIs(run, "ended", edited, rom)) << "Q kept the selection";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // compiler writes. A fixture for loading them into the editor in-process.
 #pragma once
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -20,6 +21,22 @@
 
 inline const std::string GUESTS_DIR = KELP_SOURCE_DIR "/tests/editor/extensions/guests/";
 inline const std::string SDK_DIR = KELP_SOURCE_DIR "/sdk";
+
+// Whether this run's guest hosts run the guest's code in the emulator
+// (KELP_GUEST_ENGINE=emulated; ctest runs every extension test so too) or
+// natively, where a few faults read otherwise.
+inline bool EmulatedEngine()
+{
+    const char* engine = std::getenv("KELP_GUEST_ENGINE");
+    return engine && std::string(engine) == "emulated";
+}
+
+// How each engine names a far call through a register: the processor has
+// no such instruction, and the emulator fails on it.
+inline std::string FarCallThroughRegisterFault()
+{
+    return EmulatedEngine() ? "code the emulator cannot run" : "invalid instruction";
+}
 
 // Builds guests/`name`.c (or `name`.c in `dir`) with the extra compiler
 // `flags` into an extension file and gives its path; each build is made once
@@ -109,6 +126,7 @@ protected:
         SetRom(Bytes(0x10000, 0));
         const std::string dir = folder / "";
         std::snprintf(ProgramDir, sizeof ProgramDir, "%s", dir.c_str());
+        GuestHostProgram = GUEST_HOST;
         liveBefore_ = LiveAllocations();
     }
 
@@ -120,8 +138,15 @@ protected:
         }
         std::memcpy(FormatTable, savedTable_, sizeof savedTable_);
         ExtensionColor = 0;
+        GuestHostProgram.clear();
         EditorTest::TearDown();
     }
+
+    // Screen's pixels where they are now: while extensions are loaded, in
+    // the memory kelp shares with their hosts.
+    std::vector<uint8_t> ScreenPixels() const { return {Screen->pixels, Screen->pixels + SCRATCH_BUFFER_SIZE}; }
+    uint8_t ScreenPixel(int x, int y) const { return Screen->pixels[y * CANVAS_STRIDE + x]; }
+    void ClearScreenPixels() const { std::memset(Screen->pixels, 0, SCRATCH_BUFFER_SIZE); }
 
     // Copies an extension file into the program folder as `name`.
     void Install(const std::string& built, const std::string& name) const

@@ -2,6 +2,10 @@
 // Its slot empties (or gets back the format it held), the view leaves it for
 // "1BPP", the fault is said on standard error and kept for a message box,
 // the ROM is as it was and the other extensions go on.
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -11,7 +15,8 @@ namespace {
 
 // What the faults extension's draw does, by the ROM's first byte.
 enum FaultCase { DRAW = 0, NULL_WRITE, WILD_JUMP, ENDLESS_LOOP, INVALID_INSTRUCTION, DIVIDE_BY_ZERO, HALT,
-                 WRITE_HELP_TEXT, FAR_CALL_THROUGH_REGISTER };
+                 WRITE_HELP_TEXT, FAR_CALL_THROUGH_REGISTER, CLEAR_INTERRUPTS, PORT_IN, PORT_OUT, READ_MSR,
+                 WRITE_MSR, READ_CR0, LOAD_GDT, WRITE_PAST_SCREEN, PROCESSOR_VENDOR };
 
 class ExtensionFaultsTest : public ExtensionTest {
 protected:
@@ -31,7 +36,7 @@ protected:
         std::vector<uint8_t> guest(SCRATCH_BUFFER_SIZE);
         FormatTable[7].draw();
         guest = ScreenPixels();
-        std::fill(ScreenPixels().begin(), ScreenPixels().end(), 0);
+        ClearScreenPixels();
         CurrentFormat = 3;
         FormatTable[3].draw();
         EXPECT_EQ(guest, ScreenPixels());
@@ -42,19 +47,30 @@ TEST_F(ExtensionFaultsTest, EachFaultEndsTheExtensionAndNothingElse)
 {
     struct Case {
         FaultCase fault;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {NULL_WRITE, "faults.ext: access outside its memory."},
+        // The screen ends on a page boundary: its first byte past faults.
+        {WRITE_PAST_SCREEN, "faults.ext: access outside its memory."},
         {WILD_JUMP, "faults.ext: access outside its memory."},
         {WRITE_HELP_TEXT, "faults.ext: access outside its memory."},
         {INVALID_INSTRUCTION, "faults.ext: invalid instruction."},
         {DIVIDE_BY_ZERO, "faults.ext: processor exception."},
         {HALT, "faults.ext: stopped without returning."},
         {ENDLESS_LOOP, "faults.ext: ran longer than 2 seconds."},
-        // The emulator aborts on it: the engine is replaced, and the second
-        // extension runs on in the new one.
-        {FAR_CALL_THROUGH_REGISTER, "faults.ext: code the emulator cannot run."},
+        // The emulator aborts on it: its host ends, and the second
+        // extension runs on in its own.
+        {FAR_CALL_THROUGH_REGISTER, "faults.ext: " + FarCallThroughRegisterFault() + "."},
+        // Privileged instructions fault in both engines: the emulator runs
+        // the guest in ring 3, as the processor does.
+        {CLEAR_INTERRUPTS, "faults.ext: processor exception."},
+        {PORT_IN, "faults.ext: processor exception."},
+        {PORT_OUT, "faults.ext: processor exception."},
+        {READ_MSR, "faults.ext: processor exception."},
+        {WRITE_MSR, "faults.ext: processor exception."},
+        {READ_CR0, "faults.ext: processor exception."},
+        {LOAD_GDT, "faults.ext: processor exception."},
     };
     for (const Case& c : cases) {
         Bytes rom = RandomBytes(0x10000, 7);
@@ -68,8 +84,7 @@ TEST_F(ExtensionFaultsTest, EachFaultEndsTheExtensionAndNothingElse)
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(FormatTable[6].draw, nullptr) << c.message;
         EXPECT_EQ(CurrentFormat, 1) << c.message;
-        // The emulator may say what it failed on first.
-        EXPECT_TRUE(said.ends_with(std::string("Extension Error: ") + c.message + "\n")) << said;
+        EXPECT_EQ(said, "Extension Error: " + c.message + "\n");
         EXPECT_EQ(Faults(), std::vector<std::string>{c.message});
         EXPECT_EQ(Rom(), rom) << c.message;
         ExpectSecondExtensionWorks();
@@ -77,6 +92,24 @@ TEST_F(ExtensionFaultsTest, EachFaultEndsTheExtensionAndNothingElse)
         FormatTable[6] = FormatTable[7] = TileFormat{};
     }
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// cpuid is no privileged instruction: under both engines it answers as the
+// processor does.
+TEST_F(ExtensionFaultsTest, CpuidAnswersAsTheProcessorDoes)
+{
+    Bytes rom = RandomBytes(0x10000, 23);
+    rom[0] = PROCESSOR_VENDOR;
+    SetRom(rom);
+    LoadBoth();
+    FormatTable[6].draw();
+    ASSERT_NE(FormatTable[6].draw, nullptr) << Faults().front();
+    unsigned int a = 0, vendor[3] = {};
+    __cpuid(0, a, vendor[0], vendor[2], vendor[1]);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(RomData + 1), 12),
+              std::string(reinterpret_cast<const char*>(vendor), 12));
+}
+#endif
 
 // Without a fault the same extension draws, and a format key of an emptied
 // slot does nothing: the record is empty for the view.
@@ -146,10 +179,10 @@ TEST_F(ExtensionFaultsTest, ABuiltInSlotGetsItsFormatBack)
     EXPECT_EQ(Faults().size(), 1u);
 }
 
-// The emulator's abort is caught each time, not only the first: the engine
-// that replaced a failed one survives the same failure, and an extension
-// loaded after the replacement runs in it.
-TEST_F(ExtensionFaultsTest, EveryEmulatorFailureIsCaught)
+// A failure that ends a host, the emulator's own abort among them, ends
+// only that host each time: an extension loaded after it runs in a host of
+// its own, and the second extension goes on.
+TEST_F(ExtensionFaultsTest, EveryFailureEndsOnlyItsHost)
 {
     Bytes rom = RandomBytes(0x10000, 11);
     rom[0] = FAR_CALL_THROUGH_REGISTER;
@@ -163,7 +196,7 @@ TEST_F(ExtensionFaultsTest, EveryEmulatorFailureIsCaught)
         ExpectSecondExtensionWorks();
         ASSERT_NE(Load(folder / "faults.ext", 6, 2 + round), nullptr) << "round " << round;
     }
-    EXPECT_EQ(Faults(), std::vector<std::string>(3, "faults.ext: code the emulator cannot run."));
+    EXPECT_EQ(Faults(), std::vector<std::string>(3, "faults.ext: " + FarCallThroughRegisterFault() + "."));
     EXPECT_EQ(Rom(), rom);
 }
 

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "editor/extensions/extension_build.h"
-#include "editor/extensions/guest_cpu.h"
-#include "editor/extensions/guest_map.h"
+#include "extformat/guest_layout.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "editor/dialogs/dialog_model.h"
 #include "editor/extensions/extension_build.h"
+#include "editor/extensions/fault_box.h"
 #include "editor/extensions/shipped_models.h"
 #include "editor/view/help_pages.h"
 #include "editor/view/view_script.h"
@@ -54,7 +55,8 @@ TEST_P(ShippedFormatTest, PickPaintAndEditStoreTheRightBytes)
     WriteBytes(path, original);
     ScriptedRun run = RunScriptOn(path, {std::string("key ") + Format().key, Click(TileCell(5, 3)), "wait 2",
                                          "shot picked", Click(PaletteCell(colour)), Move(GridCell(0, 0)),
-                                         "down left", Move(GridCell(7, 7)), Move(GridCell(3, 5)), "up left",
+                                         "down left", "up left", Move(GridCell(7, 7)), "down left", "up left",
+                                         Move(GridCell(3, 5)), "down left", "up left",
                                          Click(EDIT_BUTTON), "wait 2", "shot stored", Click(MenuCell(1)),
                                          Click(YES_BUTTON), "wait 3", "key Esc"});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
@@ -91,7 +93,8 @@ TEST(ExtensionViewTest, PastTheEndOfASmallRomTilesReadAsZeroAndTakeNoWrites)
     const ShippedModel& gba = SHIPPED_MODELS[2];
     // Tile 31 (column 15, row 1) holds bytes 992-1023: its first two rows are in the ROM.
     ScriptedRun run = RunScript(original, {"key 8", Click(TileCell(15, 1)), Click(PaletteCell(15)),
-                                           Move(GridCell(1, 1)), "down left", Move(GridCell(7, 7)), "up left",
+                                           Move(GridCell(1, 1)), "down left", "up left", Move(GridCell(7, 7)),
+                                           "down left", "up left",
                                            Click(EDIT_BUTTON), "wait 2", "shot stored", "key Esc",
                                            Click(QUIT_YES_BUTTON)});
     ASSERT_EQ(run.run.status, 0) << run.run.err;
@@ -172,25 +175,6 @@ TEST(ExtensionViewTest, AFormatsKeyRunsItsHandlerWhenLetGo)
     EXPECT_TRUE(SameFrame(run.Shot("help"), HelpPage(run.Shot("help"), "Second help page", "P 1/" + std::to_string(1 + KelpHelpPages.size())), "help"));
 }
 
-// The box that tells the user an extension ended: its file in the title,
-// the fault below, over the view as it stood, the pointer where it was.
-::testing::AssertionResult FaultBoxShown(const ScriptedRun& run, const std::string& name, const std::string& file,
-                                         const std::string& kind, const ViewModel& behind,
-                                         const std::vector<uint8_t>& rom)
-{
-    const PngFile& shot = run.Shot(name);
-    return SameFrame(shot,
-                     ExpectedDialogFrame(behind, rom, shot, behind.mouseX, behind.mouseY,
-                                         [&](DialogPainter& d) { d.MessageBox(file, "Stopped: " + kind + "."); }),
-                     name);
-}
-
-// The script lines that take a shot of the fault's box and close it.
-std::vector<std::string> AnswerFaultBox(const std::string& kind)
-{
-    return {"wait 2", "shot box", Click(MessageOk("Stopped: " + kind + ".")), "wait 2"};
-}
-
 // Extensions that fault in draw: kelp goes back to 1BPP at once, says which
 // extension ended and why (in a box on the next frame, and on standard
 // error), keeps its other extension and ends with status 0.
@@ -198,14 +182,14 @@ TEST(ExtensionViewTest, KelpSurvivesExtensionsThatFault)
 {
     struct Case {
         int fault;  // the faults extension's case, as faults.c numbers them
-        const char* kind;
+        std::string kind;
     };
     const Case cases[] = {
         {1, "access outside its memory"},
         {2, "access outside its memory"},
         {3, "ran longer than 2 seconds"},
         {4, "invalid instruction"},
-        {8, "code the emulator cannot run"},
+        {8, FarCallThroughRegisterFault()},
     };
     KelpFolder kelp;
     WriteBytes(kelp / "faults.ext", ReadBytes(BuildGuest("faults")));
@@ -219,9 +203,8 @@ TEST(ExtensionViewTest, KelpSurvivesExtensionsThatFault)
         Append(script, {"shot fault", "key 7", "wait 2", "shot second", "key 6", "wait 2", "shot still", "key Esc"});
         ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
         EXPECT_EQ(run.run.status, 0) << c.kind;
-        // The emulator may say what it failed on first.
-        EXPECT_TRUE(run.run.err.ends_with(std::string("Extension Error: faults.ext: ") + c.kind + ".\n"))
-            << run.run.err;
+        // The emulator's own words, if it says any as it fails, end with its host.
+        EXPECT_EQ(run.run.err, "Extension Error: faults.ext: " + c.kind + ".\n");
         ViewModel view;
         EXPECT_TRUE(FaultBoxShown(run, "box", "faults.ext", c.kind, view, rom)) << c.kind;
         PointAt(view, MessageOk(std::string("Stopped: ") + c.kind + "."));
@@ -230,6 +213,29 @@ TEST(ExtensionViewTest, KelpSurvivesExtensionsThatFault)
         EXPECT_TRUE(ShotIs(run, "second", view, rom)) << c.kind;
         EXPECT_TRUE(ShotIs(run, "still", view, rom)) << c.kind;
     }
+}
+
+// A key the current format claims goes to the format, before kelp's own:
+// the test format takes G, so Ctrl+G opens no Goto while it is current
+// (its handler does nothing); with a built-in format Ctrl+G opens Goto.
+TEST(ExtensionViewTest, AKeyTheFormatClaimsGoesToTheFormat)
+{
+    KelpFolder kelp;
+    WriteBytes(kelp / "snes4bpp.ext", ReadBytes(BuildGuest("snes4bpp")));
+    kelp.WriteList({"snes4bpp.ext"});
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 107);
+    ScriptedRun run = RunScript(rom, {"key 6", "press LCtrl", "key G", "release LCtrl", "wait 3", "shot claimed",
+                                      "key 1", "press LCtrl", "key G", "release LCtrl", "wait 3", "shot goto",
+                                      "close"},
+                                {}, kelp.Program());
+    ViewModel view;
+    view.format = &SNES4;
+    EXPECT_TRUE(ShotIs(run, "claimed", view, rom)) << "Ctrl+G went past the format that claims G";
+    view.format = nullptr;
+    const PngFile& shot = run.Shot("goto");
+    EXPECT_TRUE(SameFrame(shot, ExpectedDialogFrame(view, rom, shot, view.mouseX, view.mouseY,
+                                                    [](DialogPainter& d) { d.GotoDialog(75, 75, "", true, true); }),
+                          "goto"));
 }
 
 // An extension whose init faults is not loaded; kelp starts all the same and
@@ -252,17 +258,66 @@ TEST(ExtensionViewTest, KelpStartsDespiteAFaultInInit)
     EXPECT_TRUE(ShotIs(run, "after", view, rom));
 }
 
-// An extension that hands the services memory outside its own is stopped
-// like any fault; kelp goes on. In the sanitizer build the sanitizers would
-// add their report to standard error.
+// The setup extension's layout: SNES 1BPP.
+int OneBitPixel(const uint8_t* t, int j, int r) { return ReferencePixel(1, t, 8, j, r); }
+const FormatModel SETUP_1BPP = {"SETUP 1BPP", 8, 1, OneBitPixel};
+
+// An extension whose init faults, or runs past the limit, ends alone: the
+// next one in the list loads and works, at once (its key freezes nothing).
+TEST(ExtensionViewTest, AFailedInitEndsOnlyItsOwnExtension)
+{
+    struct Case {
+        const char* flag;
+        const char* kind;
+    };
+    const Case cases[] = {{"-DINIT_FAULTS", "access outside its memory"}, {"-DINIT_LOOPS", "ran longer than 2 seconds"}};
+    for (const Case& c : cases) {
+        KelpFolder kelp;
+        WriteBytes(kelp / "initfault.ext", ReadBytes(BuildGuest("setup", {c.flag})));
+        WriteBytes(kelp / "nes2bpp.ext", ReadBytes(KELP_BINARY_DIR "/nes2bpp.ext"));
+        kelp.WriteList({"initfault.ext", "nes2bpp.ext"});
+        const std::vector<uint8_t> rom = RandomRom(0x8000, 131);
+        std::vector<std::string> script = AnswerFaultBox(c.kind);
+        Append(script, {"key 7", "wait 2", "shot second", "key Esc"});
+        ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
+        EXPECT_EQ(run.run.status, 0) << c.flag;
+        EXPECT_EQ(run.run.err, std::string("Extension Error: initfault.ext: ") + c.kind + ".\n") << c.flag;
+        ViewModel view;
+        EXPECT_TRUE(FaultBoxShown(run, "box", "initfault.ext", c.kind, view, rom)) << c.flag;
+        PointAt(view, MessageOk(std::string("Stopped: ") + c.kind + "."));
+        view.format = &SHIPPED_MODELS[0].model;
+        EXPECT_TRUE(ShotIs(run, "second", view, rom)) << c.flag;
+    }
+}
+
+// An extension whose init is null needs no set-up: it loads and draws.
+TEST(ExtensionViewTest, ANullInitIsNoSetUp)
+{
+    KelpFolder kelp;
+    WriteBytes(kelp / "setup.ext", ReadBytes(BuildGuest("setup")));
+    kelp.WriteList({"setup.ext"});
+    const std::vector<uint8_t> rom = RandomRom(0x8000, 137);
+    ScriptedRun run = RunScript(rom, {"key 6", "wait 2", "shot page", "key Esc"}, {}, kelp.Program());
+    EXPECT_EQ(run.run.status, 0);
+    EXPECT_EQ(run.run.err, "");
+    ViewModel view;
+    view.format = &SETUP_1BPP;
+    EXPECT_TRUE(ShotIs(run, "page", view, rom));
+}
+
+// An extension that hands the services memory outside its own, or asks its
+// heap for more than it holds, is stopped like any fault; kelp goes on (where
+// a heap that ran out ended kelp, losing what was unsaved). In the sanitizer
+// build the sanitizers would add their report to standard error.
 TEST(ExtensionViewTest, KelpStopsExtensionsThatMisuseTheServices)
 {
     KelpFolder kelp;
     WriteBytes(kelp / "hostile.ext", ReadBytes(BuildGuest("hostile")));
     kelp.WriteList({"hostile.ext"});
-    const std::string kind = "bad memory given to a service";
-    // The misuses as hostile.c numbers them, 1 to 11.
-    for (int misuse = 1; misuse <= 11; ++misuse) {
+    // The misuses as hostile.c numbers them: 1 to 11, then ALLOC_TOO_MUCH.
+    constexpr int ALLOC_TOO_MUCH = 12;
+    for (int misuse = 1; misuse <= ALLOC_TOO_MUCH; ++misuse) {
+        const std::string kind = misuse == ALLOC_TOO_MUCH ? "out of memory" : "bad memory given to a service";
         std::vector<uint8_t> rom = RandomRom(0x8000, 107);
         rom[0] = static_cast<uint8_t>(misuse);
         std::vector<std::string> script = {"key 6"};
@@ -270,7 +325,7 @@ TEST(ExtensionViewTest, KelpStopsExtensionsThatMisuseTheServices)
         Append(script, {"shot after", "key Esc"});
         ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
         EXPECT_EQ(run.run.status, 0) << "misuse " << misuse;
-        EXPECT_EQ(run.run.err, "Extension Error: hostile.ext: bad memory given to a service.\n") << "misuse " << misuse;
+        EXPECT_EQ(run.run.err, "Extension Error: hostile.ext: " + kind + ".\n") << "misuse " << misuse;
         ViewModel view;
         EXPECT_TRUE(FaultBoxShown(run, "box", "hostile.ext", kind, view, rom)) << "misuse " << misuse;
         PointAt(view, MessageOk("Stopped: " + kind + "."));
@@ -278,8 +333,8 @@ TEST(ExtensionViewTest, KelpStopsExtensionsThatMisuseTheServices)
     }
 }
 
-// Where the process may not map what the emulator needs, kelp starts
-// without its extensions rather than not at all.
+// Where kelp may not map the memory it shares with the guest hosts, it
+// starts without its extensions rather than not at all.
 TEST(ExtensionViewTest, WithoutRoomForTheGuestKelpStartsWithoutExtensions)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -297,20 +352,6 @@ TEST(ExtensionViewTest, WithoutRoomForTheGuestKelpStartsWithoutExtensions)
     PngFile shot;
     ASSERT_TRUE(ReadPngFile((folder / "after.png").c_str(), &shot));
     EXPECT_TRUE(SameFrame(shot, ExpectedFrame(ViewModel{}, rom, shot), "after"));
-}
-
-// An allocation kelp cannot give ends it: "Out of memory." and status 1.
-TEST(ExtensionViewTest, AnAllocationTooLargeEndsKelp)
-{
-    KelpFolder kelp;
-    WriteBytes(kelp / "hostile.ext", ReadBytes(BuildGuest("hostile")));
-    kelp.WriteList({"hostile.ext"});
-    std::vector<uint8_t> rom = RandomRom(0x8000, 109);
-    rom[0] = 12;  // ALLOC_TOO_MUCH
-    ScriptedRun run = RunScript(rom, {"key 6", "wait 2", "key Esc"}, {}, kelp.Program());
-    EXPECT_EQ(run.run.status, 1);
-    EXPECT_EQ(run.run.err, "Out of memory.\n");
-    EXPECT_EQ(run.run.out, "");
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 // guest addresses of the test's choosing. Good calls do what the runtime's
 // routines and the drawing services do; a call given memory that is not
 // the extension's ends the extension and touches nothing.
+#include <set>
 #include <string>
 #include <vector>
 
 #include "editor/extensions/extension_build.h"
-#include "editor/extensions/guest_map.h"
+#include "extformat/guest_layout.h"
 #include "gfx/display/draw.h"
 #include "gfx/display/font.h"
-#include "support/test_guards.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST_F(HostServicesTest, MemoryAndStringRoutinesWorkOnGuestMemory)
         {IMPORT_MEMCPY, {0, 0, 0}},                              // 14
     });
     ASSERT_TRUE(Alive()) << Faults().front();
-    EXPECT_GE(static_cast<uint32_t>(r[0]), GUEST_BLOCKS_BEGIN);
+    EXPECT_GE(static_cast<uint32_t>(r[0]), GUEST_HEAP);
     EXPECT_EQ(r[1], r[0]) << "memset gives its destination";
     EXPECT_EQ(r[2], r[0]) << "memcpy gives its destination";
     EXPECT_NE(r[3], 0);
@@ -245,7 +245,7 @@ TEST_F(HostServicesTest, PrintTextDrawsUpTo255Characters)
     for (int i = 0; i < 255; ++i)
         text += i % 40 == 39 ? '\n' : static_cast<char>('A' + i % 26);
     for (const std::string& format : {text, text + "#"}) {
-        std::fill(ScreenPixels().begin(), ScreenPixels().end(), 0);
+        ClearScreenPixels();
         Run({{IMPORT_SET_COLOR, {0, 0, 0}}, {IMPORT_PRINT_TEXT, {Text(format), 0, 0}}});
         ASSERT_TRUE(Alive());
         std::vector<uint8_t> expected(SCRATCH_BUFFER_SIZE, 0);
@@ -253,6 +253,45 @@ TEST_F(HostServicesTest, PrintTextDrawsUpTo255Characters)
         DrawText(&reference, TextFont, text.c_str(), 0, 0, 255);
         EXPECT_EQ(ScreenPixels(), expected) << format.size() << " characters";
     }
+}
+
+// Widths and precisions are bounded by where the text goes, however large:
+// printText cuts at 255 characters, sprintf ends the extension when the
+// text does not fit its destination, and neither holds the text whole.
+TEST_F(HostServicesTest, WidthsAndPrecisionsAreBoundedByTheDestination)
+{
+    const uint64_t half = std::bit_cast<uint64_t>(0.5);
+    const uint32_t low = static_cast<uint32_t>(half), high = static_cast<uint32_t>(half >> 32);
+    struct Drawn {
+        const char* format;
+        std::vector<uint32_t> args;
+        std::string shown;  // the text cut at 255 characters
+    };
+    const std::vector<Drawn> drawn = {
+        {"%.2147483647f", {low, high}, "0." + std::string(253, '0').replace(0, 1, "5")},
+        {"%2147483647d|", {7}, std::string(255, ' ')},
+        {"%-2147483647s|", {0}, "(null)" + std::string(249, ' ')},
+        {"%.2147483647e", {low, high}, "5." + std::string(253, '0')},
+    };
+    for (const Drawn& d : drawn) {
+        ClearScreenPixels();
+        std::vector<uint32_t> args{Text(d.format), 0, 0};
+        args.insert(args.end(), d.args.begin(), d.args.end());
+        Run({{IMPORT_SET_COLOR, {0, 0, 0}}, {IMPORT_PRINT_TEXT, args}});
+        ASSERT_TRUE(Alive()) << d.format << ": " << Faults().front();
+        std::vector<uint8_t> expected(SCRATCH_BUFFER_SIZE, 0);
+        Image reference = CanvasImage(expected.data());
+        DrawText(&reference, TextFont, d.shown.c_str(), 0, 0, 255);
+        EXPECT_EQ(ScreenPixels(), expected) << d.format;
+    }
+    // Exact digits far past a double's own, where they fit.
+    Run({{IMPORT_SPRINTF, {Scratch(OUTPUT), Text("%.3000f"), low, high}}});
+    ASSERT_TRUE(Alive());
+    EXPECT_EQ(Output(), "0.5" + std::string(2999, '0'));
+    // Where they do not.
+    Run({{IMPORT_ALLOC, {4096}}, {IMPORT_SPRINTF, {Result(0), Text("%.2147483647f"), low, high}}});
+    EXPECT_FALSE(Alive());
+    EXPECT_EQ(Faults(), std::vector<std::string>{"caller.ext: bad memory given to a service."});
 }
 
 // A drawText of a text far longer than the screen holds returns at once
@@ -315,45 +354,85 @@ TEST_F(HostServicesTest, ServicesRefuseMemoryThatIsNotTheExtensions)
         {"drawText of a text without an end",
          {{IMPORT_ALLOC, {16}}, {IMPORT_MEMSET, {Result(0), 'B', 16}}, {IMPORT_DRAW_TEXT, {Result(0), 0, 0}}}},
         {"release of the ROM", {{IMPORT_RELEASE, {GUEST_ROM}}}},
-        {"release of a place in the image", {{IMPORT_RELEASE, {GUEST_BLOCKS_BEGIN + 4}}}},
+        {"release of a place in the image", {{IMPORT_RELEASE, {GUEST_IMAGE + 4}}}},
         {"release twice", {{IMPORT_ALLOC, {64}}, {IMPORT_RELEASE, {Result(0)}}, {IMPORT_RELEASE, {Result(0)}}}},
         {"resize of no block", {{IMPORT_RESIZE, {GUEST_SCRATCH, 10}}}},
     };
     const Bytes rom = RandomBytes(0x10000, 3);
     for (const Case& c : cases) {
-        SetRom(rom);
         FreeExtensions();
+        SetRom(rom);
         FormatTable[6] = TileFormat{};
         ASSERT_NE(Load(folder / "caller.ext"), nullptr) << c.what;
-        std::fill(ScreenPixels().begin(), ScreenPixels().end(), 0);
+        ClearScreenPixels();
         const int32_t offset = RomOffset;
         Run(c.calls);
         EXPECT_FALSE(Alive()) << c.what;
         EXPECT_EQ(Faults(), std::vector<std::string>{"caller.ext: bad memory given to a service."}) << c.what;
         EXPECT_EQ(Rom(), rom) << c.what;
         EXPECT_EQ(RomOffset, offset) << c.what;
-        EXPECT_EQ(std::count(ScreenPixels().begin(), ScreenPixels().end(), 0), SCRATCH_BUFFER_SIZE) << c.what;
+        EXPECT_EQ(ScreenPixels(), std::vector<uint8_t>(SCRATCH_BUFFER_SIZE, 0)) << c.what;
     }
 }
 
-// An allocation the host cannot satisfy ends the program, as the design
-// says: text mode back, "Out of memory." and status 1.
-TEST_F(HostServicesTest, AFailedAllocationEndsTheProgram)
+// A request the heap cannot meet ends the extension as a fault of its own,
+// never kelp: the service still gives the guest no null.
+TEST_F(HostServicesTest, AnAllocationTheHeapCannotMeetEndsTheExtension)
 {
-    FreshProcessDeathTests fresh;
-    EXPECT_EXIT(
-        {
-            FailAllocationAt(1);
-            Run({{IMPORT_ALLOC, {16}}});
-        },
-        testing::ExitedWithCode(1), "^Out of memory.\n$");
-    EXPECT_EXIT(Run({{IMPORT_ALLOC, {0x7FFFFFFF}}}), testing::ExitedWithCode(1), "^Out of memory.\n$");
-    EXPECT_EXIT(
-        {
-            FailAllocationAt(1);
-            Run({{IMPORT_RESIZE, {0, 16}}});
-        },
-        testing::ExitedWithCode(1), "^Out of memory.\n$");
+    struct Case {
+        const char* what;
+        std::vector<Call> calls;
+    };
+    const std::vector<Case> cases = {
+        {"alloc(-1)", {{IMPORT_ALLOC, {0xFFFFFFFF}}}},
+        {"alloc(0x76000000)", {{IMPORT_ALLOC, {0x76000000}}}},
+        {"resize(p, -1)", {{IMPORT_ALLOC, {16}}, {IMPORT_RESIZE, {Result(0), 0xFFFFFFFF}}}},
+        {"more than the heap holds, in halves",
+         {{IMPORT_ALLOC, {GUEST_HEAP_SIZE / 2}}, {IMPORT_ALLOC, {GUEST_HEAP_SIZE / 2}}, {IMPORT_ALLOC, {1}}}},
+    };
+    for (const Case& c : cases) {
+        FreeExtensions();
+        FormatTable[6] = TileFormat{};
+        ASSERT_NE(Load(folder / "caller.ext"), nullptr) << c.what;
+        Run(c.calls);
+        EXPECT_FALSE(Alive()) << c.what;
+        EXPECT_EQ(Faults(), std::vector<std::string>{"caller.ext: out of memory."}) << c.what;
+    }
+}
+
+// The heap holds far more blocks than a mapping each would allow, and gives
+// each one of its own: 100,000 live at once, then all of them released and
+// the whole heap given out again in one block.
+TEST_F(HostServicesTest, TheHeapHoldsAHundredThousandBlocks)
+{
+    std::vector<Call> calls;
+    // caller.c runs 32 commands a draw: each draw's 16 pairs allocate a
+    // block and write its own address into it.
+    std::set<uint32_t> blocks;
+    for (int round = 0; round < 100000 / 16; ++round) {
+        std::vector<Call> batch;
+        for (int k = 0; k < 16; ++k) {
+            batch.push_back({IMPORT_ALLOC, {24}});
+            batch.push_back({IMPORT_MEMSET, {Result(2 * k), 0xA5, 24}});
+        }
+        const std::vector<int32_t> r = Run(batch);
+        ASSERT_TRUE(Alive()) << "round " << round << ": " << Faults().front();
+        for (int k = 0; k < 16; ++k)
+            blocks.insert(static_cast<uint32_t>(r[size_t(2 * k)]));
+    }
+    EXPECT_EQ(blocks.size(), size_t{100000 / 16 * 16});
+    EXPECT_GE(*blocks.begin(), GUEST_HEAP);
+    EXPECT_LT(*blocks.rbegin(), GUEST_HEAP + GUEST_HEAP_SIZE);
+    for (auto at = blocks.begin(); at != blocks.end();) {
+        std::vector<Call> batch;
+        for (int k = 0; k < 32 && at != blocks.end(); ++k, ++at)
+            batch.push_back({IMPORT_RELEASE, {*at}});
+        Run(batch);
+        ASSERT_TRUE(Alive()) << Faults().front();
+    }
+    const std::vector<int32_t> whole = Run({{IMPORT_ALLOC, {GUEST_HEAP_SIZE}}});
+    ASSERT_TRUE(Alive()) << Faults().front();
+    EXPECT_EQ(static_cast<uint32_t>(whole[0]), GUEST_HEAP) << "the released blocks merged again";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "editor/kelp_script.h"
 #include "editor/palettes/palette_files.h"
 #include "gfx/display/error.h"
+#include "palette_dialogs.h"
 #include "palette_fixtures.h"
 
 namespace {
@@ -22,64 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using Colors = std::array<std::array<int, 3>, 256>;  // red, green, blue, 8 bits each
 
-// The file dialog at (20, 20), 200 x 150: its name field and OK, Cancel, and
-// the rows of its file list (14 pixels a row).
-constexpr Point NAME_FIELD = {100, 48};
-constexpr Point FILE_OK = {190, 157};
-constexpr Point FILE_CANCEL = {190, 136};
-Point FileRow(int row) { return {60, 60 + 14 * row + 6}; }
-constexpr Point LIST_DOWN = {157, 161};  // the list's scroll bar, its down arrow
-// The "Save as type.." dialog at (0, 30): its list's rows (four of them
-// shown, from the type at the top), the down arrow of the list's scroll bar,
-// and Ok.
-Point TypeRow(int type, int top = 1) { return {100, 51 + 14 * (type - top) + 6}; }
-constexpr Point TYPE_LIST_DOWN = {309, 105};
-constexpr Point TYPE_OK = {302, 119};
-constexpr int TYPE_ROWS = 4;
 // The palette grid's cell of an index, the palette editor's red bar and its
 // close box.
 Point PaletteCell(int index) { return {160 + 10 * (index % 16) + 5, 152 + 3 * (index / 16) + 1}; }
-constexpr Point RED_DOWN = {60, 120};
+constexpr Point RED_UP = {60, 50};
 constexpr Point COLOR_CLOSE = {146, 34};
-
-constexpr int LOAD_PAL = 2, MOD_PAL = 3, SAVE_PAL = 4;
-
-// After the click that closes a dialog: the palette loaded (a retrace), the
-// frame that ran the dialog shown with the frozen picture once more, and
-// the next one drawn anew and shown.
-const std::string SETTLE = "wait 5";
-
-// Opens the command's file dialog, types `name` into its field and clicks OK.
-std::vector<std::string> Choose(int command, const std::string& name)
-{
-    return {Click(MenuCell(command)), "wait 2", Click(NAME_FIELD), "type " + name, Click(FILE_OK),
-            SETTLE};
-}
-// The parts of a script, one after another.
-std::vector<std::string> Steps(std::initializer_list<std::vector<std::string>> parts)
-{
-    std::vector<std::string> script;
-    for (const std::vector<std::string>& part : parts)
-        script.insert(script.end(), part.begin(), part.end());
-    return script;
-}
-
-// Clicks `type` in the type list, scrolled down first as far as it must be
-// for the type to show.
-std::vector<std::string> PickType(int type)
-{
-    std::vector<std::string> clicks;
-    const int top = std::max(1, type - TYPE_ROWS + 1);
-    for (int scrolled = 1; scrolled < top; ++scrolled)
-        clicks.push_back(Click(TYPE_LIST_DOWN));
-    clicks.push_back(Click(TypeRow(type, top)));
-    return clicks;
-}
-// Saves under `name` as `type`: the file dialog, the type, Ok.
-std::vector<std::string> SaveAs(const std::string& name, int type)
-{
-    return Steps({Choose(SAVE_PAL, name), PickType(type), {Click(TYPE_OK), SETTLE}});
-}
 
 // The colour the display shows for an 8-bit component: the DAC keeps its
 // top six bits, the picture widens them again.
@@ -301,6 +249,30 @@ TEST_F(PaletteCommandsTest, ACgFileSavedAsTypeOneComesBackWithBit15Clear)
     EXPECT_EQ(ReadBytes(folder / "out.cg"), expected);
 }
 
+// The palette editor works in the SNES colour's own steps: a ".cg" colour
+// opened and closed unchanged saves as the same word, a step of its red bar
+// saves as the word one red step up, and Esc after a step saves nothing of
+// it: no bit is lost on the way through the editor.
+TEST_F(PaletteCommandsTest, ThePaletteEditorSavesSnesColoursExactly)
+{
+    Bytes words = ColorWords(11);
+    for (size_t i = 1; i < words.size(); i += 2)
+        words[i] &= 0x7F;
+    words[400] = 0x4A;  // entry 200: red 10, green 18, blue 13
+    words[401] = 0x36;
+    WriteBytes(folder / "a.cg", words);
+    const std::vector<std::string> open = Steps({Choose(LOAD_PAL, "a.cg"), {"key 4", Click(PaletteCell(200)),
+                                                 Click(MenuCell(MOD_PAL)), "wait 2"}});
+    Run(Steps({open, {Click(COLOR_CLOSE), SETTLE}, SaveAs("same.cg", SAVE_TYPE_SNES)}));
+    EXPECT_EQ(ReadBytes(folder / "same.cg"), words) << "a colour opened and closed is saved as it was";
+    Run(Steps({open, {Click(RED_UP), Click(COLOR_CLOSE), SETTLE}, SaveAs("step.cg", SAVE_TYPE_SNES)}));
+    Bytes stepped = words;
+    stepped[400] = 0x4B;
+    EXPECT_EQ(ReadBytes(folder / "step.cg"), stepped) << "one step up is one red step of the word";
+    Run(Steps({open, {Click(RED_UP), "key Esc", SETTLE}, SaveAs("kept.cg", SAVE_TYPE_SNES)}));
+    EXPECT_EQ(ReadBytes(folder / "kept.cg"), words) << "Esc kept the step";
+}
+
 TEST_F(PaletteCommandsTest, A48BytePalChangesEntries0To15Only)
 {
     Bytes file;
@@ -355,8 +327,9 @@ TEST_F(PaletteCommandsTest, TypeFourWrites48BytesOfSixBits)
 }
 
 // JASC and GIMP palettes of 256 colours written here load exactly: saved as
-// types 5 and 6 they give back the very colours (the JASC file byte for
-// byte), and the saved files load as the palette again.
+// types 5 and 6 they give back the colours as the display shows them (six
+// bits a component, widened by repeating their top bits, as kelp's pictures'
+// palettes are), and the saved files load as the palette shown again.
 TEST_F(PaletteCommandsTest, JascAndGimpPalettesLoadExactlyAndSaveAsTypesFiveAndSix)
 {
     const std::vector<PaletteEntry> jasc = Spread();
@@ -369,14 +342,22 @@ TEST_F(PaletteCommandsTest, JascAndGimpPalettesLoadExactlyAndSaveAsTypesFiveAndS
     EXPECT_TRUE(ShowsColors(run.Shot("jasc"), FromEntries(jasc)));
     EXPECT_TRUE(ShowsColors(run.Shot("gimp"), FromEntries(gimp)));
 
-    // Every component as it was, all eight bits of it.
-    EXPECT_EQ(ReadText(folder / "out.pal"), Jasc(gimp));
+    // Every component as the display shows it.
+    const auto shownEntries = [](std::vector<PaletteEntry> entries) {
+        for (PaletteEntry& entry : entries)
+            for (uint8_t* component : {&entry.red, &entry.green, &entry.blue})
+                *component = uint8_t(Shown(*component));
+        return entries;
+    };
+    EXPECT_EQ(ReadText(folder / "out.pal"), Jasc(shownEntries(gimp)));
     Palette saved{};
     char message[ERROR_TEXT_SIZE] = "";
     ASSERT_EQ(ReadChosenPalette((folder / "out.gpl").c_str(), saved, message, sizeof message), CHOSEN_PALETTE_READ)
         << message;
+    const std::vector<PaletteEntry> jascShown = shownEntries(jasc);
     for (size_t i = 0; i < 256; ++i)
-        ASSERT_TRUE(saved[i].red == jasc[i].red && saved[i].green == jasc[i].green && saved[i].blue == jasc[i].blue)
+        ASSERT_TRUE(saved[i].red == jascShown[i].red && saved[i].green == jascShown[i].green &&
+                    saved[i].blue == jascShown[i].blue)
             << "entry " << i;
 
     run = Run(Steps({Choose(LOAD_PAL, "out.gpl"), {"shot gpl"}, Choose(LOAD_PAL, "out.pal"), {"shot pal"}}));
@@ -536,24 +517,6 @@ TEST_F(PaletteCommandsTest, OverwriteIsAskedFirstAndNoKeepsTheFile)
     EXPECT_EQ(ReadBytes(folder / "old.pal").size(), 512u);
 }
 
-// The message box of a failure, over the view as it was when the command
-// was chosen, the pointer where OK was clicked.
-std::vector<uint8_t> ExpectedMessage(const std::vector<uint8_t>& rom, const PngFile& shot, int command,
-                                     const std::string& message)
-{
-    ViewModel behind;
-    behind.mouseX = MenuCell(command).x;
-    behind.mouseY = MenuCell(command).y;
-    return ExpectedDialogFrame(behind, rom, shot, FILE_OK.x, FILE_OK.y, [&](DialogPainter& d) {
-        // The box is as wide as the whole message; a line feed ends its text.
-        const int w = 8 * int(message.size()) + 5, x = std::max((320 - w) / 2, 0);
-        const std::string shown = message.substr(0, message.find('\n'));
-        d.Window(x, 75, w, 60, "Error", false);
-        d.Label(x + 2, 95, w, shown);
-        d.Button(x + (w - 25) / 2, 110, 25, 20, "Ok");
-    });
-}
-
 TEST_F(PaletteCommandsTest, EveryLoadFailureIsShownAndKeepsThePalette)
 {
     Bytes wave(1048, 0);
@@ -636,13 +599,7 @@ TEST_F(PaletteCommandsTest, AGzipBombIsRefusedWithinASmallMemoryCeiling)
     };
     // The least ceiling, to 8 MiB, in which kelp starts and loads the
     // genuine snapshot.
-    constexpr rlim_t STEP = rlim_t{8} << 20;
-    rlim_t fails = 0, loads = rlim_t{4} << 30;
-    ASSERT_TRUE(loadsWithin(loads));
-    while (loads - fails > STEP) {
-        const rlim_t middle = fails + (loads - fails) / 2;
-        (loadsWithin(middle) ? loads : fails) = middle;
-    }
+    const rlim_t loads = LeastAddressSpace(loadsWithin);
 
     ScriptOptions options;
     options.addressSpace = loads + (rlim_t{16} << 20);
@@ -656,8 +613,8 @@ TEST_F(PaletteCommandsTest, AGzipBombIsRefusedWithinASmallMemoryCeiling)
     EXPECT_TRUE(SamePalette(run.Shot("before"), run.Shot("after")));
 }
 
-// In a folder the user may not write, every type fails with its message and
-// writes nothing.
+// In a folder the user may not write, every type fails with its message
+// over the system's reason, and writes nothing.
 TEST_F(PaletteCommandsTest, EverySaveFailureIsShownAndWritesNothing)
 {
     const std::string locked = folder / "locked";
@@ -677,32 +634,30 @@ TEST_F(PaletteCommandsTest, EverySaveFailureIsShownAndWritesNothing)
         {6, "Can't open file for writing."},
     };
     for (const Case& c : cases) {
+        // The message as the library keeps it (79 characters at most), its
+        // line ended, and the system's reason under it.
+        const std::string said = c.message.substr(0, 79);
+        const std::string shown = said.substr(0, said.find('\n')) + "\nPermission denied";
         ScriptedRun run = Run(Steps({Choose(SAVE_PAL, "new.pal"), PickType(c.type), {Click(TYPE_OK), SETTLE},
-                                     {"shot message", Click(MessageOk(c.message))}}),
+                                     {"shot message", Click(MessageOk(shown))}}),
                               true, locked);
-        const std::string shown = c.message.substr(0, 79);
         const PngFile& message = run.Shot("message");
         // The type dialog's Ok was the last click.
         ViewModel behind;
         behind.mouseX = MenuCell(SAVE_PAL).x;
         behind.mouseY = MenuCell(SAVE_PAL).y;
-        const int w = 8 * int(shown.size()) + 5, x = std::max((320 - w) / 2, 0);
-        const std::vector<uint8_t> expected =
-            ExpectedDialogFrame(behind, rom, message, TYPE_OK.x, TYPE_OK.y, [&](DialogPainter& d) {
-                d.Window(x, 75, w, 60, "Error", false);
-                d.Label(x + 2, 95, w, shown.substr(0, shown.find('\n')));
-                d.Button(x + (w - 25) / 2, 110, 25, 20, "Ok");
-            });
+        const std::vector<uint8_t> expected = ExpectedDialogFrame(
+            behind, rom, message, TYPE_OK.x, TYPE_OK.y, [&](DialogPainter& d) { d.MessageBox("Error", shown); });
         EXPECT_TRUE(SameFrame(message, expected, "type" + std::to_string(c.type)));
         EXPECT_TRUE(fs::is_empty(locked)) << "type " << c.type;
     }
 }
 
 // The palette editor on the left button's colour: entry 200 loaded as
-// (200, 100, 50) shows levels 50, 25 and 12 and, closed unchanged, is saved
-// as (200, 100, 48); a step of its red bar shows on the display at once, in
-// the swatch and every pixel of that index; entry 255 is white on the
-// display afterwards.
+// (200, 100, 50) shows levels 25, 12 and 6 and its word $1999 and, closed
+// unchanged, is saved as (200, 96, 48), the five bits of each component; a
+// step of its red bar shows on the display at once, in the swatch and every
+// pixel of that index; entry 255 is white on the display afterwards.
 TEST_F(PaletteCommandsTest, ThePaletteEditorShowsEachStepAndStoresOnClose)
 {
     Colors colors{};
@@ -720,41 +675,47 @@ TEST_F(PaletteCommandsTest, ThePaletteEditorShowsEachStepAndStoresOnClose)
     const Bytes out = ReadBytes(folder / "out.pal");
     ASSERT_EQ(out.size(), 768u);
     EXPECT_EQ(out[600], 200);
-    EXPECT_EQ(out[601], 100);
+    EXPECT_EQ(out[601], 96);
     EXPECT_EQ(out[602], 48);
     EXPECT_EQ(out[765], raw[765]) << "entry 255 is saved as it was";
 
     // The read-out beside the bars: the three levels in white on the
-    // window's grey face.
+    // window's grey face, and the colour's word under the swatch.
     const PngFile& open = run.Shot("open");
     const auto palette = PaletteOfShot(open);
     FramePainter expected(palette);
     const int grey = NearestEntry(palette, 168, 168, 168), white = NearestEntry(palette, 255, 255, 255);
     expected.Fill(110, 45, 40, 40, grey);
-    expected.Text(FixedFont, "R: 50", 110, 45, white);
-    expected.Text(FixedFont, "G: 25", 110, 59, white);
-    expected.Text(FixedFont, "B: 12", 110, 73, white);
+    expected.Text(FixedFont, "R: 25", 110, 45, white);
+    expected.Text(FixedFont, "G: 12", 110, 59, white);
+    expected.Text(FixedFont, "B: 6", 110, 73, white);
+    expected.Fill(110, 119, 44, 14, grey);
+    expected.Text(FixedFont, "$1999", 110, 119, white);
     for (int y = 45; y < 85; ++y)
         for (int x = 110; x < 150; ++x)
+            ASSERT_EQ(open.bytes[size_t(y * 320 + x)], expected.Pixels()[size_t(y * 320 + x)]) << x << ", " << y;
+    for (int y = 119; y < 133; ++y)
+        for (int x = 110; x < 154; ++x)
             ASSERT_EQ(open.bytes[size_t(y * 320 + x)], expected.Pixels()[size_t(y * 320 + x)]) << x << ", " << y;
     for (int y = 85; y < 117; ++y)
         for (int x = 110; x < 142; ++x)
             ASSERT_EQ(open.bytes[size_t(y * 320 + x)], 200) << "the swatch at " << x << ", " << y;
+    colors[200] = {200, 96, 48};
     EXPECT_TRUE(ShowsColors(run.Shot("closed"), colors, 0, 255));
     EXPECT_EQ(run.Shot("closed").palette[255].red, 255);
     EXPECT_EQ(run.Shot("closed").palette[255].green, 255);
     EXPECT_EQ(run.Shot("closed").palette[255].blue, 255);
 
-    // One step down on the red bar: entry 200 shows level 51 before the
-    // window closes.
-    ScriptedRun moved = Run(Steps({pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(RED_DOWN), "wait 1",
+    // One step up on the red bar: entry 200 shows level 26 (the DAC's 52)
+    // before the window closes.
+    ScriptedRun moved = Run(Steps({pick, {Click(MenuCell(MOD_PAL)), "wait 2", Click(RED_UP), "wait 1",
                                           "shot moved", Click(COLOR_CLOSE), SETTLE, "shot after"}}));
     const PngFile& step = moved.Shot("moved");
-    EXPECT_EQ(step.palette[200].red, (51 << 2) | (51 >> 4));
-    EXPECT_EQ(step.palette[200].green, Shown(100));
+    EXPECT_EQ(step.palette[200].red, (52 << 2) | (52 >> 4));
+    EXPECT_EQ(step.palette[200].green, Shown(96));
     EXPECT_EQ(step.palette[200].blue, Shown(48));
     EXPECT_EQ(step.bytes[size_t(100 * 320 + 120)], 200) << "the swatch shows it";
-    EXPECT_EQ(moved.Shot("after").palette[200].red, (51 << 2) | (51 >> 4));
+    EXPECT_EQ(moved.Shot("after").palette[200].red, (52 << 2) | (52 >> 4));
 }
 
 }  // namespace

@@ -129,7 +129,8 @@ TEST_F(PaletteWritersTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
     fs::create_directory(locked);
     const Bytes old(100, 0xAB);
     WriteBytes(locked + "/old.pal", old);
-    fs::permissions(locked + "/old.pal", fs::perms::all);
+    // Read-only: a file the user may write would be written in place.
+    fs::permissions(locked + "/old.pal", fs::perms::owner_read | fs::perms::others_read);
     fs::permissions(locked, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     struct Case {
         int type;

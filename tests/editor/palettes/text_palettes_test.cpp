@@ -78,7 +78,13 @@ TEST_F(TextPaletteTest, WrittenPalettesReadBackAsThePalette)
         EXPECT_EQ(ClassifyPaletteFile(path.c_str()), c.kind);
         std::memcpy(palette, original, sizeof palette);
         ASSERT_EQ(Read(c.kind, path), PALETTE_READ_OK);
-        ExpectEntries(colors);  // the reserved bytes read as 0
+        // As the display shows them: six bits a component, widened by
+        // repeating their top bits (63 as 255); the reserved bytes read as 0.
+        std::vector<PaletteEntry> shown = colors;
+        for (PaletteEntry& entry : shown)
+            for (uint8_t* component : {&entry.red, &entry.green, &entry.blue})
+                *component = uint8_t((*component >> 2) << 2 | *component >> 6);
+        ExpectEntries(shown);
     }
 }
 

@@ -22,14 +22,6 @@ constexpr int PICTURE_ROWS = 192;
 // Where the pointer is out of the picture's way.
 constexpr Point OFF_PICTURE = {300, 150};
 
-// Whether `shot` shows the message box of `message` (its face at the left
-// of its Ok, by the box's width rule).
-bool ShowsMessageBox(const PngFile& shot, const std::string& message)
-{
-    const int w = 8 * int(message.size()) + 5, x = std::max((320 - w) / 2, 0) + 3, y = 125;
-    return shot.bytes.at(size_t(y) * 320 + size_t(x)) == NearestEntry(PaletteOfShot(shot), 168, 168, 168);
-}
-
 // Opens the scene of `state` (a name in kelp's working folder).
 std::vector<std::string> OpenScene(const std::string& state)
 {

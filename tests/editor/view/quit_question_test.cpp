@@ -136,7 +136,8 @@ TEST(QuitQuestionTest, EscAsksOnlyWhileAnEditIsUnsaved)
          }(), true, true, false},
         {"the edit saved, undone and redone", undoRedoAfterSave, true, false, false},
         {"the edit saved and undone", undoAfterSave, true, true, false},
-        {"the save refused", {Click(MenuCell(1)), Click(YES_BUTTON), "wait 3", Click(ERROR_OK), "wait 3"},
+        {"the save refused", {Click(MenuCell(1)), Click(YES_BUTTON), "wait 3",
+                               Click(MessageOk("Unable to save to rom.\nNo such file or directory")), "wait 3"},
          true, true, true},
     };
     for (const auto& c : cases) {

@@ -41,6 +41,11 @@ struct ViewModel {
     int leftColor = 0;
     int rightColor = 0;
     std::array<uint8_t, 256> editTile{};
+    // A pick of blocks (B): 2 or 4 tiles each way, the grid's cells in
+    // `block` (64 a row) at 8 / blockTiles pixels a cell, and the frame
+    // around the whole block.
+    int blockTiles = 1;
+    std::array<uint8_t, 64 * 64> block{};
     int selectedColumn = -1;
     int selectedRow = -1;
     int mouseX = 160;  // where the mouse driver puts the pointer
@@ -92,6 +97,25 @@ inline std::array<uint8_t, 256> DecodeShownTile(const ViewModel& view, const std
         for (int j = 0; j < 8; ++j)
             tile[size_t(r * 16 + j)] = static_cast<uint8_t>(view.Pixel(&rom.at(start), j, r));
     return tile;
+}
+
+// The block of `tiles` x `tiles` tiles whose top-left tile is shown at
+// (column, row): tile (i, j) is the one i + j x columns tiles on from it, as
+// the view lays them out, 8 cells a tile across and the height down.
+inline std::array<uint8_t, 64 * 64> DecodeShownBlock(const ViewModel& view, const std::vector<uint8_t>& rom,
+                                                     int column, int row, int tiles)
+{
+    std::array<uint8_t, 64 * 64> block{};
+    const int first = row * view.columns + column;
+    for (int j = 0; j < tiles; ++j)
+        for (int i = 0; i < tiles; ++i) {
+            const int index = first + j * view.columns + i;
+            const auto tile = DecodeShownTile(view, rom, index % view.columns, index / view.columns);
+            for (int r = 0; r < view.height; ++r)
+                for (int c = 0; c < 8; ++c)
+                    block[size_t((j * view.height + r) * 64 + i * 8 + c)] = tile[size_t(r * 16 + c)];
+        }
+    return block;
 }
 
 // Writes an edit tile into the ROM copy at the shown tile (column, row).
@@ -276,11 +300,20 @@ public:
         Fill(165, 13, 40, 1, darkGrey_);
         Fill(204, 0, 1, 14, darkGrey_);
         Text(PropFont, "EDIT", 170, 0, white_);
-        // The edit grid of the tile's size.
-        Outline(165, 15, 8 * 8 + 2, view.height * 8 + 2, white_);
-        for (int r = 0; r < view.height; ++r)
-            for (int c = 0; c < 8; ++c)
-                Fill(166 + 8 * c, 16 + 8 * r, 8, 8, view.editTile[size_t(r * 16 + c)]);
+        // The edit grid of the tile's size, or of the block's at a smaller
+        // cell.
+        if (view.blockTiles > 1) {
+            const int n = view.blockTiles, cell = 8 / n;
+            Outline(165, 15, 8 * n * cell + 2, view.height * n * cell + 2, white_);
+            for (int r = 0; r < view.height * n; ++r)
+                for (int c = 0; c < 8 * n; ++c)
+                    Fill(166 + cell * c, 16 + cell * r, cell, cell, view.block[size_t(r * 64 + c)]);
+        } else {
+            Outline(165, 15, 8 * 8 + 2, view.height * 8 + 2, white_);
+            for (int r = 0; r < view.height; ++r)
+                for (int c = 0; c < 8; ++c)
+                    Fill(166 + 8 * c, 16 + 8 * r, 8, 8, view.editTile[size_t(r * 16 + c)]);
+        }
         for (int i = 0; i < 256; ++i)
             Fill(160 + 10 * (i % 16), 152 + 3 * (i / 16), 10, 3, i);
         Outline(140, 152, 16, 24, white_);
@@ -294,7 +327,8 @@ public:
         }
         MenuIcons();
         if (view.selectedColumn >= 0 && view.selectedRow >= 0)
-            Outline(view.selectedColumn * 8 - 1, view.selectedRow * view.height - 1, 10, view.height + 2, white_);
+            Outline(view.selectedColumn * 8 - 1, view.selectedRow * view.height - 1, 8 * view.blockTiles + 2,
+                    view.height * view.blockTiles + 2, white_);
         if (Inside(view.mouseX, view.mouseY, 160, 152, 160, 48)) {
             const int cx = (view.mouseX - 160) / 10, cy = (view.mouseY - 152) / 3;
             if (16 * cy + cx <= view.MaxColor())

@@ -124,7 +124,7 @@ TEST_F(WindowTitleTest, APaletteChangeMarksTheTitleUntilUndone)
     std::string window;
     ASSERT_TRUE(StartKelp(folder, &kelp, &window));
     Click(window, MenuCell(3));
-    Click(window, {60, 120});  // the red bar's down arrow
+    Click(window, {60, 50});  // the red bar's up arrow
     Click(window, {146, 34});  // the editor's close box
     EXPECT_EQ(xvfb_.TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
     xvfb_.Run("xdotool windowfocus --sync " + window);

@@ -36,8 +36,9 @@ protected:
     }
     void TearDown() override
     {
-        fs::current_path(back);
+        // A dialog still open goes back to its folder as it is freed.
         DesktopTest::TearDown();
+        fs::current_path(back);
         EXPECT_EQ(FileList, nullptr);
     }
 
@@ -232,16 +233,29 @@ TEST_F(FileDialogTest, OkWithAnEmptyFieldGivesAPathEndingInASlash)
     EXPECT_STREQ(name, "");
 }
 
+// Cancel changes nothing, the folder the program works in included: after
+// browsing into another, it is back where the dialog opened. OK stays
+// where the user went.
 TEST_F(FileDialogTest, CancelChangesNothing)
 {
-    WriteBytes("a.pal", {});
+    fs::create_directory("SUB");
+    WriteBytes("SUB/a.pal", {});
     Window* dialog = Open();
+    ClickRow(2);
+    ASSERT_EQ(fs::current_path(), fs::path(directory) / "SUB");
     ClickRow(2);
     ASSERT_EQ(FieldText(dialog), "a.pal");
     EXPECT_EQ(ClickCancel(), FILE_DIALOG_CANCELLED);
     EXPECT_EQ(desktop->head, nullptr);
     EXPECT_STREQ(path, "untouched");
     EXPECT_STREQ(name, "untouched");
+    EXPECT_EQ(fs::current_path(), fs::path(directory));
+    EXPECT_EQ(std::string(CurrentDir), directory);
+
+    Open();
+    ClickRow(2);
+    EXPECT_EQ(ClickOk(), FILE_DIALOG_CHOSEN);
+    EXPECT_EQ(fs::current_path(), fs::path(directory) / "SUB");
 }
 
 TEST_F(FileDialogTest, LongNamesAndLongListsAreKeptWhole)

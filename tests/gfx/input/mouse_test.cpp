@@ -82,20 +82,20 @@ TEST_F(MouseTest, InstallPlacesThePointerSetsTheRangesAndRegistersTheHandler)
     EXPECT_EQ(driver.maxX, 639);
     EXPECT_EQ(driver.minY, 0);
     EXPECT_EQ(driver.maxY, 199);
-    EXPECT_EQ(driver.eventMask, 0x7F);
+    EXPECT_EQ(driver.eventMask, 0xFF) << "the seven events and the wheel's";
     ASSERT_NE(MouseCursor, nullptr);
     EXPECT_EQ(MouseCursor->width, 10);
     EXPECT_EQ(MouseCursor->height, 16);
     EXPECT_EQ(MouseCursor->depth, 8);
-    // The handler's code, six position words, the button and event words,
-    // and the image's record and pixels.
-    EXPECT_EQ(TotalLocks(), locksBefore + 1 + 8 + 2);
+    // The handler's code, six position words, the wheel's, the button and
+    // event words, and the image's record and pixels.
+    EXPECT_EQ(TotalLocks(), locksBefore + 1 + 9 + 2);
     EXPECT_EQ(LockCount(reinterpret_cast<LinearAddress>(&MouseEvents), 4), 1);
 
     Image* cursor = MouseCursor;
     EXPECT_EQ(InstallMouse(), -1);
     EXPECT_EQ(MouseCursor, cursor);
-    EXPECT_EQ(TotalLocks(), locksBefore + 11);
+    EXPECT_EQ(TotalLocks(), locksBefore + 12);
     EXPECT_EQ(MouseDriverStatus().resets, 1);
 }
 
@@ -172,6 +172,22 @@ TEST_F(MouseTest, PressAndReleaseBetweenTwoFramesAreBothReported)
     GetMousePosition(&x, &y);
     EXPECT_EQ(x, 70);
     EXPECT_EQ(y, 80);
+}
+
+// The wheel's notches gather until taken, toward the user positive; the
+// buttons stay the low byte of BX.
+TEST_F(MouseTest, TheWheelsNotchesGatherUntilTaken)
+{
+    ASSERT_EQ(InstallMouse(), 0);
+    SendMouseButton(MOUSE_DEVICE_LEFT, true);
+    SendMouseWheel(2);
+    SendMouseWheel(5);
+    SendMouseWheel(-1);
+    EXPECT_EQ(MouseButtons, MOUSE_BUTTON_LEFT);
+    EXPECT_EQ(TakeMouseWheel(), 6);
+    EXPECT_EQ(TakeMouseWheel(), 0);
+    SendMouseWheel(-4);
+    EXPECT_EQ(TakeMouseWheel(), -4);
 }
 
 TEST_F(MouseTest, AMissedPressIsConsumedAllTheSame)

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/dpmi.h"
 #include "platform/host/headless/headless_pacing.h"
+#include "platform/host/host_clipboard.h"
 #include "platform/host/host.h"
 #include "platform/idle.h"
 #include "platform/interrupts.h"
@@ -194,6 +196,50 @@ TEST_F(InputScriptTest, PointerCommandsReportScreenPixelsInDriverUnits)
     EXPECT_EQ(PointerEvents, expected);
 }
 
+TEST_F(InputScriptTest, WheelTurnsTheWheelANotchCountAStep)
+{
+    Registers regs{};
+    regs.ax = 0x000C;
+    regs.cx = 0xFF;
+    uint16_t segment = 0, offset = 0;
+    AllocateRealModeCallback(RecordPointer, nullptr, &segment, &offset);
+    regs.dx = offset;
+    regs.es = segment;
+    RealModeInterrupt(0x33, regs);
+    Run("wheel 3\nwheel -127\nwheel 0\nwheel 1\n", 4);
+    const std::vector<PointerEvent> expected = {
+        {FIRST, 0x80, 0x0300, 320, 100}, {FIRST + 1, 0x80, 0x8100, 320, 100}, {FIRST + 3, 0x80, 0x0100, 320, 100}};
+    EXPECT_EQ(PointerEvents, expected);
+}
+
+// clipboard-put gives the headless clipboard a file's bytes as one kind
+// alone; clipboard-get writes what it holds of a kind, and nothing for a
+// kind it does not hold. What the program puts there reads back the same.
+TEST_F(InputScriptTest, ClipboardCommandsFillAndReadTheHeadlessClipboard)
+{
+    const std::string in = path + ".in", picture = path + ".png", text = path + ".txt", again = path + ".again";
+    std::ofstream(in, std::ios::binary) << "\x89PNG bytes";
+    Write("clipboard-put png " + in + "\nclipboard-get png " + picture + "\nclipboard-get text " + text +
+          "\nwait 2\nclipboard-get text " + again + "\n");
+    for (int i = 0; i < 4; ++i)
+        IdleWait();
+    const auto read = [](const std::string& file) {
+        std::ifstream got(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(got), {});
+    };
+    EXPECT_EQ(read(picture), "\x89PNG bytes");
+    EXPECT_FALSE(std::ifstream(text).good()) << "no text was held";
+    ASSERT_EQ(PutHostClipboard({1, 2, 3}, "00 FF\n"), HOST_CLIPBOARD_OK);
+    std::vector<uint8_t> png;
+    EXPECT_EQ(TakeHostClipboardPicture(&png), HOST_CLIPBOARD_OK);
+    EXPECT_EQ(png, (std::vector<uint8_t>{1, 2, 3}));
+    for (int i = 0; i < 4; ++i)
+        IdleWait();
+    EXPECT_EQ(read(again), "00 FF\n") << "what the program put";
+    for (const std::string& file : {in, picture, text, again})
+        std::remove(file.c_str());
+}
+
 TEST_F(InputScriptTest, WaitTakesItsTicksAndCommentsAndBlankLinesTakeNone)
 {
     Run("# a comment\n\n   \nkey A\r\n  # indented\nwait 3\nwait 0\nkey B\r\n", 10);
@@ -356,6 +402,12 @@ TEST_F(InputScriptDeathTest, AShotThatCannotBeWrittenStopsTheScript)
                 "input_script_test-[0-9]+.txt:2: cannot write the picture to /nonexistent-folder/picture.png");
 }
 
+TEST_F(InputScriptDeathTest, AClipboardFileThatCannotBeReadStopsTheScript)
+{
+    EXPECT_EXIT(Run("wait 1\nclipboard-put text /nonexistent-folder/words.txt\n", 3), testing::ExitedWithCode(2),
+                "input_script_test-[0-9]+.txt:2: cannot read /nonexistent-folder/words.txt: No such file");
+}
+
 TEST_F(InputScriptDeathTest, AScriptThatCannotBeReadStopsTheProgram)
 {
     setenv("KELP_INPUT", "/nonexistent-folder/script.txt", 1);
@@ -389,11 +441,18 @@ TEST_F(InputScriptDeathTest, ALineThatCannotBeReadStopsTheProgramAtOnce)
         {"click 1 2 left extra", "too many words"},
         {"click 1 2 sideways", "the button must be left, right or middle"},
         {"down", "the button must be left, right or middle"},
-        {"wait", "N must be a whole number of ticks"},
-        {"wait 2x", "N must be a whole number of ticks"},
-        {"wait -1", "N must be a whole number of ticks"},
+        {"wait", "N must be a whole number of ticks, at most 6048000 \\(a day\\)"},
+        {"wait 2x", "N must be a whole number of ticks, at most 6048000 \\(a day\\)"},
+        {"wait -1", "N must be a whole number of ticks, at most 6048000 \\(a day\\)"},
+        {"wait 6048001", "N must be a whole number of ticks, at most 6048000 \\(a day\\)"},
         {"shot   ", "a file name is missing"},
         {"close now", "too many words"},
+        {"wheel", "N must be a whole number of notches from -127 to 127"},
+        {"wheel 128", "N must be a whole number of notches from -127 to 127"},
+        {"wheel -128", "N must be a whole number of notches from -127 to 127"},
+        {"wheel 1 2", "too many words"},
+        {"clipboard-put gif a.gif", "the kind must be png or text"},
+        {"clipboard-get png   ", "a file name is missing"},
         {"type caf\xc3\xa9", "a character that no key of the US layout types"},
     };
     for (const BadLine& bad : cases) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/vga_default_palette.h"
+
 struct PngFile {
     uint32_t width = 0;
     uint32_t height = 0;
@@ -49,6 +51,8 @@ inline bool Decode(FILE* file, PngFile* out, std::vector<png_bytep>* rows)
         return false;
     }
     png_init_io(png, file);
+    // Pictures of any height PNG allows, past libpng's own million rows.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_read_info(png, info);
     out->width = png_get_image_width(png, info);
     out->height = png_get_image_height(png, info);
@@ -86,6 +90,18 @@ inline bool ReadPngFile(const char* path, PngFile* out)
 // A picture for a test to write, as a paint program might save it: `samples` holds
 // one sample a byte (two, high byte first, for 16-bit samples), rows
 // without gaps; an indexed picture of fewer bits is packed on writing.
+// The palette a picture written with kelp's start-up palette (the VGA's
+// default) gets, as kelptiles' export and kelp's Ctrl+C write it: six bits a
+// component widened as (c << 2) | (c >> 4).
+inline std::vector<png_color> StartUpPngPalette()
+{
+    std::vector<png_color> palette;
+    for (const DacColor& c : VGA_DEFAULT_PALETTE)
+        palette.push_back({uint8_t(c.red << 2 | c.red >> 4), uint8_t(c.green << 2 | c.green >> 4),
+                           uint8_t(c.blue << 2 | c.blue >> 4)});
+    return palette;
+}
+
 struct TestPicture {
     int width = 0;
     int height = 0;

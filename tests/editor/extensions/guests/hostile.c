@@ -1,7 +1,7 @@
 /* A format whose draw misuses a service when told to: the ROM's first byte
    says which misuse. Each must end the extension as a fault while kelp goes
    on; without a misuse it draws nothing. ALLOC_TOO_MUCH asks for more than
-   kelp can give, which ends kelp as "Out of memory.". */
+   the guest's heap holds, which ends the extension as "out of memory". */
 #include "kelpext.h"
 
 ExtensionImports import;

@@ -2,7 +2,8 @@
    tiles of 1 to 16 rows (planes 0 and 1 of row r in bytes 2r and 2r + 1,
    planes 2 and 3 at 2H + 2r and 2H + 2r + 1), decoded a row at a time
    through a table that spreads a plane byte over 8 pixels, as the host's
-   decoder does. The benchmark draws it beside the built-in one. */
+   decoder does. The benchmark draws it beside the built-in one, and beside
+   itself compiled for the host. */
 #include "kelpext.h"
 
 ExtensionImports import;
@@ -72,8 +73,14 @@ static void Store(unsigned char* tile)
     }
 }
 
-/* The empty handler the benchmark times a call of. */
+/* For the benchmark: an empty handler, the round trip of a call alone, and
+   a hundred pages drawn in one call, the guest's own time. */
 static void Nothing(void) {}
+static void HundredPages(void)
+{
+    for (int i = 0; i < 100; i++)
+        Draw();
+}
 
 static void Init(void)
 {
@@ -104,7 +111,7 @@ ExtensionExport export = {
         .helpPages = &import.helpText,
         .getEditWidth = GetWidth,
         .getEditHeight = GetHeight,
-        .keyCodes = {0x22},
-        .keyHandlers = {Nothing},
+        .keyCodes = {0x22, 0x23},
+        .keyHandlers = {Nothing, HundredPages},
     },
 };

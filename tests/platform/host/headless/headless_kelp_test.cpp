@@ -1,8 +1,9 @@
 // The headless back end as a user meets it, through the built kelp: a
 // script's first line acts on the view a user first sees, `shot` writes
 // through a symbolic link, into a FIFO and into a device without replacing
-// them, a bad line is echoed cut short and readable, and kelp without a
-// script waits at the host's pace instead of spinning.
+// them, a bad line is echoed cut short and readable, the script's bounds
+// hold, and kelp without a script waits at the host's pace instead of
+// spinning.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -143,13 +144,62 @@ TEST(HeadlessKelpTest, ABadLineIsEchoedCutShortWithItsControlBytesShown)
     WriteBytes(rom, RandomRom(0x4000, 3));
     const std::string script = folder / "input.txt";
 
-    KelpRun huge = RunRawScript(folder, rom, "wait 1\n" + std::string(1 << 20, 'x') + "\nkey Esc\n");
+    KelpRun huge = RunRawScript(folder, rom, "wait 1\n" + std::string(60000, 'x') + "\nkey Esc\n");
     EXPECT_EQ(huge.status, 2);
     EXPECT_EQ(huge.err, script + ":2: unknown command: " + std::string(200, 'x') + "...\n");
 
     KelpRun hidden = RunRawScript(folder, rom, std::string("key A\0B\x1b\n", 9));
     EXPECT_EQ(hidden.status, 2);
     EXPECT_EQ(hidden.err, script + ":1: unknown key: key A\\x00B\\x1B\n");
+}
+
+// The script has bounds: a line of more than 64 KiB (a `type` text too) is
+// a bad line, read no further than the bound, so a file without line feeds
+// or without an end (/dev/zero) is refused at once in little memory; a
+// wait of more than a day of ticks is refused before anything runs.
+TEST(HeadlessKelpTest, ScriptsAreHeldToTheirBounds)
+{
+    ScratchFolder folder;
+    const std::string rom = folder / "rom.smc";
+    WriteBytes(rom, RandomRom(0x4000, 3));
+    const std::string script = folder / "input.txt";
+    struct Case {
+        const char* name;
+        std::string text;
+        int status;
+        std::string err;
+    };
+    const std::string longest(64 * 1024 - 2, '#');
+    const Case cases[] = {
+        {"a line of 64 KiB", "# " + longest + "\nkey Esc\n", 0, ""},
+        {"a longer line", "key A\n#" + longest + "xx\nkey Esc\n", 2,
+         script + ":2: the line is longer than 64 KiB: #" + std::string(199, '#') + "...\n"},
+        {"a longer type text", "key Esc\ntype " + std::string(70000, 'a') + "\n", 2,
+         script + ":2: the line is longer than 64 KiB: type " + std::string(195, 'a') + "...\n"},
+        {"no line feed at all", std::string(1 << 22, 'x'), 2,
+         script + ":1: the line is longer than 64 KiB: " + std::string(200, 'x') + "...\n"},
+        {"a day of ticks", "key Esc\nwait 6048000\n", 0, ""},
+        {"more than a day", "key Esc\nwait 6048001\n", 2,
+         script + ":2: N must be a whole number of ticks, at most 6048000 (a day): wait 6048001\n"},
+    };
+    for (const Case& c : cases) {
+        KelpRun run = RunRawScript(folder, rom, c.text);
+        EXPECT_EQ(run.status, c.status) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+    }
+    // A file without an end, in an address space of 4 GiB (where the
+    // address sanitizer, which reserves far more, allows one).
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr rlim_t CEILING = 0;
+#else
+    constexpr rlim_t CEILING = rlim_t{4} << 30;
+#endif
+    KelpRun zeros = RunKelp({rom}, CEILING, {{"KELP_VIDEO", "headless"}, {"KELP_INPUT", "/dev/zero"}});
+    std::string echoed;
+    for (int i = 0; i < 200; ++i)
+        echoed += "\\x00";
+    EXPECT_EQ(zeros.status, 2);
+    EXPECT_EQ(zeros.err, "/dev/zero:1: the line is longer than 64 KiB: " + echoed + "...\n");
 }
 
 // The CPU time a child has used, from its /proc record, in seconds.
