@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,6 +30,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// A file of /proc/PID: nothing when the process ended after the folder was
+// listed (the read fails with ESRCH, which the stream library throws as an
+// error; other tests' processes come and go all the time).
+std::string ProcessText(const std::string& path)
+{
+    try {
+        return ReadText(path);
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
+}
+
 // The guest hosts whose parent is `parent`.
 std::vector<pid_t> HostsOf(pid_t parent)
 {
@@ -38,7 +51,7 @@ std::vector<pid_t> HostsOf(pid_t parent)
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        const std::string stat = ReadText(entry.path() / "stat");
+        const std::string stat = ProcessText(entry.path() / "stat");
         const size_t open = stat.find(" ("), close = stat.rfind(") ");
         if (open == std::string::npos || close == std::string::npos)
             continue;
@@ -55,7 +68,7 @@ std::vector<pid_t> HostsOf(pid_t parent)
 // A line of /proc/PID/status, after its name and the tab.
 std::string Status(pid_t process, const std::string& name)
 {
-    std::istringstream lines(ReadText("/proc/" + std::to_string(process) + "/status"));
+    std::istringstream lines(ProcessText("/proc/" + std::to_string(process) + "/status"));
     for (std::string line; std::getline(lines, line);)
         if (line.starts_with(name + ":\t"))
             return line.substr(name.size() + 2);
