@@ -11,13 +11,13 @@ constexpr uint8_t NO_TILE[TileBytes(8)] = {};
 
 }  // namespace
 
-void BandCellsAt(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2], BandCells* cells)
+void BandCellsAt(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2], BandCells* cells, int count)
 {
     const BackgroundLine line = BackgroundLineAt(setup, y);
     const uint32_t bytes = uint32_t(TileBytes(setup.bitsPerPixel));
     const int rowColors = setup.bitsPerPixel < 8 ? 1 << setup.bitsPerPixel : 0;
     uint64_t hflips = 0, vflips = 0;
-    for (int i = 0; i < BAND_CELLS; ++i) {
+    for (int i = 0; i < count; ++i) {
         const BackgroundCell cell = BackgroundCellAt(setup, line, (setup.hofs & ~7u) + 8 * uint32_t(i));
         const uint8_t* tile = SceneBytes(setup.tiles, cell.tileAt, bytes);
         cells->tiles[i] = tile ? tile : NO_TILE;

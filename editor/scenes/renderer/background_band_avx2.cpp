@@ -11,6 +11,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -144,6 +145,27 @@ void DrawBandAvx2(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[
     else
         BandCellsAt(setup, y, depth, &cells);
     DrawCellsAvx2(cells, BAND_CELLS, setup.bitsPerPixel, band->colors[0], band->depths[0], BAND_WIDTH);
+}
+
+void DrawBackgroundColorsAvx2(const BackgroundSetup& setup, int row, int rows, uint8_t* colors, ptrdiff_t pitch,
+                              int width)
+{
+    // The cells that cover the width from the first one the scroll shows
+    // part of, in the drawer's blocks of four.
+    const int fine = int(setup.hofs & 7);
+    const int count = std::min(BAND_CELLS, (fine + width + 31) / 32 * 4);
+    const uint8_t depth[2] = {0, 0};
+    alignas(64) uint8_t band[8][BAND_WIDTH];
+    BandCells cells;
+    for (int done = 0; done < rows;) {
+        const uint32_t y = BackgroundLineAt(setup, uint32_t(row + done) + 1 + setup.vofs).y;
+        const int from = int(y & 7), run = std::min(rows - done, 8 - from);
+        BandCellsAt(setup, y, depth, &cells, count);
+        DrawCellColorsAvx2(cells, count, setup.bitsPerPixel, band[0], BAND_WIDTH);
+        for (int k = 0; k < run; ++k)
+            std::memcpy(colors + pitch * (done + k), band[from + k] + fine, size_t(width));
+        done += run;
+    }
 }
 
 KELP_END_AVX2

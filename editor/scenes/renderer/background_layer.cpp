@@ -16,6 +16,7 @@
 
 #include "editor/scenes/renderer/scene_keys.h"
 #include "editor/scenes/renderer/scene_layers.h"
+#include "editor/scenes/renderer/scene_planes.h"
 
 namespace {
 
@@ -132,6 +133,11 @@ void DrawBackgroundRow(const BackgroundSetup& setup, int row, const uint8_t dept
 void DrawBackgroundColors(const BackgroundSetup& setup, int row, int rows, uint8_t* colors, ptrdiff_t pitch,
                           int width)
 {
+#if KELP_X86_VECTORS
+    // A line of tiles four cells at a time, whichever memory they are in.
+    if (VectorPathInUse() == VECTOR_PATH_AVX2 && width <= SCENE_WIDTH)
+        return DrawBackgroundColorsAvx2(setup, row, rows, colors, pitch, width);
+#endif
     if (setup.bitsPerPixel == 2)
         DrawColorsOf<2>(setup, row, rows, colors, pitch, width);
     else if (setup.bitsPerPixel == 4)

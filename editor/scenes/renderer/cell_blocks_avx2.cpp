@@ -6,7 +6,8 @@
 // (the plane bytes of a row are a word there), a horizontal one a cell's
 // pixels after it. Then every pixel is keyed: its colour index plus the
 // cell's colour base, and the cell's depth where the index is not 0,
-// PLANE_CLEAR where it is.
+// PLANE_CLEAR where it is; or, for a background drawn alone, only the
+// colours, 0 where the index is 0.
 //
 // Everything from the transposes' header on is compiled for AVX2, and runs
 // only once the processor said it has it.
@@ -109,7 +110,10 @@ Bytes SpreadOverCells(const uint8_t* fourBytes)
     return ShuffleLanes(reinterpret_cast<Bytes>(_mm256_set1_epi32(static_cast<int>(four))), control);
 }
 
-template <int BITS>
+// WITH_DEPTHS: keys as the layers' planes hold them, a colour and a depth;
+// else the colours alone as a background drawn by itself shows them, 0
+// where the index is 0 (`depths` unused).
+template <int BITS, bool WITH_DEPTHS>
 void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* depths, ptrdiff_t stride)
 {
     constexpr int PAIRS = BITS / 2;
@@ -139,12 +143,18 @@ void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* de
         else
             PairRows8<L>(x, rows);
         const Bytes horizontal = LoadBytes(HORIZONTAL[hflips].data());
-        const Bytes base = SpreadOverCells(cells.colorBase + first), depth = SpreadOverCells(cells.depth + first);
+        const Bytes base = SpreadOverCells(cells.colorBase + first);
+        const Bytes depth = WITH_DEPTHS ? SpreadOverCells(cells.depth + first) : Bytes{};
         KELP_UNROLLED for (int r = 0; r < 8; ++r)
         {
             const Bytes pixels = ShuffleLanes(reinterpret_cast<Bytes>(rows[r]), horizontal);
-            StoreBytes(colors + r * stride + 8 * first, pixels + base);
-            StoreBytes(depths + r * stride + 8 * first, reinterpret_cast<Bytes>(pixels == 0) | depth);
+            const Bytes clear = reinterpret_cast<Bytes>(pixels == 0);
+            if constexpr (WITH_DEPTHS) {
+                StoreBytes(colors + r * stride + 8 * first, pixels + base);
+                StoreBytes(depths + r * stride + 8 * first, clear | depth);
+            } else {
+                StoreBytes(colors + r * stride + 8 * first, (pixels + base) & ~clear);
+            }
         }
     }
 }
@@ -155,11 +165,21 @@ void DrawCellsAvx2(const BandCells& cells, int count, int bitsPerPixel, uint8_t*
                    ptrdiff_t stride)
 {
     if (bitsPerPixel == 2)
-        DrawCellsOf<2>(cells, count, colors, depths, stride);
+        DrawCellsOf<2, true>(cells, count, colors, depths, stride);
     else if (bitsPerPixel == 4)
-        DrawCellsOf<4>(cells, count, colors, depths, stride);
+        DrawCellsOf<4, true>(cells, count, colors, depths, stride);
     else
-        DrawCellsOf<8>(cells, count, colors, depths, stride);
+        DrawCellsOf<8, true>(cells, count, colors, depths, stride);
+}
+
+void DrawCellColorsAvx2(const BandCells& cells, int count, int bitsPerPixel, uint8_t* colors, ptrdiff_t stride)
+{
+    if (bitsPerPixel == 2)
+        DrawCellsOf<2, false>(cells, count, colors, nullptr, stride);
+    else if (bitsPerPixel == 4)
+        DrawCellsOf<4, false>(cells, count, colors, nullptr, stride);
+    else
+        DrawCellsOf<8, false>(cells, count, colors, nullptr, stride);
 }
 
 KELP_END_AVX2

@@ -54,10 +54,11 @@ struct BackgroundBand {
     bool drawn;
 };
 
-// The cells of map line `y` (wrapped to the map, as BackgroundLineAt gives
-// it) from the cell at the screen's left edge on; `depth` for priority 0
-// and 1.
-void BandCellsAt(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2], BandCells* cells);
+// The first `count` cells of map line `y` (wrapped to the map, as
+// BackgroundLineAt gives it) from the cell at the screen's left edge on;
+// `depth` for priority 0 and 1.
+void BandCellsAt(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2], BandCells* cells,
+                 int count = BAND_CELLS);
 
 // The sprites as the wider path keeps them, worked out once a picture from
 // their shapes: the sprites each screen row holds (bit i % 64 of word i / 64
@@ -88,6 +89,15 @@ constexpr int OBJECT_PLANE_ROOM = OBJECT_BAND_WIDTH;
 // planes whose rows are `stride` bytes apart.
 void DrawCellsAvx2(const BandCells& cells, int count, int bitsPerPixel, uint8_t* colors, uint8_t* depths,
                    ptrdiff_t stride);
+
+// The same cells' colours alone, as DrawBackgroundColors gives them: the
+// index plus the cell's colour base, 0 where the index is 0.
+void DrawCellColorsAvx2(const BandCells& cells, int count, int bitsPerPixel, uint8_t* colors, ptrdiff_t stride);
+
+// DrawBackgroundColors on the 32-byte path, for a `width` of up to the
+// screen's.
+void DrawBackgroundColorsAvx2(const BackgroundSetup& setup, int row, int rows, uint8_t* colors, ptrdiff_t pitch,
+                              int width);
 
 // The band of map line `y` (wrapped to the map); `depth` for priority 0
 // and 1.

@@ -3,7 +3,8 @@
 // genuine scene, layer by layer, and on scenes of random memory whose every
 // register the renderer reads is set at random. A background's band (the
 // 32-byte path's line of tiles) holds what the row routine draws, from a
-// VRAM and from a map and tiles that run past the end of a ROM.
+// VRAM and from a map and tiles that run past the end of a ROM; so does a
+// background drawn alone, as the map view draws it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -187,5 +188,64 @@ TEST(BackgroundBandTest, BandHoldsTheRowRoutinesKeysFromAnyMemory)
 }
 
 #endif
+
+// A background drawn alone (the map view's tile area, kelptiles map export)
+// gives the portable path's colours on every wider one: in each depth and
+// tile size, its map and tiles from a VRAM and running past a ROM's end,
+// scrolls across the map, runs of rows that start and end inside lines
+// of tiles, and nothing written past the width.
+TEST_F(ScenePathsTest, BackgroundColoursAreAlikeOnEveryPath)
+{
+    if (WiderPathsHere().empty())
+        GTEST_SKIP() << "this machine runs only the portable path";
+    std::mt19937 random(27);
+    std::vector<uint8_t> vram(SCENE_VRAM_SIZE), rom(0x3800);
+    for (std::vector<uint8_t>* memory : {&vram, &rom})
+        for (uint8_t& b : *memory)
+            b = static_cast<uint8_t>(random());
+    struct Case {
+        SceneMemory memory;
+        uint64_t mapAt, tilesAt;
+        int width;
+    };
+    const Case cases[] = {
+        {{vram.data(), SCENE_VRAM_SIZE, true}, 0xE000, 0x1E000, SCENE_WIDTH},
+        {{rom.data(), uint32_t(rom.size()), false}, 0x2000, 0x1000, 128},
+        {{rom.data(), uint32_t(rom.size()), false}, 0x11, 0x203, 8},
+    };
+    constexpr ptrdiff_t PITCH = 320;
+    constexpr int ROWS = 37;
+    const auto drawnOn = [&](VectorPath path, const BackgroundSetup& setup, int row, int width) {
+        EXPECT_TRUE(UseVectorPath(path));
+        std::vector<uint8_t> colors(PITCH * ROWS, 0xA5);
+        DrawBackgroundColors(setup, row, ROWS, colors.data(), PITCH, width);
+        return colors;
+    };
+    for (const Case& c : cases)
+        for (int bits : {2, 4, 8})
+            for (bool big : {false, true})
+                for (uint32_t hofs : {0u, 8u, 0x1F0u}) {
+                    const BackgroundSetup setup = {
+                        .map = c.memory,
+                        .tiles = c.memory,
+                        .mapAt = c.mapAt,
+                        .tilesAt = c.tilesAt,
+                        .bitsPerPixel = bits,
+                        .bigTiles = big,
+                        .wide = true,
+                        .tall = big,
+                        .hofs = hofs,
+                        .vofs = 0x2E5,
+                        .colorBase = bits == 8 ? 0 : 32,  // as mode 0 adds; 8 bits take none
+                    };
+                    for (int row : {0, 3, 10}) {
+                        const std::vector<uint8_t> portable = drawnOn(VECTOR_PATH_PORTABLE, setup, row, c.width);
+                        for (VectorPath path : WiderPathsHere())
+                            ASSERT_EQ(drawnOn(path, setup, row, c.width), portable)
+                                << VECTOR_PATH_NAMES[path] << ", " << (c.memory.wraps ? "VRAM, " : "ROM, ") << bits
+                                << " bits, big " << big << ", HOFS " << hofs << ", row " << row;
+                    }
+                }
+}
 
 }  // namespace
