@@ -126,6 +126,22 @@ TEST_F(ScenePathsTest, RandomScenesAreAlikeOnEveryPath)
     }
 }
 
+// A VRAM and a small ROM of random bytes, for backgrounds to read from
+// either.
+struct RandomMemories {
+    std::vector<uint8_t> vram = std::vector<uint8_t>(SCENE_VRAM_SIZE), rom = std::vector<uint8_t>(0x3800);
+
+    explicit RandomMemories(unsigned seed)
+    {
+        std::mt19937 random(seed);
+        for (std::vector<uint8_t>* memory : {&vram, &rom})
+            for (uint8_t& b : *memory)
+                b = static_cast<uint8_t>(random());
+    }
+    SceneMemory Vram() const { return {vram.data(), SCENE_VRAM_SIZE, true}; }
+    SceneMemory Rom() const { return {rom.data(), uint32_t(rom.size()), false}; }
+};
+
 #if KELP_X86_VECTORS
 
 // The key the row routine gives a band's pixel.
@@ -142,18 +158,14 @@ TEST(BackgroundBandTest, BandHoldsTheRowRoutinesKeysFromAnyMemory)
 {
     if (!ProcessorRunsVectorPath(VECTOR_PATH_AVX2))
         GTEST_SKIP() << "this processor has no AVX2";
-    std::mt19937 random(26);
-    std::vector<uint8_t> vram(SCENE_VRAM_SIZE), rom(0x3800);
-    for (std::vector<uint8_t>* memory : {&vram, &rom})
-        for (uint8_t& b : *memory)
-            b = static_cast<uint8_t>(random());
+    const RandomMemories memories(26);
     struct Case {
         SceneMemory memory;
         uint64_t mapAt, tilesAt;
     };
     const Case cases[] = {
-        {{vram.data(), SCENE_VRAM_SIZE, true}, 0xE000, 0x1E000},
-        {{rom.data(), uint32_t(rom.size()), false}, 0x2000, 0x1000},
+        {memories.Vram(), 0xE000, 0x1E000},
+        {memories.Rom(), 0x2000, 0x1000},
     };
     for (const Case& c : cases)
         for (int bits : {2, 4, 8})
@@ -198,20 +210,16 @@ TEST_F(ScenePathsTest, BackgroundColoursAreAlikeOnEveryPath)
 {
     if (WiderPathsHere().empty())
         GTEST_SKIP() << "this machine runs only the portable path";
-    std::mt19937 random(27);
-    std::vector<uint8_t> vram(SCENE_VRAM_SIZE), rom(0x3800);
-    for (std::vector<uint8_t>* memory : {&vram, &rom})
-        for (uint8_t& b : *memory)
-            b = static_cast<uint8_t>(random());
+    const RandomMemories memories(27);
     struct Case {
         SceneMemory memory;
         uint64_t mapAt, tilesAt;
         int width;
     };
     const Case cases[] = {
-        {{vram.data(), SCENE_VRAM_SIZE, true}, 0xE000, 0x1E000, SCENE_WIDTH},
-        {{rom.data(), uint32_t(rom.size()), false}, 0x2000, 0x1000, 128},
-        {{rom.data(), uint32_t(rom.size()), false}, 0x11, 0x203, 8},
+        {memories.Vram(), 0xE000, 0x1E000, SCENE_WIDTH},
+        {memories.Rom(), 0x2000, 0x1000, 128},
+        {memories.Rom(), 0x11, 0x203, 8},
     };
     constexpr ptrdiff_t PITCH = 320;
     constexpr int ROWS = 37;
