@@ -61,8 +61,7 @@ void BandCellsAt(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2
 
 // The sprites as the wider path keeps them, worked out once a picture from
 // their shapes: the sprites each screen row holds (bit i % 64 of word i / 64
-// for sprite i) and the pixels they cover there, and a band for each
-// sprite the screen shows.
+// for sprite i), and a band for each sprite the screen shows.
 constexpr int OBJECT_BAND_WIDTH = 64;  // the widest sprite
 struct ObjectBand {
     alignas(64) uint8_t colors[8][OBJECT_BAND_WIDTH];
@@ -71,8 +70,7 @@ struct ObjectBand {
 };
 struct ObjectLayer {
     uint64_t onRow[SCENE_HEIGHT][2];
-    int16_t first[SCENE_HEIGHT], end[SCENE_HEIGHT];  // the pixels the row's sprites cover
-    int bandOf[SCENE_OBJECTS];                        // -1 for the sprites out of sight
+    int bandOf[SCENE_OBJECTS];  // -1 for the sprites out of sight
     // As many as there are sprites in sight (a kilobyte each), their pixels
     // not cleared: a band is drawn whole before a row reads it.
     std::unique_ptr<ObjectBand[]> bands;

@@ -95,8 +95,9 @@ void SplitKeys(const uint16_t* keys, uint8_t* colors, uint8_t* depths)
 struct Planes {
     BackgroundBand bands[4];
     ObjectLayer objects;
-    uint8_t objectColors[OBJECT_PLANE_ROOM + SCENE_WIDTH + OBJECT_PLANE_ROOM];
-    uint8_t objectDepths[OBJECT_PLANE_ROOM + SCENE_WIDTH + OBJECT_PLANE_ROOM];
+    // Two rows of the sprites': each drawn a row before it is put together.
+    alignas(64) uint8_t objectColors[2][OBJECT_PLANE_ROOM + SCENE_WIDTH + OBJECT_PLANE_ROOM];
+    alignas(64) uint8_t objectDepths[2][OBJECT_PLANE_ROOM + SCENE_WIDTH + OBJECT_PLANE_ROOM];
     SceneRow mode7Keys;
     uint8_t mode7Colors[SCENE_WIDTH];
     uint8_t mode7Depths[SCENE_WIDTH];
@@ -147,6 +148,17 @@ void DrawScreenInPlanesAvx2(const SceneState& scene, const ScreenSetup& setup, S
             ++count;
         }
     const RowComposer compose = COMPOSE_ROW[count];
+    // The sprites' row is drawn a row ahead of the one put together, so that
+    // the composite reads stores long done rather than wait on them.
+    PlaneRow sprites[2] = {};
+    const auto drawSprites = [&](int row) {
+        const int at = row & 1;
+        DrawObjectRowAvx2(scene, setup.objects, row, setup.depth[SCENE_OBJ], &planes.objects,
+                          planes.objectColors[at] + OBJECT_PLANE_ROOM, planes.objectDepths[at] + OBJECT_PLANE_ROOM,
+                          &sprites[at]);
+    };
+    if (objects)
+        drawSprites(0);
     for (int row = 0; row < SCENE_HEIGHT; ++row) {
         const uint8_t* colors[4];
         const uint8_t* depths[4];
@@ -160,14 +172,12 @@ void DrawScreenInPlanesAvx2(const SceneState& scene, const ScreenSetup& setup, S
                 backgrounds[i].At(row, &colors[i], &depths[i]);
             }
         }
-        PlaneRow sprites = {};
+        if (objects && row + 1 < SCENE_HEIGHT)
+            drawSprites(row + 1);
+        const int at = row & 1;
+        compose(colors, depths, sprites[at], picture->colors[row], picture->depths[row]);
         if (objects)
-            DrawObjectRowAvx2(scene, setup.objects, row, setup.depth[SCENE_OBJ], &planes.objects,
-                              planes.objectColors + OBJECT_PLANE_ROOM, planes.objectDepths + OBJECT_PLANE_ROOM,
-                              &sprites);
-        compose(colors, depths, sprites, picture->colors[row], picture->depths[row]);
-        if (objects)
-            ClearObjectRowAvx2(sprites, planes.objectDepths + OBJECT_PLANE_ROOM);
+            ClearObjectRowAvx2(sprites[at], planes.objectDepths[at] + OBJECT_PLANE_ROOM);
     }
 }
 
