@@ -3,8 +3,9 @@
 // (editor/formats/tile_pair_rows.h), a pair of cells in each 16-byte lane,
 // so a row of the block is 32 neighbouring pixels. The flips are byte
 // shuffles: a vertical flip reverses a tile's rows before the transpose
-// (the plane bytes of a row are a word there), a horizontal one a cell's
-// pixels after it. Then every pixel is keyed: its colour index plus the
+// (the plane bytes of a row are a word there), in the same shuffle as the
+// transpose's first sort of bytes, a horizontal one a cell's pixels after
+// it. Then every pixel is keyed: its colour index plus the
 // cell's colour base, and the cell's depth where the index is not 0,
 // PLANE_CLEAR where it is.
 //
@@ -96,7 +97,21 @@ constexpr Controls<16> HorizontalControls()
     return controls;
 }
 
-alignas(32) constexpr Controls<4> VERTICAL = VerticalControls();
+// The same, each lane's even bytes then sorted before its odd ones, as the
+// transposes' first step takes them (ExchangeByteBit): one shuffle does both.
+constexpr Controls<4> SortedVerticalControls()
+{
+    const Controls<4> vertical = VerticalControls();
+    Controls<4> controls{};
+    for (size_t flips = 0; flips < 4; ++flips)
+        for (size_t i = 0; i < 32; ++i) {
+            const size_t j = i % 16;
+            controls[flips][i] = vertical[flips][16 * (i / 16) + (j < 8 ? 2 * j : 2 * (j - 8) + 1)];
+        }
+    return controls;
+}
+
+alignas(32) constexpr Controls<4> SORTED_VERTICAL = SortedVerticalControls();
 alignas(32) constexpr Controls<16> HORIZONTAL = HorizontalControls();
 
 // Byte c of four, the block's cells', into each of cell c's 8 pixels.
@@ -122,7 +137,7 @@ void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* de
         // The block's left tiles are its cells 0 and 2, the right ones 1 and 3.
         Bytes vertical[2];
         for (int side = 0; side < 2; ++side)
-            vertical[side] = LoadBytes(VERTICAL[(vflips >> side & 1) | (vflips >> (side + 1) & 2)].data());
+            vertical[side] = LoadBytes(SORTED_VERTICAL[(vflips >> side & 1) | (vflips >> (side + 1) & 2)].data());
         Vector x[BITS];
         KELP_UNROLLED for (int side = 0; side < 2; ++side)
             KELP_UNROLLED for (int pair = 0; pair < PAIRS; ++pair)
@@ -133,11 +148,11 @@ void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* de
             }
         Vector rows[8];
         if constexpr (BITS == 2)
-            PairRows2<L>(x, rows);
+            PairRows2<L, true>(x, rows);
         else if constexpr (BITS == 4)
-            PairRows4<L>(x, rows);
+            PairRows4<L, true>(x, rows);
         else
-            PairRows8<L>(x, rows);
+            PairRows8<L, true>(x, rows);
         const Bytes horizontal = LoadBytes(HORIZONTAL[hflips].data());
         const Bytes base = SpreadOverCells(cells.colorBase + first), depth = SpreadOverCells(cells.depth + first);
         KELP_UNROLLED for (int r = 0; r < 8; ++r)

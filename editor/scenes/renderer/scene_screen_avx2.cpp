@@ -37,8 +37,13 @@ void StoreBytes(uint8_t* at, Bytes bytes)
 [[gnu::always_inline]] inline void KeepFront(const uint8_t* rowColors, const uint8_t* rowDepths, int x,
                                              Bytes& color, Bytes& depth)
 {
-    const Bytes layerDepth = LoadBytes(rowDepths + x);
-    const Bytes front = layerDepth < depth ? layerDepth : depth;
+    Bytes layerDepth = LoadBytes(rowDepths + x);
+    // Both hidden from the compiler, which would otherwise read the depths
+    // twice and test them again in two steps rather than compare the
+    // smaller with one in one.
+    asm("" : "+x"(layerDepth));
+    Bytes front = layerDepth < depth ? layerDepth : depth;
+    asm("" : "+x"(front));
     color = front == layerDepth ? LoadBytes(rowColors + x) : color;
     depth = front;
 }
