@@ -183,7 +183,10 @@ void DrawBandAvx2(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[
         BandCellsInWords(setup, y, depth, &cells);
     else
         BandCellsAt(setup, y, depth, &cells);
-    DrawCellsAvx2(cells, BAND_CELLS, setup.bitsPerPixel, band->colors[0], band->depths[0], BAND_WIDTH);
+    // Unscrolled within a tile, the screen's 256 pixels are 32 whole cells:
+    // the last block's would never be read.
+    const int count = (setup.hofs & 7) == 0 ? SCENE_WIDTH / 8 : BAND_CELLS;
+    DrawCellsAvx2(cells, count, setup.bitsPerPixel, band->colors[0], band->depths[0], BAND_WIDTH);
 }
 
 KELP_END_AVX2

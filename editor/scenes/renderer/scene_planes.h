@@ -50,8 +50,6 @@ constexpr int BAND_WIDTH = 8 * BAND_CELLS;
 struct BackgroundBand {
     alignas(64) uint8_t colors[8][BAND_WIDTH];
     alignas(64) uint8_t depths[8][BAND_WIDTH];
-    uint32_t tileLine;  // the map's line of tiles drawn (map line / 8)
-    bool drawn;
 };
 
 // The cells of map line `y` (wrapped to the map, as BackgroundLineAt gives

@@ -109,24 +109,31 @@ struct Planes {
 };
 
 // A background layer's rows: its setup, band and depths, and its row at
-// the screen's row: the band drawn again when the row shows another line
-// of tiles, and where the row's pixels start in it.
+// the screen's row: the band drawn again when the row reaches another line
+// of tiles (every 8 rows: the map's height is whole lines of tiles), and
+// where the row's pixels start in it.
 struct BackgroundRows {
     const BackgroundSetup* setup;
     const uint8_t* depth;
     BackgroundBand* band;
     uint32_t fine;
+    const uint8_t* colors;
+    const uint8_t* depths;
 
-    void At(int row, const uint8_t** colors, const uint8_t** depths)
+    void At(int row, const uint8_t** rowColors, const uint8_t** rowDepths)
     {
-        const uint32_t y = BackgroundLineAt(*setup, uint32_t(row) + 1 + setup->vofs).y;
-        if (!band->drawn || band->tileLine != y / 8) {
+        const uint32_t line = uint32_t(row) + 1 + setup->vofs;
+        if (row == 0 || line % 8 == 0) {
+            const uint32_t y = BackgroundLineAt(*setup, line).y;
             DrawBandAvx2(*setup, y, depth, band);
-            band->tileLine = y / 8;
-            band->drawn = true;
+            colors = band->colors[y & 7] + fine;
+            depths = band->depths[y & 7] + fine;
+        } else {
+            colors += BAND_WIDTH;
+            depths += BAND_WIDTH;
         }
-        *colors = band->colors[y & 7] + fine;
-        *depths = band->depths[y & 7] + fine;
+        *rowColors = colors;
+        *rowDepths = depths;
     }
 };
 
@@ -135,8 +142,6 @@ struct BackgroundRows {
 void DrawScreenInPlanesAvx2(const SceneState& scene, const ScreenSetup& setup, ScenePicture* picture)
 {
     Planes planes;
-    for (BackgroundBand& band : planes.bands)
-        band.drawn = false;
     const bool objects = (setup.layers & SceneLayerBit(SCENE_OBJ)) != 0;
     if (objects)
         ObjectLayerOf(setup.objects, &planes.objects);
@@ -149,7 +154,7 @@ void DrawScreenInPlanesAvx2(const SceneState& scene, const ScreenSetup& setup, S
     for (int layer = SCENE_BG1; layer <= SCENE_BG4; ++layer)
         if (setup.layers & SceneLayerBit(layer)) {
             backgrounds[count] = {&setup.backgrounds[layer], setup.depth[layer], &planes.bands[count],
-                                  setup.backgrounds[layer].hofs & 7};
+                                  setup.backgrounds[layer].hofs & 7, nullptr, nullptr};
             ++count;
         }
     const RowComposer compose = COMPOSE_ROW[count];
