@@ -1,7 +1,8 @@
 // A background's band on the 32-byte path (scene_planes.h): its cells
 // worked out from the map 16 at a time, in words, when its map and tiles
 // are the VRAM's (as BandCellsAt does them one at a time from any memory),
-// then drawn four at a time (cell_blocks_avx2.cpp).
+// then drawn four at a time (cell_blocks_avx2.cpp), as colours alone where
+// they tell the depths.
 //
 // The functions here are compiled for AVX2, and run only once the
 // processor said it has it.
@@ -127,6 +128,7 @@ void BandCellsInWords(const BackgroundSetup& setup, uint32_t y, const uint8_t de
     const uint16_t bytes = static_cast<uint16_t>(TileBytes(setup.bitsPerPixel));
     const uint16_t rowColors = static_cast<uint16_t>(setup.bitsPerPixel < 8 ? 1 << setup.bitsPerPixel : 0);
     const uint16_t tilesAt = static_cast<uint16_t>(setup.tilesAt & VRAM_MASK);
+    const uint16_t highPriority = BandColorsAlone(setup) ? BAND_HIGH_PRIORITY : 0;
     // A 16 x 16 tile's quarters: across by the cell's column, down by the
     // line's, both swapped by the flips.
     const uint32_t first = setup.hofs >> 3;
@@ -142,8 +144,8 @@ void BandCellsInWords(const BackgroundSetup& setup, uint32_t y, const uint8_t de
             tile = (tile + (column ^ (entry >> 14 & 1)) + 16 * (down ^ (entry >> 15))) & 0x3FF;
         const Words offset = tilesAt + tile * bytes;
         std::memcpy(offsets + WORDS * k, &offset, sizeof offset);
-        bases[k] = uint16_t(setup.colorBase) + (entry >> 10 & 7) * rowColors;
         const Words priority = (entry & 0x2000) != 0;
+        bases[k] = (uint16_t(setup.colorBase) + (entry >> 10 & 7) * rowColors) | (priority & highPriority);
         depths[k] = (priority & depth[1]) | (~priority & depth[0]);
         // The flips are bits 6 and 7 of the entries' high bytes.
         const HalfBytes high = __builtin_convertvector(entry >> 8, HalfBytes);
@@ -179,14 +181,20 @@ void BandCellsInWords(const BackgroundSetup& setup, uint32_t y, const uint8_t de
 void DrawBandAvx2(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2], BackgroundBand* band)
 {
     BandCells cells;
-    if (MemoriesLikeVram(setup))
+    const bool colorsAlone = BandColorsAlone(setup);
+    if (MemoriesLikeVram(setup)) {
         BandCellsInWords(setup, y, depth, &cells);
-    else
+    } else {
         BandCellsAt(setup, y, depth, &cells);
+        for (int i = 0; colorsAlone && i < BAND_CELLS; ++i)
+            if (cells.depth[i] != depth[0])
+                cells.colorBase[i] |= BAND_HIGH_PRIORITY;
+    }
     // Unscrolled within a tile, the screen's 256 pixels are 32 whole cells:
     // the last block's would never be read.
     const int count = (setup.hofs & 7) == 0 ? SCENE_WIDTH / 8 : BAND_CELLS;
-    DrawCellsAvx2(cells, count, setup.bitsPerPixel, band->colors[0], band->depths[0], BAND_WIDTH);
+    DrawCellsAvx2(cells, count, setup.bitsPerPixel, band->colors[0], colorsAlone ? nullptr : band->depths[0],
+                  BAND_WIDTH);
 }
 
 KELP_END_AVX2

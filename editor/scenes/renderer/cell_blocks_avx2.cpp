@@ -6,8 +6,8 @@
 // (the plane bytes of a row are a word there), in the same shuffle as the
 // transpose's first sort of bytes, a horizontal one a cell's pixels after
 // it. Then every pixel is keyed: its colour index plus the
-// cell's colour base, and the cell's depth where the index is not 0,
-// PLANE_CLEAR where it is.
+// cell's colour base, and (unless the colours are drawn alone) the cell's
+// depth where the index is not 0, PLANE_CLEAR where it is.
 //
 // Everything from the transposes' header on is compiled for AVX2, and runs
 // only once the processor said it has it.
@@ -124,7 +124,7 @@ Bytes SpreadOverCells(const uint8_t* fourBytes)
     return ShuffleLanes(reinterpret_cast<Bytes>(_mm256_set1_epi32(static_cast<int>(four))), control);
 }
 
-template <int BITS>
+template <int BITS, bool DEPTHS>
 void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* depths, ptrdiff_t stride)
 {
     constexpr int PAIRS = BITS / 2;
@@ -159,7 +159,8 @@ void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* de
         {
             const Bytes pixels = ShuffleLanes(reinterpret_cast<Bytes>(rows[r]), horizontal);
             StoreBytes(colors + r * stride + 8 * first, pixels + base);
-            StoreBytes(depths + r * stride + 8 * first, reinterpret_cast<Bytes>(pixels == 0) | depth);
+            if constexpr (DEPTHS)
+                StoreBytes(depths + r * stride + 8 * first, reinterpret_cast<Bytes>(pixels == 0) | depth);
         }
     }
 }
@@ -169,12 +170,18 @@ void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* de
 void DrawCellsAvx2(const BandCells& cells, int count, int bitsPerPixel, uint8_t* colors, uint8_t* depths,
                    ptrdiff_t stride)
 {
-    if (bitsPerPixel == 2)
-        DrawCellsOf<2>(cells, count, colors, depths, stride);
+    if (!depths && bitsPerPixel == 2)
+        DrawCellsOf<2, false>(cells, count, colors, depths, stride);
+    else if (!depths && bitsPerPixel == 4)
+        DrawCellsOf<4, false>(cells, count, colors, depths, stride);
+    else if (!depths)
+        DrawCellsOf<8, false>(cells, count, colors, depths, stride);
+    else if (bitsPerPixel == 2)
+        DrawCellsOf<2, true>(cells, count, colors, depths, stride);
     else if (bitsPerPixel == 4)
-        DrawCellsOf<4>(cells, count, colors, depths, stride);
+        DrawCellsOf<4, true>(cells, count, colors, depths, stride);
     else
-        DrawCellsOf<8>(cells, count, colors, depths, stride);
+        DrawCellsOf<8, true>(cells, count, colors, depths, stride);
 }
 
 KELP_END_AVX2
