@@ -145,7 +145,8 @@ void BandCellsInWords(const BackgroundSetup& setup, uint32_t y, const uint8_t de
         const Words offset = tilesAt + tile * bytes;
         std::memcpy(offsets + WORDS * k, &offset, sizeof offset);
         const Words priority = (entry & 0x2000) != 0;
-        bases[k] = (uint16_t(setup.colorBase) + (entry >> 10 & 7) * rowColors) | (priority & highPriority);
+        // Kept to a byte as BandCellsAt keeps it (the packing below saturates).
+        bases[k] = ((uint16_t(setup.colorBase) + (entry >> 10 & 7) * rowColors) & 0xFF) | (priority & highPriority);
         depths[k] = (priority & depth[1]) | (~priority & depth[0]);
         // The flips are bits 6 and 7 of the entries' high bytes.
         const HalfBytes high = __builtin_convertvector(entry >> 8, HalfBytes);

@@ -200,7 +200,9 @@ void DrawScreenInPlanesAvx2(const SceneState& scene, const ScreenSetup& setup, S
                                   Bytes{} + BandIndexBits(background.bitsPerPixel)};
             ++count;
         }
-    // Only BG1 comes with its depths: mode 7's, or of 8 bits a pixel.
+    // Only BG1 comes with its depths: mode 7's, or of 8 bits a pixel (mode
+    // 3's); every other background's colours stay below 128 and are drawn
+    // alone (BandColorsAlone).
     const bool firstPlanes = count > 0 && (setup.mode7 || !BandColorsAlone(*backgrounds[0].setup));
     const RowComposer compose = COMPOSE_ROW[firstPlanes][count];
     // The sprites' row is drawn a row ahead of the one put together, so that
