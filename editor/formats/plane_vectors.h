@@ -213,14 +213,15 @@ template <typename L, int P>
 // ExchangeBits<L, 3>: the bytes of lo whose place is odd trade places with
 // the bytes of hi whose place is even. With AVX2, sorting each input's even
 // bytes before its odd ones and interleaving them does it in four steps
-// instead of six.
-template <typename L>
+// instead of six. SORTED: with AVX2, the inputs' bytes already sorted so
+// (by a byte shuffle of the caller's own, which did it on the way).
+template <typename L, bool SORTED = false>
 [[gnu::always_inline]] inline void ExchangeByteBit(typename L::Vector& lo, typename L::Vector& hi)
 {
     if constexpr (L::LANES == 1) {
         ExchangeBits<L, 3>(lo, hi);
     } else {
-        const typename L::Vector a = L::SortEvenOdd(lo), b = L::SortEvenOdd(hi);
+        const typename L::Vector a = SORTED ? lo : L::SortEvenOdd(lo), b = SORTED ? hi : L::SortEvenOdd(hi);
         lo = L::InterleaveLow8(a, b);
         hi = L::InterleaveHigh8(a, b);
     }

@@ -19,16 +19,17 @@
 #include "editor/formats/plane_vectors.h"
 
 // The transposes' loops run a fixed few times over arrays of vectors:
-// unrolled, the vectors stay in registers.
+// unrolled, the vectors stay in registers. SORTED: with AVX2, each lane of
+// x already has its even bytes before its odd ones (ExchangeByteBit).
 #define KELP_UNROLLED _Pragma("GCC unroll 8")
 
 // x[T]: the tiles' planes 0 and 1.
-template <typename L>
+template <typename L, bool SORTED = false>
 [[gnu::always_inline]] inline void PairRows2(typename L::Vector x[2], typename L::Vector rows[8])
 {
     // Planes 0 and 1 alternate: halves r2, bytes r1 r0 k0 of each tile, the
     // vectors T. Exchanging k0 with T gives vectors k0, bytes r1 r0 T.
-    ExchangeByteBit<L>(x[0], x[1]);  // byte bit 0 T; vector k0
+    ExchangeByteBit<L, SORTED>(x[0], x[1]);  // byte bit 0 T; vector k0
     ExchangeBits<L, 0>(x[0], x[1]);  // bit 0 k0; vector j'0
     // Each byte holds four pixels of two bits: two splits (inverting) bring
     // j2 and j1 into the byte number, their pairs r2 and r1; a byte rotation
@@ -48,13 +49,13 @@ template <typename L>
 }
 
 // x[2 T + k1]: the tiles' planes 2 k1 and 2 k1 + 1.
-template <typename L>
+template <typename L, bool SORTED = false>
 [[gnu::always_inline]] inline void PairRows4(typename L::Vector x[4], typename L::Vector rows[8])
 {
     // Exchanging k0 with T (as in PairRows2) makes x[2 k0 + k1] planes
     // 2 k1 + k0 of both tiles, halves r2, bytes r1 r0 T.
     KELP_UNROLLED for (int pair = 0; pair < 2; ++pair)
-        ExchangeByteBit<L>(x[pair], x[2 + pair]);
+        ExchangeByteBit<L, SORTED>(x[pair], x[2 + pair]);
     ExchangeBits<L, 1>(x[0], x[1]);  // bit 1 k1; vector bit 0 j'1
     ExchangeBits<L, 1>(x[2], x[3]);
     ExchangeBits<L, 0>(x[0], x[2]);  // bit 0 k0; vector bit 1 j'0
@@ -77,13 +78,13 @@ template <typename L>
 }
 
 // x[4 T + k]: the tiles' planes 2 k and 2 k + 1.
-template <typename L>
+template <typename L, bool SORTED = false>
 [[gnu::always_inline]] inline void PairRows8(typename L::Vector x[8], typename L::Vector rows[8])
 {
     // Exchanging k0 with T (as in PairRows2) makes x[4 k0 + 2 k2 + k1]
     // planes of both tiles, halves r2, bytes r1 r0 T.
     KELP_UNROLLED for (int pair = 0; pair < 4; ++pair)
-        ExchangeByteBit<L>(x[pair], x[4 + pair]);
+        ExchangeByteBit<L, SORTED>(x[pair], x[4 + pair]);
     KELP_UNROLLED for (int i : {0, 1, 4, 5})
         ExchangeBits<L, 2>(x[i], x[i + 2]);  // bit 2 k2; vector bit 1 j'2
     KELP_UNROLLED for (int i : {0, 2, 4, 6})

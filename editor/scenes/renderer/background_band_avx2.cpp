@@ -1,7 +1,8 @@
 // A background's band on the 32-byte path (scene_planes.h): its cells
 // worked out from the map 16 at a time, in words, when its map and tiles
 // are the VRAM's (as BandCellsAt does them one at a time from any memory),
-// then drawn four at a time (cell_blocks_avx2.cpp).
+// then drawn four at a time (cell_blocks_avx2.cpp), as colours alone where
+// they tell the depths.
 //
 // The functions here are compiled for AVX2, and run only once the
 // processor said it has it.
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 KELP_BEGIN_AVX2
 
@@ -38,89 +40,119 @@ bool MemoriesLikeVram(const BackgroundSetup& setup)
            setup.tilesAt % uint64_t(TileBytes(setup.bitsPerPixel)) == 0;
 }
 
-// The map entries of the band's cells, cell 0 first (a 16 x 16 tile's
-// entry twice, once for each of its cells), and room for a whole vector
-// after them.
-struct CellEntries {
-    uint16_t entries[BAND_CELLS + 16];
+// The map line's entries in four vectors of 16, 64 in all: both screens
+// of a wide map, the one of a narrow map twice. Each screen's row is 64
+// bytes from a multiple of 64: never across the VRAM's end.
+struct LineEntries {
+    Words quarters[4];
 };
 
-CellEntries CellEntriesOf(const BackgroundSetup& setup, const BackgroundLine& line)
+LineEntries LineEntriesOf(const BackgroundSetup& setup, const BackgroundLine& line)
 {
-    // The line's entries, repeated to 128 so that the band's run of them is
-    // one piece whatever the scroll.
-    uint16_t lineEntries[4 * SCREEN_ENTRIES];
-    const uint32_t columns = setup.wide ? 2 * SCREEN_ENTRIES : SCREEN_ENTRIES;
-    for (uint32_t at = 0; at < 4 * SCREEN_ENTRIES; at += SCREEN_ENTRIES) {
-        const uint32_t screen = at / SCREEN_ENTRIES & (columns / SCREEN_ENTRIES - 1);
-        const uint64_t index = line.firstEntry + screen * 1024;
-        // A screen's row is 64 bytes from a multiple of 64: never across the end.
-        std::memcpy(lineEntries + at, setup.map.bytes + ((setup.mapAt + 2 * index) & VRAM_MASK),
-                    2 * SCREEN_ENTRIES);
+    LineEntries ring;
+    for (uint32_t screen = 0; screen < 2; ++screen) {
+        const uint64_t index = line.firstEntry + (setup.wide ? screen * 1024 : 0);
+        const uint8_t* row = setup.map.bytes + ((setup.mapAt + 2 * index) & VRAM_MASK);
+        std::memcpy(&ring.quarters[2 * screen], row, sizeof(Words));
+        std::memcpy(&ring.quarters[2 * screen + 1], row + sizeof(Words), sizeof(Words));
     }
+    return ring;
+}
+
+// Words WORD to WORD + 15 of the pair `low`, `high` (words 0 to 15, 16 to
+// 31), put together in registers: the entries go from the loads that read
+// them to the cells' sums, never through stores that a read across them
+// would wait on.
+template <int WORD>
+Words WordsFrom(Words low, Words high)
+{
+    const __m256i a = reinterpret_cast<__m256i>(low), b = reinterpret_cast<__m256i>(high);
+    const __m256i middle = _mm256_permute2x128_si256(a, b, 0x21);  // low's upper half, high's lower
+    if constexpr (WORD < 8)
+        return reinterpret_cast<Words>(_mm256_alignr_epi8(middle, a, 2 * WORD));
+    else
+        return reinterpret_cast<Words>(_mm256_alignr_epi8(b, middle, 2 * (WORD - 8)));
+}
+
+// WordsFrom<word>, for the word given at run time.
+template <size_t... WORD>
+Words WordsFromAny(Words low, Words high, uint32_t word, std::index_sequence<WORD...>)
+{
+    Words words = low;
+    (void)((word == WORD + 1 && (words = WordsFrom<int(WORD) + 1>(low, high), true)) || ...);
+    return words;
+}
+
+// The 16 entries from entry `at` of the line on (wrapping at 64).
+Words EntriesAt(const LineEntries& ring, uint32_t at)
+{
+    const Words low = ring.quarters[at / 16 % 4], high = ring.quarters[(at / 16 + 1) % 4];
+    return WordsFromAny(low, high, at % 16, std::make_index_sequence<15>());
+}
+
+// The band's cells 16 at a time, 48 in all: its 36 and those making up the
+// last vector.
+constexpr int WORDS = 16;
+constexpr int VECTORS = (BAND_CELLS + WORDS - 1) / WORDS;
+
+// The map entries of cells 16 k to 16 k + 15 of the band, cell 0 under the
+// screen's left edge (a 16 x 16 tile's entry twice, once for each of its
+// cells).
+Words CellEntriesOf(const BackgroundSetup& setup, const LineEntries& ring, int k)
+{
+    const uint32_t columns = setup.wide ? 64 : 32;
     const uint32_t first = setup.hofs >> 3;
-    CellEntries cells;
-    if (!setup.bigTiles) {
-        std::memcpy(cells.entries, lineEntries + (first & (columns - 1)), sizeof cells.entries);
-        return cells;
-    }
-    // Two cells an entry, from the cell whose entry holds the first: 32 at
-    // a time, as many as the cells and the one before them take.
-    const uint16_t* entries = lineEntries + (first >> 1 & (columns - 1));
-    constexpr int TWICE = (1 + int(std::size(cells.entries)) + 31) / 32 * 32;
-    uint16_t twice[TWICE];
-    for (int i = 0; i < TWICE; i += 32) {
-        Words words;
-        std::memcpy(&words, entries + i / 2, sizeof words);
-        const Words low = __builtin_shufflevector(words, words, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
-        const Words high =
-            __builtin_shufflevector(words, words, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15);
-        std::memcpy(twice + i, &low, sizeof low);
-        std::memcpy(twice + i + 16, &high, sizeof high);
-    }
-    std::memcpy(cells.entries, twice + (first & 1), sizeof cells.entries);
-    return cells;
+    if (!setup.bigTiles)
+        return EntriesAt(ring, (first + WORDS * uint32_t(k)) & (columns - 1));
+    // Cell j of the 16 takes entry (j + odd) / 2 of the 9 from the one that
+    // holds cell 16 k: the lane of cells 8-15 first moved to entries 4-11.
+    const uint32_t odd = first & 1;
+    const Words entries = EntriesAt(ring, ((first >> 1) + 8 * uint32_t(k)) & (columns - 1));
+    const __m256i lanes = _mm256_permute4x64_epi64(reinterpret_cast<__m256i>(entries), 0x94);  // 0, 1, 1, 2
+    // The same in each lane: the upper lane's entries are the lower's 4 on.
+    alignas(32) static constexpr uint8_t TWICE[2][32] = {
+        {0, 1, 0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7, 0, 1, 0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7},
+        {0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7, 8, 9, 0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7, 8, 9},
+    };
+    __m256i control;
+    std::memcpy(&control, TWICE[odd], sizeof control);
+    return reinterpret_cast<Words>(_mm256_shuffle_epi8(lanes, control));
 }
 
 // BandCellsAt (background_band.cpp), 16 cells at a time: the same cells
-// from the VRAM's map and tiles.
+// from the VRAM's map and tiles. Each field is stored as wide as the cell
+// drawer reads it.
 void BandCellsInWords(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2], BandCells* cells)
 {
     const BackgroundLine line = BackgroundLineAt(setup, y);
-    const CellEntries entries = CellEntriesOf(setup, line);
+    const LineEntries ring = LineEntriesOf(setup, line);
     const uint16_t bytes = static_cast<uint16_t>(TileBytes(setup.bitsPerPixel));
     const uint16_t rowColors = static_cast<uint16_t>(setup.bitsPerPixel < 8 ? 1 << setup.bitsPerPixel : 0);
     const uint16_t tilesAt = static_cast<uint16_t>(setup.tilesAt & VRAM_MASK);
+    const uint16_t highPriority = BandColorsAlone(setup) ? BAND_HIGH_PRIORITY : 0;
     // A 16 x 16 tile's quarters: across by the cell's column, down by the
     // line's, both swapped by the flips.
     const uint32_t first = setup.hofs >> 3;
     const Words column = Words{0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1} ^ uint16_t(first & 1);
     const uint16_t down = uint16_t(y >> 3 & 1);
-    // The cells 16 at a time, those past the band's last making up the
-    // last vector.
-    constexpr int WORDS = 16, ROUNDED = (BAND_CELLS + WORDS - 1) / WORDS * WORDS;
-    uint16_t offsets[ROUNDED];
-    uint8_t bases[ROUNDED], depths[ROUNDED];
+    alignas(32) uint16_t offsets[VECTORS * WORDS];
+    Words bases[VECTORS], depths[VECTORS];
     uint64_t hflips = 0, vflips = 0;
-    for (int i = 0; i < ROUNDED; i += WORDS) {
-        Words entry;
-        std::memcpy(&entry, entries.entries + i, sizeof entry);
+    for (int k = 0; k < VECTORS; ++k) {
+        const Words entry = CellEntriesOf(setup, ring, k);
         Words tile = entry & 0x3FF;
         if (setup.bigTiles)
             tile = (tile + (column ^ (entry >> 14 & 1)) + 16 * (down ^ (entry >> 15))) & 0x3FF;
         const Words offset = tilesAt + tile * bytes;
-        const Words base = uint16_t(setup.colorBase) + (entry >> 10 & 7) * rowColors;
+        std::memcpy(offsets + WORDS * k, &offset, sizeof offset);
         const Words priority = (entry & 0x2000) != 0;
-        const Words shown = (priority & depth[1]) | (~priority & depth[0]);
-        const HalfBytes baseBytes = __builtin_convertvector(base, HalfBytes);
-        const HalfBytes depthBytes = __builtin_convertvector(shown, HalfBytes);
-        std::memcpy(offsets + i, &offset, sizeof offset);
-        std::memcpy(bases + i, &baseBytes, sizeof baseBytes);
-        std::memcpy(depths + i, &depthBytes, sizeof depthBytes);
+        // Kept to a byte as BandCellsAt keeps it (the packing below saturates).
+        bases[k] = ((uint16_t(setup.colorBase) + (entry >> 10 & 7) * rowColors) & 0xFF) | (priority & highPriority);
+        depths[k] = (priority & depth[1]) | (~priority & depth[0]);
         // The flips are bits 6 and 7 of the entries' high bytes.
         const HalfBytes high = __builtin_convertvector(entry >> 8, HalfBytes);
-        vflips |= uint64_t(uint32_t(_mm_movemask_epi8(reinterpret_cast<__m128i>(high)))) << i;
-        hflips |= uint64_t(uint32_t(_mm_movemask_epi8(reinterpret_cast<__m128i>(high + high)))) << i;
+        vflips |= uint64_t(uint32_t(_mm_movemask_epi8(reinterpret_cast<__m128i>(high)))) << (WORDS * k);
+        hflips |= uint64_t(uint32_t(_mm_movemask_epi8(reinterpret_cast<__m128i>(high + high)))) << (WORDS * k);
     }
     // The tiles' addresses, four to a vector.
     const __m256i memory = _mm256_set1_epi64x(static_cast<long long>(reinterpret_cast<uintptr_t>(setup.tiles.bytes)));
@@ -129,8 +161,19 @@ void BandCellsInWords(const BackgroundSetup& setup, uint32_t y, const uint8_t de
         const __m256i at = _mm256_add_epi64(memory, _mm256_cvtepu16_epi64(four));
         std::memcpy(cells->tiles + i, &at, sizeof at);
     }
-    std::memcpy(cells->colorBase, bases, sizeof cells->colorBase);
-    std::memcpy(cells->depth, depths, sizeof cells->depth);
+    // A byte a cell: the first 32 in one store, the last four in another.
+    static_assert(BAND_CELLS - 32 == 4);
+    const auto storeBytes = [](const Words* words, uint8_t* to) {
+        const __m256i packed = _mm256_permute4x64_epi64(
+            _mm256_packus_epi16(reinterpret_cast<__m256i>(words[0]), reinterpret_cast<__m256i>(words[1])), 0xD8);
+        std::memcpy(to, &packed, sizeof packed);
+        const __m128i last = _mm_packus_epi16(_mm256_castsi256_si128(reinterpret_cast<__m256i>(words[2])),
+                                              _mm_setzero_si128());
+        const uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(last));
+        std::memcpy(to + 32, &four, sizeof four);
+    };
+    storeBytes(bases, cells->colorBase);
+    storeBytes(depths, cells->depth);
     cells->hflips = hflips;
     cells->vflips = vflips;
 }
@@ -140,11 +183,20 @@ void BandCellsInWords(const BackgroundSetup& setup, uint32_t y, const uint8_t de
 void DrawBandAvx2(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2], BackgroundBand* band)
 {
     BandCells cells;
-    if (MemoriesLikeVram(setup))
+    const bool colorsAlone = BandColorsAlone(setup);
+    if (MemoriesLikeVram(setup)) {
         BandCellsInWords(setup, y, depth, &cells);
-    else
+    } else {
         BandCellsAt(setup, y, depth, &cells);
-    DrawCellsAvx2(cells, BAND_CELLS, setup.bitsPerPixel, band->colors[0], band->depths[0], BAND_WIDTH);
+        for (int i = 0; colorsAlone && i < BAND_CELLS; ++i)
+            if (cells.depth[i] != depth[0])
+                cells.colorBase[i] |= BAND_HIGH_PRIORITY;
+    }
+    // Unscrolled within a tile, the screen's 256 pixels are 32 whole cells:
+    // the last block's would never be read.
+    const int count = (setup.hofs & 7) == 0 ? SCENE_WIDTH / 8 : BAND_CELLS;
+    DrawCellsAvx2(cells, count, setup.bitsPerPixel, band->colors[0], colorsAlone ? nullptr : band->depths[0],
+                  BAND_WIDTH);
 }
 
 void DrawBackgroundColorsAvx2(const BackgroundSetup& setup, int row, int rows, uint8_t* colors, ptrdiff_t pitch,

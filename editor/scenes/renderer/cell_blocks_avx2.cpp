@@ -3,11 +3,13 @@
 // (editor/formats/tile_pair_rows.h), a pair of cells in each 16-byte lane,
 // so a row of the block is 32 neighbouring pixels. The flips are byte
 // shuffles: a vertical flip reverses a tile's rows before the transpose
-// (the plane bytes of a row are a word there), a horizontal one a cell's
-// pixels after it. Then every pixel is keyed: its colour index plus the
-// cell's colour base, and the cell's depth where the index is not 0,
-// PLANE_CLEAR where it is; or, for a background drawn alone, only the
-// colours, 0 where the index is 0.
+// (the plane bytes of a row are a word there), in the same shuffle as the
+// transpose's first sort of bytes, a horizontal one a cell's pixels after
+// it. Then every pixel is keyed: its colour index plus the
+// cell's colour base, and (unless the colours are drawn alone) the cell's
+// depth where the index is not 0, PLANE_CLEAR where it is. A background
+// drawn by itself (the map view) takes the colours alone too, 0 where the
+// index is 0.
 //
 // Everything from the transposes' header on is compiled for AVX2, and runs
 // only once the processor said it has it.
@@ -97,7 +99,21 @@ constexpr Controls<16> HorizontalControls()
     return controls;
 }
 
-alignas(32) constexpr Controls<4> VERTICAL = VerticalControls();
+// The same, each lane's even bytes then sorted before its odd ones, as the
+// transposes' first step takes them (ExchangeByteBit): one shuffle does both.
+constexpr Controls<4> SortedVerticalControls()
+{
+    const Controls<4> vertical = VerticalControls();
+    Controls<4> controls{};
+    for (size_t flips = 0; flips < 4; ++flips)
+        for (size_t i = 0; i < 32; ++i) {
+            const size_t j = i % 16;
+            controls[flips][i] = vertical[flips][16 * (i / 16) + (j < 8 ? 2 * j : 2 * (j - 8) + 1)];
+        }
+    return controls;
+}
+
+alignas(32) constexpr Controls<4> SORTED_VERTICAL = SortedVerticalControls();
 alignas(32) constexpr Controls<16> HORIZONTAL = HorizontalControls();
 
 // Byte c of four, the block's cells', into each of cell c's 8 pixels.
@@ -110,10 +126,12 @@ Bytes SpreadOverCells(const uint8_t* fourBytes)
     return ShuffleLanes(reinterpret_cast<Bytes>(_mm256_set1_epi32(static_cast<int>(four))), control);
 }
 
-// WITH_DEPTHS: keys as the layers' planes hold them, a colour and a depth;
-// else the colours alone as a background drawn by itself shows them, 0
-// where the index is 0 (`depths` unused).
-template <int BITS, bool WITH_DEPTHS>
+// What the cells give: keys in planes of colours and depths, the colours
+// alone (the base added to every pixel), or the colours as shown alone (0
+// where the index is 0).
+enum class CellPlanes { COLORS_AND_DEPTHS, COLORS, SHOWN_COLORS };
+
+template <int BITS, CellPlanes PLANES>
 void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* depths, ptrdiff_t stride)
 {
     constexpr int PAIRS = BITS / 2;
@@ -126,7 +144,7 @@ void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* de
         // The block's left tiles are its cells 0 and 2, the right ones 1 and 3.
         Bytes vertical[2];
         for (int side = 0; side < 2; ++side)
-            vertical[side] = LoadBytes(VERTICAL[(vflips >> side & 1) | (vflips >> (side + 1) & 2)].data());
+            vertical[side] = LoadBytes(SORTED_VERTICAL[(vflips >> side & 1) | (vflips >> (side + 1) & 2)].data());
         Vector x[BITS];
         KELP_UNROLLED for (int side = 0; side < 2; ++side)
             KELP_UNROLLED for (int pair = 0; pair < PAIRS; ++pair)
@@ -137,26 +155,38 @@ void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* de
             }
         Vector rows[8];
         if constexpr (BITS == 2)
-            PairRows2<L>(x, rows);
+            PairRows2<L, true>(x, rows);
         else if constexpr (BITS == 4)
-            PairRows4<L>(x, rows);
+            PairRows4<L, true>(x, rows);
         else
-            PairRows8<L>(x, rows);
+            PairRows8<L, true>(x, rows);
         const Bytes horizontal = LoadBytes(HORIZONTAL[hflips].data());
         const Bytes base = SpreadOverCells(cells.colorBase + first);
-        const Bytes depth = WITH_DEPTHS ? SpreadOverCells(cells.depth + first) : Bytes{};
+        const Bytes depth = PLANES == CellPlanes::COLORS_AND_DEPTHS ? SpreadOverCells(cells.depth + first) : Bytes{};
         KELP_UNROLLED for (int r = 0; r < 8; ++r)
         {
             const Bytes pixels = ShuffleLanes(reinterpret_cast<Bytes>(rows[r]), horizontal);
             const Bytes clear = reinterpret_cast<Bytes>(pixels == 0);
-            if constexpr (WITH_DEPTHS) {
-                StoreBytes(colors + r * stride + 8 * first, pixels + base);
-                StoreBytes(depths + r * stride + 8 * first, clear | depth);
-            } else {
+            if constexpr (PLANES == CellPlanes::SHOWN_COLORS)
                 StoreBytes(colors + r * stride + 8 * first, (pixels + base) & ~clear);
-            }
+            else
+                StoreBytes(colors + r * stride + 8 * first, pixels + base);
+            if constexpr (PLANES == CellPlanes::COLORS_AND_DEPTHS)
+                StoreBytes(depths + r * stride + 8 * first, clear | depth);
         }
     }
+}
+
+template <CellPlanes PLANES>
+void DrawCellsIn(const BandCells& cells, int count, int bitsPerPixel, uint8_t* colors, uint8_t* depths,
+                 ptrdiff_t stride)
+{
+    if (bitsPerPixel == 2)
+        DrawCellsOf<2, PLANES>(cells, count, colors, depths, stride);
+    else if (bitsPerPixel == 4)
+        DrawCellsOf<4, PLANES>(cells, count, colors, depths, stride);
+    else
+        DrawCellsOf<8, PLANES>(cells, count, colors, depths, stride);
 }
 
 }  // namespace
@@ -164,22 +194,15 @@ void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* de
 void DrawCellsAvx2(const BandCells& cells, int count, int bitsPerPixel, uint8_t* colors, uint8_t* depths,
                    ptrdiff_t stride)
 {
-    if (bitsPerPixel == 2)
-        DrawCellsOf<2, true>(cells, count, colors, depths, stride);
-    else if (bitsPerPixel == 4)
-        DrawCellsOf<4, true>(cells, count, colors, depths, stride);
+    if (depths)
+        DrawCellsIn<CellPlanes::COLORS_AND_DEPTHS>(cells, count, bitsPerPixel, colors, depths, stride);
     else
-        DrawCellsOf<8, true>(cells, count, colors, depths, stride);
+        DrawCellsIn<CellPlanes::COLORS>(cells, count, bitsPerPixel, colors, depths, stride);
 }
 
 void DrawCellColorsAvx2(const BandCells& cells, int count, int bitsPerPixel, uint8_t* colors, ptrdiff_t stride)
 {
-    if (bitsPerPixel == 2)
-        DrawCellsOf<2, false>(cells, count, colors, nullptr, stride);
-    else if (bitsPerPixel == 4)
-        DrawCellsOf<4, false>(cells, count, colors, nullptr, stride);
-    else
-        DrawCellsOf<8, false>(cells, count, colors, nullptr, stride);
+    DrawCellsIn<CellPlanes::SHOWN_COLORS>(cells, count, bitsPerPixel, colors, nullptr, stride);
 }
 
 KELP_END_AVX2

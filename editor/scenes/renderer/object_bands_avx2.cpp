@@ -11,6 +11,7 @@
 
 #if KELP_X86_VECTORS
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -39,9 +40,11 @@ void DrawObjectBand(const SceneState& scene, const ObjectShape& shape, int tileL
         const int column = shape.hflip ? count - 1 - cell : cell;
         cells.tiles[cell] =
             cell < count ? scene.vram + 2 * ObjectTileWord(scene, shape, column, tileLine, &tile) : NO_TILE;
-        cells.colorBase[cell] = static_cast<uint8_t>(OBJECT_COLORS + 16 * shape.palette);
-        cells.depth[cell] = depth[shape.priority];
     }
+    // Whole stores: the cells' bytes are read four at a time, which byte
+    // stores would keep waiting.
+    std::memset(cells.colorBase, OBJECT_COLORS + 16 * shape.palette, sizeof cells.colorBase);
+    std::memset(cells.depth, depth[shape.priority], sizeof cells.depth);
     // The line shown already counts the vertical flip.
     cells.hflips = shape.hflip ? ~uint64_t(0) : 0;
     cells.vflips = 0;
@@ -96,11 +99,13 @@ void DrawObjectRowAvx2(const SceneState& scene, const ObjectShape* shapes, int r
         *drawn = {colors, depths, 0, 0};
         return;
     }
-    const int first = layer->first[row] / STEP * STEP;
-    const int end = (layer->end[row] + STEP - 1) / STEP * STEP;
+    // The pixels the row's sprites cover.
+    int first = SCENE_WIDTH, end = 0;
     // Back to front: the lower index, drawn later, covers the higher.
     BackToFront(held, [&](int index) {
         const ObjectShape& shape = shapes[index];
+        first = std::min(first, shape.x);
+        end = std::max(end, shape.x + shape.width);
         const int line = (row - shape.y) & 0xFF;
         const int shownLine = shape.vflip ? shape.height - 1 - line : line;
         ObjectBand& band = layer->bands[size_t(layer->bandOf[index])];
@@ -116,6 +121,8 @@ void DrawObjectRowAvx2(const SceneState& scene, const ObjectShape* shapes, int r
             for (int x = 0; x < shape.width; x += int(sizeof(Bytes)))
                 Merge<Bytes>(bandColors + x, bandDepths + x, colors + shape.x + x, depths + shape.x + x);
     });
+    first = std::max(first, 0) / STEP * STEP;
+    end = (std::min(end, SCENE_WIDTH) + STEP - 1) / STEP * STEP;
     *drawn = {colors, depths, first, end};
 }
 

@@ -30,7 +30,11 @@ constexpr uint32_t VRAM_WORD_MASK = 0x7FFF;
 
 }  // namespace
 
-ObjectShape ObjectAt(const SceneState& scene, int index)
+namespace {
+
+// Inlined into both callers, so that the shape is built where it goes: a
+// copy of one built apart would read it back before its stores are done.
+[[gnu::always_inline]] inline ObjectShape ShapeOf(const SceneState& scene, int index)
 {
     const uint8_t* entry = scene.oam + 4 * index;
     const int high = scene.oam[SCENE_OAM_LOW_SIZE + index / 4] >> (2 * (index % 4)) & 3;
@@ -49,10 +53,17 @@ ObjectShape ObjectAt(const SceneState& scene, int index)
     };
 }
 
+}  // namespace
+
+ObjectShape ObjectAt(const SceneState& scene, int index)
+{
+    return ShapeOf(scene, index);
+}
+
 void ObjectsAt(const SceneState& scene, ObjectShape shapes[SCENE_OBJECTS])
 {
     for (int index = 0; index < SCENE_OBJECTS; ++index)
-        shapes[index] = ObjectAt(scene, index);
+        shapes[index] = ShapeOf(scene, index);
 }
 
 uint32_t ObjectTileWord(const SceneState& scene, const ObjectShape& shape, int column, int row, int* tile)

@@ -1,17 +1,14 @@
-// Which sprites each screen row holds and where, for the wider path
+// Which sprites each screen row holds, for the wider path
 // (scene_planes.h): worked out once a picture, so that a row visits its own
 // sprites alone, and a band for each sprite the screen shows.
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "editor/scenes/renderer/scene_planes.h"
 
 void ObjectLayerOf(const ObjectShape* shapes, ObjectLayer* layer)
 {
     std::memset(layer->onRow, 0, sizeof layer->onRow);
-    std::fill(std::begin(layer->first), std::end(layer->first), int16_t(SCENE_WIDTH));
-    std::fill(std::begin(layer->end), std::end(layer->end), int16_t(0));
     int shown = 0;
     for (int index = 0; index < SCENE_OBJECTS; ++index) {
         const ObjectShape& shape = shapes[index];
@@ -23,17 +20,10 @@ void ObjectLayerOf(const ObjectShape* shapes, ObjectLayer* layer)
         if (shape.x <= -shape.width || shape.x >= SCENE_WIDTH || (below <= shape.y && wrapped <= 0))
             continue;
         const uint64_t bit = uint64_t(1) << (index % 64);
-        const auto first = static_cast<int16_t>(std::max(shape.x, 0));
-        const auto end = static_cast<int16_t>(std::min(shape.x + shape.width, SCENE_WIDTH));
-        const auto hold = [&](int row) {
-            layer->onRow[row][index / 64] |= bit;
-            layer->first[row] = std::min(layer->first[row], first);
-            layer->end[row] = std::max(layer->end[row], end);
-        };
         for (int row = shape.y; row < below; ++row)
-            hold(row);
+            layer->onRow[row][index / 64] |= bit;
         for (int row = 0; row < wrapped; ++row)
-            hold(row);
+            layer->onRow[row][index / 64] |= bit;
         layer->bandOf[index] = shown++;
     }
     layer->bands.reset(new ObjectBand[size_t(shown)]);

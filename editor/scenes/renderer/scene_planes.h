@@ -5,6 +5,12 @@
 // is anything). The screen is, pixel by pixel, the colour of the smallest
 // depth; where every depth is PLANE_CLEAR the backdrop, colour 0.
 //
+// A background of 2 or 4 bits a pixel keeps its colours alone, each
+// telling its depth: its colours are below 128, so bit 7 holds the tile's
+// priority bit (BAND_HIGH_PRIORITY), and it shows nothing where a colour's
+// index within its palette row is 0 (BandColorsAlone). Working the depth
+// out there costs less than storing it and reading it back.
+//
 // Tiles are drawn in bands: the eight rows of a line of 8 x 8 cells side by
 // side, drawn once for the rows that show them. A background's band spans
 // the screen; each sprite has one of its own, which the sprites' row then
@@ -23,6 +29,20 @@
 
 constexpr uint8_t PLANE_CLEAR = 0xFF;
 
+// Whether a background's band keeps its colours alone: those of 2 and 4
+// bits a pixel whose colours stay below 128 (all the scenes'); in such a
+// band, the bit a colour of a tile with the priority bit set has, and the
+// bits of a colour that are its index within its palette row.
+constexpr bool BandColorsAlone(const BackgroundSetup& setup)
+{
+    return setup.bitsPerPixel < 8 && setup.colorBase >= 0 && setup.colorBase + (8 << setup.bitsPerPixel) <= 128;
+}
+constexpr uint8_t BAND_HIGH_PRIORITY = 0x80;
+constexpr uint8_t BandIndexBits(int bitsPerPixel)
+{
+    return static_cast<uint8_t>((1 << bitsPerPixel) - 1);
+}
+
 // One row of a layer: 256 pixels from `colors` and `depths`, whose layer
 // shows nothing outside pixels `first` to `end` - 1 (multiples of 32).
 struct PlaneRow {
@@ -33,7 +53,8 @@ struct PlaneRow {
 
 // What each cell of a band shows: the tile (its first byte; all zero where
 // its bytes are not in the memory), its flips, and the colour base and
-// depth of every pixel it shows. The cells are drawn in blocks of 4: a
+// depth of every pixel it shows (in a band of colours alone, the base has
+// BAND_HIGH_PRIORITY for a tile with the priority bit set). The cells are drawn in blocks of 4: a
 // band holds up to 36, which covers a background's 33 across the screen.
 constexpr int BAND_CELLS = 36;
 struct BandCells {
@@ -44,14 +65,13 @@ struct BandCells {
 };
 
 // A background's band: from the cell under the screen's left edge on, with
-// the room a 32-pixel step may read past the screen.
+// the room a 32-pixel step may read past the screen; its depths only where
+// its colours are not alone (BandColorsAlone).
 constexpr int BAND_WIDTH = 8 * BAND_CELLS;
 // Its rows start on cache lines, so that no 32-byte store splits across two.
 struct BackgroundBand {
     alignas(64) uint8_t colors[8][BAND_WIDTH];
     alignas(64) uint8_t depths[8][BAND_WIDTH];
-    uint32_t tileLine;  // the map's line of tiles drawn (map line / 8)
-    bool drawn;
 };
 
 // The first `count` cells of map line `y` (wrapped to the map, as
@@ -62,8 +82,7 @@ void BandCellsAt(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2
 
 // The sprites as the wider path keeps them, worked out once a picture from
 // their shapes: the sprites each screen row holds (bit i % 64 of word i / 64
-// for sprite i) and the pixels they cover there, and a band for each
-// sprite the screen shows.
+// for sprite i), and a band for each sprite the screen shows.
 constexpr int OBJECT_BAND_WIDTH = 64;  // the widest sprite
 struct ObjectBand {
     alignas(64) uint8_t colors[8][OBJECT_BAND_WIDTH];
@@ -72,8 +91,7 @@ struct ObjectBand {
 };
 struct ObjectLayer {
     uint64_t onRow[SCENE_HEIGHT][2];
-    int16_t first[SCENE_HEIGHT], end[SCENE_HEIGHT];  // the pixels the row's sprites cover
-    int bandOf[SCENE_OBJECTS];                        // -1 for the sprites out of sight
+    int bandOf[SCENE_OBJECTS];  // -1 for the sprites out of sight
     // As many as there are sprites in sight (a kilobyte each), their pixels
     // not cleared: a band is drawn whole before a row reads it.
     std::unique_ptr<ObjectBand[]> bands;
@@ -86,7 +104,8 @@ constexpr int OBJECT_PLANE_ROOM = OBJECT_BAND_WIDTH;
 
 #if KELP_X86_VECTORS
 // The 8 rows of the first `count` cells (a multiple of 4) side by side into
-// planes whose rows are `stride` bytes apart.
+// planes whose rows are `stride` bytes apart; the colours alone when
+// `depths` is null.
 void DrawCellsAvx2(const BandCells& cells, int count, int bitsPerPixel, uint8_t* colors, uint8_t* depths,
                    ptrdiff_t stride);
 
@@ -100,7 +119,8 @@ void DrawBackgroundColorsAvx2(const BackgroundSetup& setup, int row, int rows, u
                               int width);
 
 // The band of map line `y` (wrapped to the map); `depth` for priority 0
-// and 1.
+// and 1. The cells of the screen's pixels alone are drawn: the band's last
+// four only when the scroll shows a part of the 33rd.
 void DrawBandAvx2(const BackgroundSetup& setup, uint32_t y, const uint8_t depth[2], BackgroundBand* band);
 
 // The sprites' row `row` into planes at `colors` and `depths` (each with

@@ -3,9 +3,10 @@
 //   portable, sse2  each layer's row as keys (scene_layers.h) by its unit's
 //                   row routine, and the front key of each pixel kept: the
 //                   reference (scene_screen.cpp)
-//   avx2            each layer's rows as planes of colours and depths, tiles
-//                   drawn a line at a time, four at once, and the planes put
-//                   together 32 pixels at a time (scene_screen_avx2.cpp,
+//   avx2            each layer's rows as planes of colours and depths (a
+//                   background's colours alone where they tell its depths),
+//                   tiles drawn a line at a time, four at once, and the planes
+//                   put together 32 pixels at a time (scene_screen_avx2.cpp,
 //                   scene_planes.h)
 // RenderScene works out what they draw from, once a picture, and takes the
 // draw of the path in use.

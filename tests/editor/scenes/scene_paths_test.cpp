@@ -3,8 +3,9 @@
 // genuine scene, layer by layer, and on scenes of random memory whose every
 // register the renderer reads is set at random. A background's band (the
 // 32-byte path's line of tiles) holds what the row routine draws, from a
-// VRAM and from a map and tiles that run past the end of a ROM; so does a
-// background drawn alone, as the map view draws it.
+// VRAM and from a map and tiles that run past the end of a ROM, its
+// colours alone at 2 and 4 bits a pixel; so does a background drawn by
+// itself, as the map view draws it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -144,11 +145,18 @@ struct RandomMemories {
 
 #if KELP_X86_VECTORS
 
-// The key the row routine gives a band's pixel.
-uint16_t BandKey(const BackgroundBand& band, int row, int x)
+// The key the row routine gives a band's pixel: from its colour and depth,
+// or from its colour alone at 2 and 4 bits a pixel.
+uint16_t BandKey(const BackgroundBand& band, const BackgroundSetup& setup, const uint8_t depth[2], int row, int x)
 {
-    return band.depths[row][x] == PLANE_CLEAR ? SCENE_CLEAR
-                                              : static_cast<uint16_t>(band.depths[row][x] << 8 | band.colors[row][x]);
+    const uint8_t color = band.colors[row][x];
+    if (!BandColorsAlone(setup))
+        return band.depths[row][x] == PLANE_CLEAR ? SCENE_CLEAR
+                                                  : static_cast<uint16_t>(band.depths[row][x] << 8 | color);
+    if ((color & BandIndexBits(setup.bitsPerPixel)) == 0)
+        return SCENE_CLEAR;
+    const bool high = (color & BAND_HIGH_PRIORITY) != 0;
+    return static_cast<uint16_t>(depth[high] << 8 | (color & ~BAND_HIGH_PRIORITY));
 }
 
 // A 64 x 64 map and its tiles in a VRAM (the whole scrolled a long way,
@@ -167,36 +175,41 @@ TEST(BackgroundBandTest, BandHoldsTheRowRoutinesKeysFromAnyMemory)
         {memories.Vram(), 0xE000, 0x1E000},
         {memories.Rom(), 0x2000, 0x1000},
     };
+    // Colour bases of 0 and 32: a band of 4 bits a pixel of colours alone
+    // (the scenes') and with its depths (whose colours reach past 127).
     for (const Case& c : cases)
         for (int bits : {2, 4, 8})
-            for (bool big : {false, true}) {
-                const BackgroundSetup setup = {
-                    .map = c.memory,
-                    .tiles = c.memory,
-                    .mapAt = c.mapAt,
-                    .tilesAt = c.tilesAt,
-                    .bitsPerPixel = bits,
-                    .bigTiles = big,
-                    .wide = true,
-                    .tall = true,
-                    .hofs = 0x1F3,
-                    .vofs = 0x2E5,
-                    .colorBase = 32,
-                };
-                const uint8_t depth[2] = {7, 2};
-                auto band = std::make_unique<BackgroundBand>();
-                for (int row = 0; row < SCENE_HEIGHT; row += 3) {
-                    SCOPED_TRACE(std::string(c.memory.wraps ? "VRAM, " : "ROM, ") + std::to_string(bits) +
-                                 " bits, big " + std::to_string(big) + ", row " + std::to_string(row));
-                    SceneRow keys;
-                    DrawBackgroundRow(setup, row, depth, keys.Pixels());
-                    const uint32_t y = BackgroundLineAt(setup, uint32_t(row) + 1 + setup.vofs).y;
-                    DrawBandAvx2(setup, y, depth, band.get());
-                    const int fine = int(setup.hofs & 7);
-                    for (int x = 0; x < SCENE_WIDTH; ++x)
-                        ASSERT_EQ(BandKey(*band, int(y & 7), fine + x), keys.Pixels()[x]) << "pixel " << x;
+            for (bool big : {false, true})
+                for (int colorBase : {0, 32}) {
+                    const BackgroundSetup setup = {
+                        .map = c.memory,
+                        .tiles = c.memory,
+                        .mapAt = c.mapAt,
+                        .tilesAt = c.tilesAt,
+                        .bitsPerPixel = bits,
+                        .bigTiles = big,
+                        .wide = true,
+                        .tall = true,
+                        .hofs = 0x1F3,
+                        .vofs = 0x2E5,
+                        .colorBase = colorBase,
+                    };
+                    const uint8_t depth[2] = {7, 2};
+                    auto band = std::make_unique<BackgroundBand>();
+                    for (int row = 0; row < SCENE_HEIGHT; row += 3) {
+                        SCOPED_TRACE(std::string(c.memory.wraps ? "VRAM, " : "ROM, ") + std::to_string(bits) +
+                                     " bits, big " + std::to_string(big) + ", base " + std::to_string(colorBase) +
+                                     ", row " + std::to_string(row));
+                        SceneRow keys;
+                        DrawBackgroundRow(setup, row, depth, keys.Pixels());
+                        const uint32_t y = BackgroundLineAt(setup, uint32_t(row) + 1 + setup.vofs).y;
+                        DrawBandAvx2(setup, y, depth, band.get());
+                        const int fine = int(setup.hofs & 7);
+                        for (int x = 0; x < SCENE_WIDTH; ++x)
+                            ASSERT_EQ(BandKey(*band, setup, depth, int(y & 7), fine + x), keys.Pixels()[x])
+                                << "pixel " << x;
+                    }
                 }
-            }
 }
 
 #endif
