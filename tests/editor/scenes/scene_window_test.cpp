@@ -79,15 +79,7 @@ TEST_F(SceneWindowTest, ClickAndEnterLandOnTheTileAsHeadless)
                     options);
     ASSERT_EQ(headless.run.status, 0) << headless.run.err;
     const PngFile& expected = headless.Shot("found");
-    ASSERT_EQ(shot.width, int(expected.width));
-    ASSERT_EQ(shot.height, int(expected.height));
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if (shot.At(x, y) != expected.Rgb(uint32_t(x), uint32_t(y))) {
-                WriteIndexedPng(CurrentTestName() + "-EXPECTED.png", expected, expected.bytes);
-                FAIL() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.At(x, y) << ", expected "
-                       << expected.Rgb(uint32_t(x), uint32_t(y));
-            }
+    ASSERT_TRUE(WindowShowsShot(shot, expected));
     // The state's colours are unsaved: Esc asks first.
     Tap("Escape");
     ClickAt(window, QUIT_YES_BUTTON.x, QUIT_YES_BUTTON.y);
