@@ -27,11 +27,7 @@
 #include "editor/editor_session.h"
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
-#include "gfx/display/error.h"
-#include "platform/host/headless/headless_pacing.h"
-#include "platform/host/host.h"
-#include "platform/machine.h"
-#include "platform/memory.h"
+#include "headless_editor.h"
 #include "seconds_per_call.h"
 #include "tests/support/xvfb_session.h"
 #include "vector_path_runs.h"
@@ -48,21 +44,6 @@ std::vector<uint8_t> ReadBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The editor as main leaves it before the screen's start-up: a fresh
-// machine, the headless back end, the ROM loaded and the scratch buffer.
-void LoadEditor(const std::vector<uint8_t>& rom)
-{
-    ResetMachine();
-    ChooseHost("headless");
-    // Frames as fast as they come, not at the display's pace.
-    PaceHeadlessClock(false);
-    ErrorMode |= ERROR_MODE_FATAL;
-    RomData = static_cast<uint8_t*>(AllocateMemory(rom.size()));
-    std::memcpy(RomData, rom.data(), rom.size());
-    RomSize = static_cast<int32_t>(rom.size());
-    ScratchBuffer = static_cast<uint8_t*>(AllocateMemory(SCRATCH_BUFFER_SIZE));
-}
-
 // The demo ROM, or empty after saying so.
 std::vector<uint8_t> DemoRom(benchmark::State& state)
 {
@@ -70,17 +51,6 @@ std::vector<uint8_t> DemoRom(benchmark::State& state)
     if (rom.empty())
         state.SkipWithError("no demo ROM: build the demo_rom target");
     return rom;
-}
-
-void StopEditor()
-{
-    StopEditorScreen();
-    DestroyDesktop(MainDesktop);
-    MainDesktop = nullptr;
-    FreeMemory(RomData);
-    FreeMemory(ScratchBuffer);
-    RomData = ScratchBuffer = nullptr;
-    ChooseHost("");
 }
 
 // One screen's worth of bytes copied: the yardstick.

@@ -32,12 +32,8 @@
 #include "editor/formats/tile_format.h"
 #include "editor/scenes/map_view.h"
 #include "editor/view/editor_frame.h"
-#include "gfx/display/error.h"
 #include "kelptiles/tiles_program.h"
-#include "platform/host/headless/headless_pacing.h"
-#include "platform/host/host.h"
-#include "platform/machine.h"
-#include "platform/memory.h"
+#include "headless_editor.h"
 #include "seconds_per_call.h"
 #include "tests/platform/host/png_file.h"
 
@@ -98,30 +94,12 @@ int RunTiles(std::vector<std::string> arguments)
 // they come, on `rom`: 4BPP tiles from TILES_AT, the edit grid full.
 void StartEditor(const Bytes& rom)
 {
-    ResetMachine();
-    ChooseHost("headless");
-    PaceHeadlessClock(false);
-    ErrorMode |= ERROR_MODE_FATAL;
-    RomData = static_cast<uint8_t*>(AllocateMemory(rom.size()));
-    std::memcpy(RomData, rom.data(), rom.size());
-    RomSize = static_cast<int32_t>(rom.size());
-    ScratchBuffer = static_cast<uint8_t*>(AllocateMemory(SCRATCH_BUFFER_SIZE));
+    LoadEditor(rom);
     StartEditorScreen();
     CurrentFormat = 3;
     RomOffset = int32_t(TILES_AT);
     for (int i = 0; i < EDIT_TILE_SIZE; ++i)
         EditTile[i] = static_cast<uint8_t>(i * 7);
-}
-
-void StopEditor()
-{
-    StopEditorScreen();
-    DestroyDesktop(MainDesktop);
-    MainDesktop = nullptr;
-    FreeMemory(RomData);
-    FreeMemory(ScratchBuffer);
-    RomData = ScratchBuffer = nullptr;
-    ChooseHost("");
 }
 
 // The shared scene ROM of one background in every palette row and flip:

@@ -249,3 +249,24 @@ inline ::testing::AssertionResult SameFrame(const PngFile& actual, const std::ve
     }
     return ::testing::AssertionSuccess();
 }
+
+// Whether a real window's picture (a screenshot: width, height and At(x, y)
+// in 0x00RRGGBB) shows the headless run's shot pixel for pixel. On a
+// mismatch it names the first differing pixel and leaves the expected
+// picture beside the test's output.
+template <class WindowPicture>
+::testing::AssertionResult WindowShowsShot(const WindowPicture& shot, const PngFile& expected)
+{
+    if (shot.width != int(expected.width) || shot.height != int(expected.height))
+        return ::testing::AssertionFailure() << "the window is " << shot.width << " x " << shot.height << ", the shot "
+                                             << expected.width << " x " << expected.height;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (shot.At(x, y) != expected.Rgb(uint32_t(x), uint32_t(y))) {
+                WriteIndexedPng(CurrentTestName() + "-EXPECTED.png", expected, expected.bytes);
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex
+                                                     << shot.At(x, y) << ", expected "
+                                                     << expected.Rgb(uint32_t(x), uint32_t(y));
+            }
+    return ::testing::AssertionSuccess();
+}

@@ -76,15 +76,7 @@ TEST_F(KelpWindowTest, WindowShowsWhatTheHeadlessBackEndShows)
                                                            "key ,", "click 20 30", "wait 3", "shot same", "key Esc"});
     ASSERT_EQ(headless.run.status, 0) << headless.run.err;
     const PngFile& expected = headless.Shot("same");
-    ASSERT_EQ(shot.width, int(expected.width));
-    ASSERT_EQ(shot.height, int(expected.height));
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if (shot.At(x, y) != expected.Rgb(uint32_t(x), uint32_t(y))) {
-                WriteIndexedPng(CurrentTestName() + "-EXPECTED.png", expected, expected.bytes);
-                FAIL() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.At(x, y) << ", expected "
-                       << expected.Rgb(uint32_t(x), uint32_t(y));
-            }
+    ASSERT_TRUE(WindowShowsShot(shot, expected));
 
     Tap("Escape");
     EXPECT_EQ(kelp.ReadLine(10), "Kelp v1.00b3 - SNES Graphics Editor");

@@ -86,17 +86,7 @@ protected:
         Screenshot shot;
         if (!SteadyShot(xvfb_, window_, &shot))
             return ::testing::AssertionFailure() << "the picture did not settle";
-        if (shot.width != int(expected.width) || shot.height != int(expected.height))
-            return ::testing::AssertionFailure() << "the window is " << shot.width << " x " << shot.height;
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x)
-                if (shot.At(x, y) != expected.Rgb(uint32_t(x), uint32_t(y))) {
-                    WriteIndexedPng(CurrentTestName() + "-EXPECTED.png", expected, expected.bytes);
-                    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex
-                                                         << shot.At(x, y) << ", expected "
-                                                         << expected.Rgb(uint32_t(x), uint32_t(y));
-                }
-        return ::testing::AssertionSuccess();
+        return WindowShowsShot(shot, expected);
     }
 
     Xvfb xvfb_;

@@ -5,53 +5,19 @@
 // against the model).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "editor/dialogs/dialog_model.h"
 #include "editor/kelp_script.h"
 #include "editor/scenes/scene_fixtures.h"
+#include "editor/scenes/scene_window_fixture.h"
 #include "support/xvfb_session.h"
 
 namespace {
 
 using namespace xvfb_session;
 
-class MapWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (const char* tool : {"Xvfb", "xdotool", "xwd"})
-            if (!OnPath(tool))
-                GTEST_SKIP() << tool << " is not installed";
-        std::string why;
-        ASSERT_TRUE(xvfb_.Start("640x480x24", &why)) << why;
-    }
-
-    void Tap(const std::string& keysym)
-    {
-        xvfb_.Run("xdotool keydown " + keysym);
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-        xvfb_.Run("xdotool keyup " + keysym);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-
-    void ClickAt(const std::string& window, int x, int y)
-    {
-        xvfb_.Run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-                  " click 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-
-    void Type(const std::string& text)
-    {
-        xvfb_.Run("xdotool type --delay 60 " + text);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-
-    Xvfb xvfb_;
-};
+class MapWindowTest : public SceneWindowFixture {};
 
 TEST_F(MapWindowTest, MapAndPickAsHeadless)
 {
@@ -90,15 +56,7 @@ TEST_F(MapWindowTest, MapAndPickAsHeadless)
                           "key Esc", "wait 3", "key Esc"});
     ASSERT_EQ(headless.run.status, 0) << headless.run.err;
     const PngFile& expected = headless.Shot("map");
-    ASSERT_EQ(shot.width, int(expected.width));
-    ASSERT_EQ(shot.height, int(expected.height));
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if (shot.At(x, y) != expected.Rgb(uint32_t(x), uint32_t(y))) {
-                WriteIndexedPng(CurrentTestName() + "-EXPECTED.png", expected, expected.bytes);
-                FAIL() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.At(x, y) << ", expected "
-                       << expected.Rgb(uint32_t(x), uint32_t(y));
-            }
+    ASSERT_TRUE(WindowShowsShot(shot, expected));
     // M leaves the map view, Esc then ends kelp: nothing was changed.
     Tap("m");
     Tap("Escape");

@@ -4,13 +4,12 @@
 // the same input (the tile's format, offset, palette and pick).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "editor/dialogs/dialog_model.h"
 #include "editor/kelp_script.h"
 #include "editor/scenes/scene_fixtures.h"
+#include "editor/scenes/scene_window_fixture.h"
 #include "support/in_directory.h"
 #include "support/xvfb_session.h"
 
@@ -18,34 +17,7 @@ namespace {
 
 using namespace xvfb_session;
 
-class SceneWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (const char* tool : {"Xvfb", "xdotool", "xwd"})
-            if (!OnPath(tool))
-                GTEST_SKIP() << tool << " is not installed";
-        std::string why;
-        ASSERT_TRUE(xvfb_.Start("640x480x24", &why)) << why;
-    }
-
-    void Tap(const std::string& keysym)
-    {
-        xvfb_.Run("xdotool keydown " + keysym);
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-        xvfb_.Run("xdotool keyup " + keysym);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-
-    void ClickAt(const std::string& window, int x, int y)
-    {
-        xvfb_.Run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-                  " click 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-
-    Xvfb xvfb_;
-};
+class SceneWindowTest : public SceneWindowFixture {};
 
 TEST_F(SceneWindowTest, ClickAndEnterLandOnTheTileAsHeadless)
 {
@@ -63,7 +35,7 @@ TEST_F(SceneWindowTest, ClickAndEnterLandOnTheTileAsHeadless)
 
     Tap("s");
     ClickAt(window, 100, 48);
-    xvfb_.Run("xdotool type --delay 60 game.000");
+    Type("game.000");
     ClickAt(window, 190, 157);
     ClickAt(window, 200, 100);
     Tap("Return");
@@ -79,15 +51,7 @@ TEST_F(SceneWindowTest, ClickAndEnterLandOnTheTileAsHeadless)
                     options);
     ASSERT_EQ(headless.run.status, 0) << headless.run.err;
     const PngFile& expected = headless.Shot("found");
-    ASSERT_EQ(shot.width, int(expected.width));
-    ASSERT_EQ(shot.height, int(expected.height));
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if (shot.At(x, y) != expected.Rgb(uint32_t(x), uint32_t(y))) {
-                WriteIndexedPng(CurrentTestName() + "-EXPECTED.png", expected, expected.bytes);
-                FAIL() << "pixel (" << x << ", " << y << ") is " << std::hex << shot.At(x, y) << ", expected "
-                       << expected.Rgb(uint32_t(x), uint32_t(y));
-            }
+    ASSERT_TRUE(WindowShowsShot(shot, expected));
     // The state's colours are unsaved: Esc asks first.
     Tap("Escape");
     ClickAt(window, QUIT_YES_BUTTON.x, QUIT_YES_BUTTON.y);

@@ -107,7 +107,7 @@ TEST_F(WindowTitleTest, TheTitleNamesTheRomAndMarksUnsavedChanges)
     EXPECT_TRUE(ReadBytes(rom) == edited) << "Save did not write the edited tile";
 
     // Saved: Esc ends at once.
-    xvfb_.Run("xdotool windowfocus --sync " + window);
+    ASSERT_TRUE(FocusWindow(xvfb_, window)) << "the window did not get the focus";
     xvfb_.Run("xdotool keydown Escape");
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     xvfb_.Run("xdotool keyup Escape");
@@ -127,7 +127,7 @@ TEST_F(WindowTitleTest, APaletteChangeMarksTheTitleUntilUndone)
     Click(window, {60, 50});  // the red bar's up arrow
     Click(window, {146, 34});  // the editor's close box
     EXPECT_EQ(xvfb_.TitleOnceItIs(window, "Kelp - demo.smc *"), "Kelp - demo.smc *");
-    xvfb_.Run("xdotool windowfocus --sync " + window);
+    ASSERT_TRUE(FocusWindow(xvfb_, window)) << "the window did not get the focus";
     xvfb_.Run("xdotool keydown ctrl");
     xvfb_.Run("xdotool keydown z");
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
