@@ -92,12 +92,8 @@ int UnpackGbaLz(bool lz11, const uint8_t* packed, size_t packedSize, uint8_t* ou
             return RefuseBlock(result, CODEC_TRUNCATED, at, at);
         if (copy.distance > written)
             return RefuseBlock(result, CODEC_COPY_BEFORE_START, at, at);
-        if (copy.length > size - written) {
-            if (!options.lenient)
-                return RefuseBlock(result, CODEC_OVERRUN, at, at);
-            copy.length = size - written;
-            result->warnings |= CODEC_WARN_OVERRUN_CUT;
-        }
+        if (!FitToSize(&copy.length, size - written, options, result))
+            return RefuseBlock(result, CODEC_OVERRUN, at, at);
         if (copy.distance == 1)
             result->warnings |= CODEC_WARN_DISTANCE_ONE;
         uint8_t* to = out + written;

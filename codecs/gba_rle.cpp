@@ -38,12 +38,8 @@ int UnpackGbaRle(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t 
         const size_t operand = run ? 1 : length;
         if (packedSize - at - 1 < operand)
             return RefuseBlock(result, CODEC_TRUNCATED, at, at);
-        if (length > size - written) {
-            if (!options.lenient)
-                return RefuseBlock(result, CODEC_OVERRUN, at, at);
-            length = size - written;
-            result->warnings |= CODEC_WARN_OVERRUN_CUT;
-        }
+        if (!FitToSize(&length, size - written, options, result))
+            return RefuseBlock(result, CODEC_OVERRUN, at, at);
         if (run)
             std::memset(out + written, packed[at + 1], length);
         else

@@ -76,12 +76,8 @@ int UnpackLzss(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t ca
         size_t distance = (RING_START + written - position) % RING_SIZE;
         if (distance == 0)
             distance = RING_SIZE;
-        if (length > size - written) {
-            if (!options.lenient)
-                return RefuseBlock(result, CODEC_OVERRUN, at, at);
-            length = size - written;
-            result->warnings |= CODEC_WARN_OVERRUN_CUT;
-        }
+        if (!FitToSize(&length, size - written, options, result))
+            return RefuseBlock(result, CODEC_OVERRUN, at, at);
         const int64_t from = int64_t(written) - int64_t(distance);
         if (from >= 0 && distance >= length) {
             std::memcpy(out + written, out + from, length);
