@@ -147,7 +147,7 @@ int PackGbaLz(bool lz11, const uint8_t* data, size_t size, const PackOptions& op
     PutGbaHeader(lz11 ? TYPE_LZ11 : TYPE_LZ10, size, out);
     FlagWriter flags{FLAGS_HIGH_FIRST};
     size_t at = GBA_HEADER_SIZE, i = 0;
-    for (size_t s = 0; s < parse.stepCount; ++s) {
+    for (size_t s = 0; s < parse.steps.size(); ++s) {
         const size_t length = size_t(parse.steps[s].length);
         flags.Next(out, &at, parse.steps[s].kind == 1);
         if (parse.steps[s].kind == 0)

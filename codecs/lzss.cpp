@@ -108,7 +108,7 @@ int PackLzss(const uint8_t* data, size_t size, const PackOptions&, uint8_t* out,
         return error;
     FlagWriter flags{FLAGS_LOW_FIRST};
     size_t at = 0, i = 0;
-    for (size_t s = 0; s < parse.stepCount; ++s) {
+    for (size_t s = 0; s < parse.steps.size(); ++s) {
         const size_t length = size_t(parse.steps[s].length);
         flags.Next(out, &at, parse.steps[s].kind == 0);
         if (parse.steps[s].kind == 0) {

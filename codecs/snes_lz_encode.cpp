@@ -191,12 +191,10 @@ int PackSnesLz(const SnesLzDialect& dialect, const uint8_t* data, size_t size, u
     for (int p = 0; p < planCount; ++p)
         kinds[p] = KindOf(plans[p], dialect);
     WorkArray<ParseStep> steps;
-    size_t stepCount = 0;
-    int64_t cost = 0;
-    if (int error = FindCheapestParse(size, kinds, planCount, 1, &steps, &stepCount, &cost); error != CODEC_OK)
+    if (int error = FindCheapestParse(size, kinds, planCount, 1, &steps); error != CODEC_OK)
         return error;
     size_t at = 0, i = 0;
-    for (size_t s = 0; s < stepCount; ++s) {
+    for (size_t s = 0; s < steps.size(); ++s) {
         PutCommand(plans[steps[s].kind], dialect, data, i, size_t(steps[s].length), out, &at);
         i += size_t(steps[s].length);
     }
