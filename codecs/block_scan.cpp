@@ -19,8 +19,8 @@
 // pass for packed bytes themselves, unpacking to more than they take;
 // whichever does not stand is left out.
 //
-// The GBA formats start only on a word with their type byte: those few
-// offsets are decoded.
+// The GBA formats start only on a word with their type byte: their decoders
+// are run at every word, and refuse the others at once.
 #include "codecs/block_scan.h"
 
 #include <algorithm>
@@ -31,16 +31,17 @@
 
 namespace {
 
-struct ScanFormat {
+// The LC_LZ2 family by name: those formats are scanned by their chunks.
+struct SnesLzFormat {
     const char* name;
-    const SnesLzDialect* dialect;  // the LC_LZ2 family
-    uint8_t type;                  // the GBA's type byte
+    const SnesLzDialect* dialect;
 };
 
-constexpr ScanFormat SCAN_FORMATS[] = {
-    {"lz1", &LZ1_DIALECT, 0},       {"lz2", &LZ2_DIALECT, 0},       {"lz5", &LZ5_DIALECT, 0},
-    {"hal", &HAL_DIALECT, 0},       {"gba-lz10", nullptr, 0x10},    {"gba-lz11", nullptr, 0x11},
-    {"gba-rle", nullptr, 0x30},
+constexpr SnesLzFormat SNES_LZ_FORMATS[] = {
+    {"lz1", &LZ1_DIALECT},
+    {"lz2", &LZ2_DIALECT},
+    {"lz5", &LZ5_DIALECT},
+    {"hal", &HAL_DIALECT},
 };
 
 bool Plausible(const ScanRules& rules, size_t packed, size_t unpacked)
@@ -124,15 +125,15 @@ int FindSnesLzBlocks(const SnesLzDialect& dialect, const uint8_t* rom, size_t si
     return CODEC_OK;
 }
 
-int FindGbaBlocks(const Codec& codec, uint8_t type, const uint8_t* rom, size_t size, const ScanRules& rules,
-                  WorkList<FoundBlock>* blocks)
+// The blocks at every offset on the format's alignment, decoded.
+int FindDecodedBlocks(const Codec& codec, const uint8_t* rom, size_t size, const ScanRules& rules,
+                      WorkList<FoundBlock>* blocks)
 {
     WorkArray<uint8_t> out;
     if (!out.Allocate(codec.limit))
         return CODEC_NO_MEMORY;
-    for (size_t x = 0; x + 4 <= size; x += 4) {
-        if (rom[x] != type)
-            continue;
+    const size_t step = codec.alignment ? codec.alignment : 1;
+    for (size_t x = 0; x < size; x += step) {
         UnpackResult result;
         if (codec.unpack(rom + x, size - x, out.data(), out.size(), UnpackOptions{}, &result) == CODEC_OK &&
             Plausible(rules, result.read, result.size))
@@ -200,15 +201,15 @@ int ReportGroups(WorkList<FoundBlock>* blocks, void (*found)(void*, const FoundB
 int ScanForBlocks(const Codec& codec, const uint8_t* rom, size_t size, const ScanRules& rules,
                   void (*found)(void* context, const FoundBlock& block), void* context)
 {
-    const ScanFormat* format = nullptr;
-    for (const ScanFormat& candidate : SCAN_FORMATS)
-        if (std::strcmp(candidate.name, codec.name) == 0)
-            format = &candidate;
-    if (!format)
+    if (codec.needsSize)
         return CODEC_SIZE_NEEDED;
+    const SnesLzDialect* dialect = nullptr;
+    for (const SnesLzFormat& format : SNES_LZ_FORMATS)
+        if (std::strcmp(format.name, codec.name) == 0)
+            dialect = format.dialect;
     WorkList<FoundBlock> blocks;
-    const int error = format->dialect ? FindSnesLzBlocks(*format->dialect, rom, size, rules, &blocks)
-                                      : FindGbaBlocks(codec, format->type, rom, size, rules, &blocks);
+    const int error = dialect ? FindSnesLzBlocks(*dialect, rom, size, rules, &blocks)
+                              : FindDecodedBlocks(codec, rom, size, rules, &blocks);
     if (error != CODEC_OK)
         return error;
     return ReportGroups(&blocks, found, context);

@@ -92,12 +92,8 @@ int UnpackGbaLz(bool lz11, const uint8_t* packed, size_t packedSize, uint8_t* ou
             return RefuseBlock(result, CODEC_TRUNCATED, at, at);
         if (copy.distance > written)
             return RefuseBlock(result, CODEC_COPY_BEFORE_START, at, at);
-        if (copy.length > size - written) {
-            if (!options.lenient)
-                return RefuseBlock(result, CODEC_OVERRUN, at, at);
-            copy.length = size - written;
-            result->warnings |= CODEC_WARN_OVERRUN_CUT;
-        }
+        if (!FitToSize(&copy.length, size - written, options, result))
+            return RefuseBlock(result, CODEC_OVERRUN, at, at);
         if (copy.distance == 1)
             result->warnings |= CODEC_WARN_DISTANCE_ONE;
         uint8_t* to = out + written;
@@ -151,7 +147,7 @@ int PackGbaLz(bool lz11, const uint8_t* data, size_t size, const PackOptions& op
     PutGbaHeader(lz11 ? TYPE_LZ11 : TYPE_LZ10, size, out);
     FlagWriter flags{FLAGS_HIGH_FIRST};
     size_t at = GBA_HEADER_SIZE, i = 0;
-    for (size_t s = 0; s < parse.stepCount; ++s) {
+    for (size_t s = 0; s < parse.steps.size(); ++s) {
         const size_t length = size_t(parse.steps[s].length);
         flags.Next(out, &at, parse.steps[s].kind == 1);
         if (parse.steps[s].kind == 0)

@@ -38,12 +38,8 @@ int UnpackGbaRle(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t 
         const size_t operand = run ? 1 : length;
         if (packedSize - at - 1 < operand)
             return RefuseBlock(result, CODEC_TRUNCATED, at, at);
-        if (length > size - written) {
-            if (!options.lenient)
-                return RefuseBlock(result, CODEC_OVERRUN, at, at);
-            length = size - written;
-            result->warnings |= CODEC_WARN_OVERRUN_CUT;
-        }
+        if (!FitToSize(&length, size - written, options, result))
+            return RefuseBlock(result, CODEC_OVERRUN, at, at);
         if (run)
             std::memset(out + written, packed[at + 1], length);
         else
@@ -73,13 +69,11 @@ int PackGbaRle(const uint8_t* data, size_t size, const PackOptions&, uint8_t* ou
     kinds[1].classCount = 1;
     kinds[1].classes[0] = {int32_t(SHORTEST_RUN), int32_t(LONGEST_RUN), 2, 0};
     WorkArray<ParseStep> steps;
-    size_t stepCount = 0;
-    int64_t cost = 0;
-    if (int error = FindCheapestParse(size, kinds, 2, 1, &steps, &stepCount, &cost); error != CODEC_OK)
+    if (int error = FindCheapestParse(size, kinds, 2, 1, &steps); error != CODEC_OK)
         return error;
     PutGbaHeader(TYPE_RLE, size, out);
     size_t at = GBA_HEADER_SIZE, i = 0;
-    for (size_t s = 0; s < stepCount; ++s) {
+    for (size_t s = 0; s < steps.size(); ++s) {
         const size_t length = size_t(steps[s].length);
         if (steps[s].kind == 1) {
             out[at++] = uint8_t(0x80 | (length - SHORTEST_RUN));

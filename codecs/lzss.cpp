@@ -76,12 +76,8 @@ int UnpackLzss(const uint8_t* packed, size_t packedSize, uint8_t* out, size_t ca
         size_t distance = (RING_START + written - position) % RING_SIZE;
         if (distance == 0)
             distance = RING_SIZE;
-        if (length > size - written) {
-            if (!options.lenient)
-                return RefuseBlock(result, CODEC_OVERRUN, at, at);
-            length = size - written;
-            result->warnings |= CODEC_WARN_OVERRUN_CUT;
-        }
+        if (!FitToSize(&length, size - written, options, result))
+            return RefuseBlock(result, CODEC_OVERRUN, at, at);
         const int64_t from = int64_t(written) - int64_t(distance);
         if (from >= 0 && distance >= length) {
             std::memcpy(out + written, out + from, length);
@@ -112,7 +108,7 @@ int PackLzss(const uint8_t* data, size_t size, const PackOptions&, uint8_t* out,
         return error;
     FlagWriter flags{FLAGS_LOW_FIRST};
     size_t at = 0, i = 0;
-    for (size_t s = 0; s < parse.stepCount; ++s) {
+    for (size_t s = 0; s < parse.steps.size(); ++s) {
         const size_t length = size_t(parse.steps[s].length);
         flags.Next(out, &at, parse.steps[s].kind == 0);
         if (parse.steps[s].kind == 0) {

@@ -30,10 +30,7 @@ const SnesLzDialect HAL_DIALECT = {
     .wordFillCountsWords = true,
 };
 
-namespace {
-
-// The bytes of operand each action reads, the literal's own bytes aside.
-size_t OperandBytes(SnesLzAction action)
+size_t SnesLzOperandBytes(SnesLzAction action)
 {
     switch (action) {
     case LZ_BYTE_FILL:
@@ -51,8 +48,6 @@ size_t OperandBytes(SnesLzAction action)
         return 0;
     }
 }
-
-}  // namespace
 
 int ReadSnesLzChunk(const uint8_t* in, size_t size, size_t at, const SnesLzDialect& dialect, bool lenient,
                     SnesLzChunk* chunk)
@@ -85,7 +80,7 @@ int ReadSnesLzChunk(const uint8_t* in, size_t size, size_t at, const SnesLzDiale
         chunk->undefinedAsCopy = true;
     }
     chunk->operand = at + header;
-    const size_t operand = chunk->action == LZ_LITERAL ? chunk->length : OperandBytes(chunk->action);
+    const size_t operand = chunk->action == LZ_LITERAL ? chunk->length : SnesLzOperandBytes(chunk->action);
     if (size - chunk->operand < operand)
         return CODEC_TRUNCATED;
     chunk->next = chunk->operand + operand;

@@ -73,6 +73,10 @@ struct SnesLzChunk {
     uint32_t value;        // its operand: the fill bytes (a first), or the offset or distance
 };
 
+// The bytes of operand each action reads after the chunk's header, the
+// literal's own bytes aside.
+size_t SnesLzOperandBytes(SnesLzAction action);
+
 // Reads the chunk at `at` of the `size` bytes at `in`. CODEC_OK, or
 // CODEC_NO_END (no byte left: the end marker is missing), CODEC_TRUNCATED
 // (the header or operand runs past the input) or CODEC_UNDEFINED_COMMAND

@@ -22,22 +22,6 @@ struct CommandPlan {
     WorkArray<int32_t> source;  // copies: where the longest one reads
 };
 
-// The bytes of operand after the header.
-int32_t OperandCost(SnesLzAction action)
-{
-    switch (action) {
-    case LZ_LITERAL:
-        return 0;
-    case LZ_BYTE_FILL:
-    case LZ_INCREASING_FILL:
-    case LZ_RELATIVE_COPY:
-    case LZ_XOR_RELATIVE_COPY:
-        return 1;
-    default:
-        return 2;
-    }
-}
-
 // How far a fill repeats from each position: equal bytes, a pair of bytes
 // over and over, or bytes that rise by one.
 void FillReach(const uint8_t* data, size_t size, SnesLzAction action, int32_t* reach)
@@ -121,7 +105,7 @@ ParseKind KindOf(const CommandPlan& plan, const SnesLzDialect& dialect)
     ParseKind kind;
     kind.step = plan.action == LZ_WORD_FILL && dialect.wordFillCountsWords ? 2 : 1;
     kind.reach = plan.action == LZ_LITERAL ? nullptr : plan.reach.data();
-    const int32_t operand = OperandCost(plan.action);
+    const auto operand = int32_t(SnesLzOperandBytes(plan.action));
     const int32_t perByte = plan.action == LZ_LITERAL ? 1 : 0;
     const int32_t step = kind.step;
     if (plan.command == 7) {
@@ -207,12 +191,10 @@ int PackSnesLz(const SnesLzDialect& dialect, const uint8_t* data, size_t size, u
     for (int p = 0; p < planCount; ++p)
         kinds[p] = KindOf(plans[p], dialect);
     WorkArray<ParseStep> steps;
-    size_t stepCount = 0;
-    int64_t cost = 0;
-    if (int error = FindCheapestParse(size, kinds, planCount, 1, &steps, &stepCount, &cost); error != CODEC_OK)
+    if (int error = FindCheapestParse(size, kinds, planCount, 1, &steps); error != CODEC_OK)
         return error;
     size_t at = 0, i = 0;
-    for (size_t s = 0; s < stepCount; ++s) {
+    for (size_t s = 0; s < steps.size(); ++s) {
         PutCommand(plans[steps[s].kind], dialect, data, i, size_t(steps[s].length), out, &at);
         i += size_t(steps[s].length);
     }

@@ -20,6 +20,5 @@ int FindCopyParse(const uint8_t* data, size_t size, size_t prefill, const MatchW
     kinds[1].classCount = classCount;
     for (int c = 0; c < classCount; ++c)
         kinds[1].classes[c] = classes[c];
-    int64_t cost = 0;
-    return FindCheapestParse(size, kinds, 2, 8, &parse->steps, &parse->stepCount, &cost);
+    return FindCheapestParse(size, kinds, 2, 8, &parse->steps);
 }

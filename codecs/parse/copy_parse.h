@@ -15,7 +15,6 @@
 // of its longest copy (negative in the `prefill` zeros before the data).
 struct CopyParse {
     WorkArray<ParseStep> steps;
-    size_t stepCount = 0;
     WorkArray<int32_t> source;
 };
 

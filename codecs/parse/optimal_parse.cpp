@@ -156,8 +156,7 @@ void ChooseAt(ParseState* state, size_t i, int place)
 
 }  // namespace
 
-int FindCheapestParse(size_t size, const ParseKind* kinds, int kindCount, int group, WorkArray<ParseStep>* steps,
-                      size_t* stepCount, int64_t* cost)
+int FindCheapestParse(size_t size, const ParseKind* kinds, int kindCount, int group, WorkArray<ParseStep>* steps)
 {
     if (kindCount > MAX_KINDS)
         return CODEC_NO_MEMORY;
@@ -182,7 +181,6 @@ int FindCheapestParse(size_t size, const ParseKind* kinds, int kindCount, int gr
         for (int place = 0; place < group; ++place)
             ChooseAt(&state, i, place);
     }
-    *cost = state.cost[0];
     size_t count = 0;
     for (size_t i = 0, place = 0; i < size; i += size_t(state.chosenLength[i * size_t(group) + place]),
                 place = (place + 1) % size_t(group))
@@ -196,6 +194,5 @@ int FindCheapestParse(size_t size, const ParseKind* kinds, int kindCount, int gr
         i += size_t(state.chosenLength[at]);
         place = (place + 1) % size_t(group);
     }
-    *stepCount = count;
     return CODEC_OK;
 }

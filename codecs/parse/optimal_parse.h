@@ -49,10 +49,9 @@ struct ParseStep {
     int32_t length;
 };
 
-// The cheapest cover of `size` bytes by the `kindCount` kinds, in
-// `steps` (*stepCount of them, in order), and its cost in bytes, flag
-// bytes included. `group` commands share a flag byte; 1 for formats
-// without them. Every position must be coverable by some kind (a literal
+// The cheapest cover of `size` bytes by the `kindCount` kinds, its
+// commands in `steps` in order (flag bytes counted in the cost it
+// minimises). `group` commands share a flag byte; 1 for formats without
+// them. Every position must be coverable by some kind (a literal
 // covers anything). CODEC_OK or CODEC_NO_MEMORY.
-int FindCheapestParse(size_t size, const ParseKind* kinds, int kindCount, int group, WorkArray<ParseStep>* steps,
-                      size_t* stepCount, int64_t* cost);
+int FindCheapestParse(size_t size, const ParseKind* kinds, int kindCount, int group, WorkArray<ParseStep>* steps);
