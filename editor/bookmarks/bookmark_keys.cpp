@@ -1,6 +1,5 @@
 #include "editor/bookmarks/bookmark_keys.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
@@ -52,24 +51,6 @@ bool ReadRomBookmarks(const std::string& path, BookmarkFile* file)
         Tell(message);
     }
     return true;
-}
-
-// The first slot, in key order, with a format of that name.
-int FormatSlotNamed(const std::string& name)
-{
-    for (int key = 1; key <= FORMAT_SLOTS; ++key) {
-        const TileFormat& format = FormatTable[key % FORMAT_SLOTS];
-        if (!format.draw || !format.name)
-            continue;
-        const std::string other = format.name;
-        bool same = other.size() == name.size();
-        for (size_t i = 0; same && i < name.size(); ++i)
-            same = std::tolower(static_cast<unsigned char>(other[i])) ==
-                   std::tolower(static_cast<unsigned char>(name[i]));
-        if (same)
-            return key % FORMAT_SLOTS;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -138,7 +119,7 @@ void ShowBookmarksCommand()
 
 bool GoToBookmark(const Bookmark& bookmark, std::string* why)
 {
-    const int slot = FormatSlotNamed(bookmark.format);
+    const int slot = FormatSlotNamed(bookmark.format.c_str());
     if (slot < 0) {
         *why = "No format " + bookmark.format + " is loaded.";
         return false;
