@@ -23,11 +23,6 @@ constexpr const char* TITLE = "Bookmarks";
 // The bad lines of the file are told of once a run, however often it is read.
 bool BadLinesTold = false;
 
-bool Held(uint8_t code)
-{
-    return KeyState[code] != 0;
-}
-
 // A box over the view as it stands, without the pointer the frame drew.
 void Tell(const char* message)
 {
@@ -57,8 +52,8 @@ bool ReadRomBookmarks(const std::string& path, BookmarkFile* file)
 
 BookmarkKeyResult RunBookmarkKeys()
 {
-    const bool ctrl = Held(KEY_LEFT_CTRL) || Held(KEY_RIGHT_CTRL);
-    const uint8_t code = ctrl && Held(CODE_D) ? CODE_D : !ctrl && Held(CODE_K) ? CODE_K : 0;
+    const bool ctrl = CtrlHeld();
+    const uint8_t code = ctrl && KeyHeld(CODE_D) ? CODE_D : !ctrl && KeyHeld(CODE_K) ? CODE_K : 0;
     if (code == 0)
         return BOOKMARK_KEY_NONE;
     if (!WaitForKeyRelease(code))
