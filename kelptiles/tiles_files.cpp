@@ -1,7 +1,5 @@
 #include "kelptiles/tiles_files.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,13 +7,6 @@
 #include <system_error>
 
 #include "kelptiles/tiles_messages.h"
-
-bool SameFile(const char* a, const char* b)
-{
-    struct stat first, second;
-    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
 
 int ReadWholeFile(const char* path, size_t limit, std::vector<uint8_t>* bytes)
 {

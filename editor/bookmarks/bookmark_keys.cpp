@@ -1,6 +1,5 @@
 #include "editor/bookmarks/bookmark_keys.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
@@ -23,11 +22,6 @@ constexpr const char* TITLE = "Bookmarks";
 
 // The bad lines of the file are told of once a run, however often it is read.
 bool BadLinesTold = false;
-
-bool Held(uint8_t code)
-{
-    return KeyState[code] != 0;
-}
 
 // A box over the view as it stands, without the pointer the frame drew.
 void Tell(const char* message)
@@ -54,30 +48,12 @@ bool ReadRomBookmarks(const std::string& path, BookmarkFile* file)
     return true;
 }
 
-// The first slot, in key order, with a format of that name.
-int FormatSlotNamed(const std::string& name)
-{
-    for (int key = 1; key <= FORMAT_SLOTS; ++key) {
-        const TileFormat& format = FormatTable[key % FORMAT_SLOTS];
-        if (!format.draw || !format.name)
-            continue;
-        const std::string other = format.name;
-        bool same = other.size() == name.size();
-        for (size_t i = 0; same && i < name.size(); ++i)
-            same = std::tolower(static_cast<unsigned char>(other[i])) ==
-                   std::tolower(static_cast<unsigned char>(name[i]));
-        if (same)
-            return key % FORMAT_SLOTS;
-    }
-    return -1;
-}
-
 }  // namespace
 
 BookmarkKeyResult RunBookmarkKeys()
 {
-    const bool ctrl = Held(KEY_LEFT_CTRL) || Held(KEY_RIGHT_CTRL);
-    const uint8_t code = ctrl && Held(CODE_D) ? CODE_D : !ctrl && Held(CODE_K) ? CODE_K : 0;
+    const bool ctrl = CtrlHeld();
+    const uint8_t code = ctrl && KeyHeld(CODE_D) ? CODE_D : !ctrl && KeyHeld(CODE_K) ? CODE_K : 0;
     if (code == 0)
         return BOOKMARK_KEY_NONE;
     if (!WaitForKeyRelease(code))
@@ -138,7 +114,7 @@ void ShowBookmarksCommand()
 
 bool GoToBookmark(const Bookmark& bookmark, std::string* why)
 {
-    const int slot = FormatSlotNamed(bookmark.format);
+    const int slot = FormatSlotNamed(bookmark.format.c_str());
     if (slot < 0) {
         *why = "No format " + bookmark.format + " is loaded.";
         return false;

@@ -132,10 +132,17 @@ void DropOldest()
     FreeChange(change);
 }
 
+// The oldest change that was undone, where redo goes on from; null when
+// there is none.
+EditChange* FirstRedoable()
+{
+    return History.applied ? History.applied->newer : History.oldest;
+}
+
 // Frees the changes that could be redone.
 void DropRedoable()
 {
-    EditChange* change = History.applied ? History.applied->newer : History.oldest;
+    EditChange* change = FirstRedoable();
     while (change) {
         EditChange* newer = change->newer;
         History.bytes -= change->bytes;
@@ -307,16 +314,22 @@ int TakeRomData()
     return 0;
 }
 
+// A new, empty History, following nothing, its state numbers going on
+// from `lastNumber`.
+void NewHistory(uint64_t lastNumber)
+{
+    History = EditHistory{};
+    History.lastNumber = lastNumber;
+    for (Followed& followed : History.subjects)
+        followed.state = followed.savedState = ++History.lastNumber;
+}
+
 // Frees History and leaves it empty, its state numbers going on.
 void FreeHistory()
 {
     EmptyHistory();
     FreeMemory(History.subjects[SUBJECT_ROM].known);
-    const uint64_t lastNumber = History.lastNumber;
-    History = EditHistory{};
-    History.lastNumber = lastNumber;
-    for (Followed& followed : History.subjects)
-        followed.state = followed.savedState = ++History.lastNumber;
+    NewHistory(History.lastNumber);
 }
 
 // Records what changed since the last check in the subjects of History
@@ -392,10 +405,7 @@ int SetEditHistoryAside()
     if (AsideHeld)
         return 0;
     Aside = History;
-    History = EditHistory{};
-    History.lastNumber = Aside.lastNumber;
-    for (Followed& followed : History.subjects)
-        followed.state = followed.savedState = ++History.lastNumber;
+    NewHistory(Aside.lastNumber);
     AsideHeld = true;
     if (TakeRomData() != 0) {
         History = Aside;
@@ -452,7 +462,7 @@ bool UndoChange()
 bool RedoChange()
 {
     RecordChanges();
-    EditChange* change = History.applied ? History.applied->newer : History.oldest;
+    EditChange* change = FirstRedoable();
     if (!Following(SUBJECT_ROM) || !change)
         return false;
     PutBack(change, true);
@@ -501,8 +511,7 @@ int UndoableChanges()
 int RedoableChanges()
 {
     int count = 0;
-    for (EditChange* change = History.applied ? History.applied->newer : History.oldest; change;
-         change = change->newer)
+    for (EditChange* change = FirstRedoable(); change; change = change->newer)
         ++count;
     return count;
 }

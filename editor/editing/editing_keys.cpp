@@ -22,16 +22,6 @@ constexpr uint8_t CODE_C = 0x2E, CODE_V = 0x2F, CODE_B = 0x30, CODE_F1 = 0x3B;
 // The menu's cells whose commands have keys as well.
 constexpr int MENU_SAVE = 1, MENU_LOAD_PALETTE = 2, MENU_HELP = 7;
 
-bool Held(uint8_t code)
-{
-    return KeyState[code] != 0;
-}
-
-bool CtrlHeld()
-{
-    return Held(KEY_LEFT_CTRL) || Held(KEY_RIGHT_CTRL);
-}
-
 void ShiftRight() { ShiftGrid(CurrentEditGrid(), 1, 0); }
 void ShiftLeft() { ShiftGrid(CurrentEditGrid(), -1, 0); }
 void ShiftUp() { ShiftGrid(CurrentEditGrid(), 0, -1); }
@@ -104,7 +94,7 @@ EditingKeyResult RunKeys(const EditingKey (&keys)[N])
 {
     const bool ctrl = CtrlHeld();
     for (const EditingKey& key : keys) {
-        if (key.ctrl != ctrl || !Held(key.code))
+        if (key.ctrl != ctrl || !KeyHeld(key.code))
             continue;
         if (!WaitForKeyRelease(key.code))
             return EDITING_KEY_QUIT;

@@ -76,11 +76,6 @@ void PaintStroke(Stroke& stroke, uint32_t button, int32_t colour)
     stroke.y = cy;
 }
 
-bool ShiftHeld()
-{
-    return KeyState[KEY_LEFT_SHIFT] || KeyState[KEY_RIGHT_SHIFT];
-}
-
 }  // namespace
 
 void ChooseLeftColor()

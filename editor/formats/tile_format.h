@@ -8,7 +8,8 @@
 // loader maps the file's record onto it.
 // The table and the built-in formats are defined in editor/formats/builtin_formats.cpp,
 // their help in editor/formats/quick_help.cpp, the reach of one tile by its
-// offset in editor/formats/tile_at_offset.cpp.
+// offset in editor/formats/tile_at_offset.cpp, a format found by its name in
+// editor/formats/format_names.cpp.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -65,6 +66,16 @@ constexpr bool IsBuiltinSlot(int slot)
 {
     return slot >= 1 && slot <= 5;
 }
+
+// The slots in the order of the digit keys on the keyboard: 1 to 9, then 0.
+constexpr int FORMAT_KEY_ORDER[FORMAT_SLOTS] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+
+// Whether two format names are the same name, in any case.
+bool SameFormatName(const char* a, const char* b);
+
+// The first slot, in key order, whose format is present and has the name
+// `name` in any case; -1 when none has.
+int FormatSlotNamed(const char* name);
 
 // The largest tile a format may say it takes, in bytes: 16 x 16 pixels of
 // 32 bits, far more than any format holds.

@@ -56,7 +56,7 @@ void DrawStatusLines()
                   format.getWidth(), format.getHeight());
     PrintText(Screen, FieldFont, "COL:%d PAL:%d", STATUS_X, STATUS_LINE2_Y, GuiWhite,
               format.getColumns(), PaletteRotation);
-    if (PackedBlockOpen())
+    if (packed)
         DrawPackedFormatLine();
     else
         PrintText(Screen, FieldFont, "%s", STATUS_X, STATUS_LINE3_Y, GuiWhite, format.name ? format.name : "");

@@ -25,16 +25,11 @@ namespace {
 // The Alt keys, which like Shift and Ctrl do nothing alone.
 constexpr uint8_t KEY_LEFT_ALT = 0x38, KEY_RIGHT_ALT = 0xB8;
 
-bool Held(uint8_t code)
-{
-    return KeyState[code] != 0;
-}
-
 // Waits, doing nothing else, until the key is let go. False when the host
 // asked the program to end meanwhile.
 bool WaitForRelease(uint8_t code)
 {
-    while (Held(code)) {
+    while (KeyHeld(code)) {
         if (HostCloseRequested())
             return false;
         IdleWait();
@@ -116,9 +111,6 @@ constexpr HeldKey VIEW_KEYS[] = {
 
 enum class KeyResult { NONE, ACTED, QUIT };
 
-bool CtrlHeld() { return Held(KEY_LEFT_CTRL) || Held(KEY_RIGHT_CTRL); }
-bool ShiftHeld() { return Held(KEY_LEFT_SHIFT) || Held(KEY_RIGHT_SHIFT); }
-
 // Whether `code` is one of the view's keys or the current format's own.
 bool ActsInTheView(uint8_t code)
 {
@@ -174,7 +166,7 @@ bool TypedKeysEndPick()
 KeyResult RunViewKeys()
 {
     for (const HeldKey& key : VIEW_KEYS) {
-        if (!Held(key.code))
+        if (!KeyHeld(key.code))
             continue;
         if (key.afterRelease && !WaitForRelease(key.code))
             return KeyResult::QUIT;
@@ -190,7 +182,7 @@ KeyResult RunFormatKeys()
     const TileFormat& format = CurrentTileFormat();
     for (int i = 0; i < FORMAT_KEYS; ++i) {
         const uint8_t code = format.keyCodes[i];
-        if (code == 0 || !Held(code))
+        if (code == 0 || !KeyHeld(code))
             continue;
         if (!WaitForRelease(code))
             return KeyResult::QUIT;
@@ -210,7 +202,7 @@ KeyResult RunHistoryKeys()
 {
     if (!CtrlHeld())
         return KeyResult::NONE;
-    const uint8_t code = Held(KEY_Z) ? KEY_Z : Held(KEY_Y) ? KEY_Y : 0;
+    const uint8_t code = KeyHeld(KEY_Z) ? KEY_Z : KeyHeld(KEY_Y) ? KEY_Y : 0;
     if (code == 0)
         return KeyResult::NONE;
     const bool redo = code == KEY_Y || ShiftHeld();
@@ -291,7 +283,7 @@ int EditorKeys()
         result = RunBookmarkKeyStep();
     if (result == KeyResult::NONE)
         result = FromEditingKeys(RunEditingKeys());
-    if (result == KeyResult::NONE && Held(KEY_ESC)) {
+    if (result == KeyResult::NONE && KeyHeld(KEY_ESC)) {
         WaitForRelease(KEY_ESC);
         // In a packed block Esc leaves it as U does.
         if (!PackedBlockOpen())

@@ -13,11 +13,6 @@ constexpr char LINE_FEED = '\n';
 // Clicks and one-line scrolling take every character cell as 8 pixels.
 constexpr int32_t CELL_SHIFT = 3;
 
-bool ShiftHeld()
-{
-    return KeyState[KEY_LEFT_SHIFT] || KeyState[KEY_RIGHT_SHIFT];
-}
-
 // The caret goes to `caret`; with Shift the anchor stays, so the selection
 // grows or shrinks.
 void MoveCaret(Window* field, int32_t caret)

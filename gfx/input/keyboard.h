@@ -54,6 +54,11 @@ extern KeyboardData KeyboardBlock;
 // means held.
 extern uint8_t (&KeyState)[KEY_CODES];
 extern uint8_t (&KeyQueue)[KEY_CODES];
+
+// Whether the key is held now; whether either Ctrl is, either Shift.
+inline bool KeyHeld(uint8_t code) { return KeyState[code] != 0; }
+inline bool CtrlHeld() { return KeyHeld(KEY_LEFT_CTRL) || KeyHeld(KEY_RIGHT_CTRL); }
+inline bool ShiftHeld() { return KeyHeld(KEY_LEFT_SHIFT) || KeyHeld(KEY_RIGHT_SHIFT); }
 // The character of each key code without and with Shift (0: none). Besides
 // the US layout they hold a few plain values: 15 for Shift+Tab, 61-63 and
 // 86-88 for F3-F5, 133 and 134 for codes 0x54 and 0x55.

@@ -7,6 +7,7 @@
 
 #include "kelptiles/packing/packing_commands.h"
 #include "kelptiles/packing/packing_options.h"
+#include "kelptiles/same_file.h"
 #include "kelptiles/tiles_files.h"
 #include "kelptiles/tiles_messages.h"
 #include "platform/files/file_replace.h"

@@ -9,7 +9,6 @@
 #include "kelptiles/same_file.h"
 #include "kelptiles/sheets/tile_sheet.h"
 #include "kelptiles/sheets/tiles_commands.h"
-#include "kelptiles/tiles_files.h"
 #include "kelptiles/tiles_session.h"
 #include "platform/host/headless/display_png.h"
 #include "platform/memory.h"

@@ -12,6 +12,7 @@
 #include "editor/dialogs/save_rom.h"
 #include "editor/editor_state.h"
 #include "editor/formats/tile_format.h"
+#include "editor/packed/packed_block.h"
 #include "editor/rom_file.h"
 #include "kelptiles/packing/sheet_block.h"
 #include "kelptiles/progress_line.h"
@@ -218,38 +219,51 @@ int StorePicture(const ImportPlan& plan, PngReader* reader, const PngLayout& lay
 struct Changes {
     int64_t tiles = 0;
     int64_t bytes = 0;
+    int64_t lastTile = -1;  // the sheet's tile the last differing byte fell in
 };
 
-// What storing changed, against the file the ROM was read from (so no copy
-// of the ROM is held, however large): every byte that differs (a format may
-// store beyond its tile), and the tiles of the sheet whose bytes differ. 0,
-// or TILES_FAILED when the file cannot be read again.
+// Counts the bytes of RomData from `at` that differ from the `length` bytes
+// `before` held there, and the sheet's tiles they fall in.
+void CountDifferences(const TileSheet& sheet, const uint8_t* before, size_t at, size_t length, Changes* changes)
+{
+    // Most of the ROM is as it was: the bytes are compared whole first.
+    if (std::memcmp(before, RomData + at, length) == 0)
+        return;
+    const int64_t start = sheet.offset, end = start + int64_t{sheet.tiles} * sheet.tileBytes;
+    for (size_t i = 0; i < length; ++i) {
+        if (before[i] == RomData[at + i])
+            continue;
+        ++changes->bytes;
+        const int64_t byte = int64_t(at + i);
+        if (byte >= start && byte < end && (byte - start) / sheet.tileBytes != changes->lastTile) {
+            changes->lastTile = (byte - start) / sheet.tileBytes;
+            ++changes->tiles;
+        }
+    }
+}
+
+// What storing changed: every byte that differs (a format may store beyond
+// its tile), and the tiles of the sheet whose bytes differ. A packed block's
+// bytes are compared with what the ROM's block unpacks to; the ROM's with
+// the file it was read from (so no copy of the ROM is held, however large).
+// 0, or TILES_FAILED when the file cannot be read again.
 int CountChanges(const TileSheet& sheet, Changes* changes)
 {
+    if (PackedBlockOpen()) {
+        CountDifferences(sheet, OpenBlock.inRom, 0, std::min(size_t(RomSize), OpenBlock.size), changes);
+        return 0;
+    }
     std::FILE* file = std::fopen(RomFilePath(), "rb");
     if (!file)
         return TilesFailure("%s cannot be read again to compare (%s); it is as it was.", RomPath,
                             std::strerror(errno));
-    const int64_t start = sheet.offset, end = start + int64_t{sheet.tiles} * sheet.tileBytes;
-    int64_t lastTile = -1;
     uint8_t block[1 << 16];
     size_t at = 0;
     while (at < size_t(RomSize)) {
         const size_t got = std::fread(block, 1, std::min(sizeof block, size_t(RomSize) - at), file);
         if (got == 0)
             break;
-        // Most of the ROM is as it was: whole blocks are compared first.
-        const bool differs = std::memcmp(block, RomData + at, got) != 0;
-        for (size_t i = 0; differs && i < got; ++i) {
-            if (block[i] == RomData[at + i])
-                continue;
-            ++changes->bytes;
-            const int64_t byte = int64_t(at + i);
-            if (byte >= start && byte < end && (byte - start) / sheet.tileBytes != lastTile) {
-                lastTile = (byte - start) / sheet.tileBytes;
-                ++changes->tiles;
-            }
-        }
+        CountDifferences(sheet, block, at, got, changes);
         at += got;
     }
     // Bytes the file no longer holds (it was cut since) all change.

@@ -9,6 +9,7 @@
 
 #include "platform/files/file_paths.h"
 #include "platform/files/in_place_write.h"
+#include "platform/files/regular_file.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ int OpenDevice(FileReplacement* replacement)
     int fd = open(replacement->target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(replacement->file = fdopen(fd, "wb"))) {
+    if (StopNonBlocking(fd) != 0 || !(replacement->file = fdopen(fd, "wb"))) {
         int error = errno;
         close(fd);
         return error;

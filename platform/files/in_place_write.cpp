@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/files/regular_file.h"
 #include "platform/memory.h"
 
 namespace {
@@ -69,9 +70,8 @@ int OpenInPlace(FileReplacement* replacement, int refusal)
         return refusal;
     struct stat status;
     int error = fstat(fd, &status) != 0 ? errno : !S_ISREG(status.st_mode) ? refusal : 0;
-    const int flags = error == 0 ? fcntl(fd, F_GETFL) : -1;
-    if (error == 0 && (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
-        error = errno;
+    if (error == 0)
+        error = StopNonBlocking(fd);
     if (error == 0)
         error = ReadOldBytes(fd, status, replacement);
     if (error == 0 && !(replacement->file = fdopen(fd, "wb")))

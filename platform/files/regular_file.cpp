@@ -6,6 +6,12 @@
 
 #include <cerrno>
 
+int StopNonBlocking(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    return flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? errno : 0;
+}
+
 int OpenRegularFile(const char* path)
 {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -19,8 +25,7 @@ int OpenRegularFile(const char* path)
         refusal = -1, errno = EISDIR;
     else if (!S_ISREG(status.st_mode))
         refusal = NOT_A_REGULAR_FILE;
-    const int flags = refusal == 0 ? fcntl(fd, F_GETFL) : -1;
-    if (refusal == 0 && (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+    if (refusal == 0 && StopNonBlocking(fd) != 0)
         refusal = -1;
     if (refusal != 0) {
         const int error = errno;

@@ -7,6 +7,11 @@
 #pragma once
 #include <cstdio>
 
+// Takes O_NONBLOCK off a descriptor opened with it so that the open could
+// not wait (on a FIFO, a terminal line): its reads and writes then wait as
+// usual. 0, or the errno value of the failure.
+int StopNonBlocking(int fd);
+
 // OpenRegularFile's refusal of a FIFO, a device or a socket.
 constexpr int NOT_A_REGULAR_FILE = -2;
 

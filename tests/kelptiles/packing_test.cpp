@@ -207,6 +207,17 @@ TEST(KelptilesPacking, ImportPacksTheBlockBackIntoItsRoomAndNothingElse)
                            " bytes.\n"),
               std::string::npos)
         << dry.out;
+    // What changed is counted in the block's unpacked bytes.
+    size_t tiles = 0, bytes = 0;
+    for (size_t i = 0; i < stored.size(); ++i)
+        bytes += stored[i] != Tiles()[i];
+    for (size_t t = 0; t < stored.size(); t += 32)
+        tiles += !std::equal(stored.begin() + long(t), stored.begin() + long(t + 32), Tiles().begin() + long(t));
+    ASSERT_GT(tiles, 1u);
+    EXPECT_NE(dry.out.find(game.romPath + ": " + std::to_string(tiles) + " tiles (" + std::to_string(bytes) +
+                           " bytes) would change; nothing was written.\n"),
+              std::string::npos)
+        << dry.out;
     EXPECT_EQ(ReadBytes(game.romPath), game.rom);
 
     importLine.pop_back();
@@ -215,6 +226,25 @@ TEST(KelptilesPacking, ImportPacksTheBlockBackIntoItsRoomAndNothingElse)
     Bytes expected = game.rom;
     std::copy(stream.begin(), stream.end(), expected.begin() + long(at));
     EXPECT_EQ(ReadBytes(game.romPath), expected) << "the block packed into its room, the rest as it was";
+}
+
+// A picture imported as export wrote it changes no tile of the block: the
+// ROM is neither packed again nor written.
+TEST(KelptilesPacking, ImportOfAnUnchangedBlockWritesNothing)
+{
+    PackedRom game(0x8000, LiteralLz2(Tiles()));
+    const std::string png = game.folder / "block.png";
+    const std::vector<std::string> options = {"--format", "4BPP", "--offset", "8000", "--compression", "lz2"};
+    std::vector<std::string> line = {"export", game.romPath, png};
+    line.insert(line.end(), options.begin(), options.end());
+    ASSERT_EQ(RunTiles(line).status, 0);
+    const auto before = std::filesystem::last_write_time(game.romPath);
+    line[0] = "import";
+    ProgramRun run = RunTiles(line);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, game.romPath + ": no tile changed; the file is as it was.\n");
+    EXPECT_EQ(ReadBytes(game.romPath), game.rom);
+    EXPECT_EQ(std::filesystem::last_write_time(game.romPath), before) << "the ROM was written again";
 }
 
 TEST(KelptilesPacking, ImportRefusesABlockThatNoLongerFits)
