@@ -1,13 +1,12 @@
 #include "editor/bookmarks/bookmark_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 
 #include "editor/snes_address_text.h"
 #include "platform/files/file_replace.h"
+#include "platform/files/regular_file.h"
 
 namespace {
 
@@ -62,19 +61,16 @@ bool IsNote(const std::string& line)
     return i == line.size() || line[i] == '#';
 }
 
-// The whole file, at most BOOKMARK_FILE_LIMIT bytes. 0 or the errno value.
+// The whole file, at most BOOKMARK_FILE_LIMIT bytes. 0 or the errno value
+// (EINVAL for what is no regular file: a FIFO would hold kelp at its open
+// for ever).
 int ReadWholeFile(const std::string& path, std::string* text)
 {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0)
-        return errno;
-    if (S_ISDIR(status.st_mode))
-        return EISDIR;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    bool refused = false;
+    std::FILE* file = OpenRegularFileStream(path.c_str(), &refused);
     if (!file)
-        return errno;
-    // Read to the end rather than trust the length: the file may grow, or be
-    // no regular file at all.
+        return refused ? EINVAL : errno;
+    // Read to the end rather than trust the length: the file may grow.
     char block[4096];
     int error = 0;
     for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {

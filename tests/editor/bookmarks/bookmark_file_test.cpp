@@ -1,6 +1,7 @@
 // The bookmark file's lines: what is a bookmark and what is not, and that a
 // file read and written back keeps every line it had.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -81,6 +82,18 @@ TEST(BookmarkFileTest, AFileOverTheLimitOrAFolderIsNotRead)
     const std::string big(BOOKMARK_FILE_LIMIT + 1, '#');
     WriteBytes(folder / "big", {big.begin(), big.end()});
     EXPECT_EQ(ReadBookmarkFile(folder / "big", &file), EFBIG);
+    EXPECT_TRUE(file.lines.empty());
+}
+
+// A FIFO in the bookmarks' place, with nothing writing to it, is refused at
+// once, not waited on for a writer that never comes.
+TEST(BookmarkFileTest, AFifoIsRefusedWithoutWaiting)
+{
+    ScratchFolder folder;
+    const std::string fifo = folder / "game.sfc.kelp-bookmarks";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    BookmarkFile file;
+    EXPECT_EQ(ReadBookmarkFile(fifo, &file), EINVAL);
     EXPECT_TRUE(file.lines.empty());
 }
 
