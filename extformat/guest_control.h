@@ -67,6 +67,16 @@ struct GuestSetup {
     uint32_t scratch;    // 1 when the scratch buffer is shared
 };
 
+// Block `name` as a host of this setup has it: of size 0 where kelp shares
+// no screen or no scratch buffer.
+constexpr GuestRegion GuestSetupBlock(GuestBlockName name, const GuestSetup& setup)
+{
+    GuestRegion block = GuestBlock(name, setup.romSize, setup.imageSize);
+    if ((name == GUEST_BLOCK_SCREEN && !setup.screen) || (name == GUEST_BLOCK_SCRATCH && !setup.scratch))
+        block.size = 0;
+    return block;
+}
+
 struct GuestControl {
     GuestSetup setup;
     // Start-up, from the host.

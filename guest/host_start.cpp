@@ -37,7 +37,7 @@ void RunGuestHost(pid_t parent)
     const GuestEngineRoutines* routines = GuestEngineFor(engine);
     if (!routines)
         EndGuestStart(engine == GUEST_ENGINE_NATIVE ? GUEST_STATE_NO_NATIVE : GUEST_STATE_FAILED);
-    SetGuestMap(setup.romSize, setup.imageSize, setup.screen != 0, setup.scratch != 0);
+    SetGuestMap(setup);
     if (!MapGuestMemory(setup) || !OpenGuestHeap() || !WatchReplyOnDeath() || !InstallFaultHandlers(engine))
         EndGuestStart(GUEST_STATE_FAILED);
     const GuestHostState opened = routines->open();

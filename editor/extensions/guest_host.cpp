@@ -163,11 +163,10 @@ uint8_t* GuestHostBytes(const GuestHost& host, uint32_t address, uint32_t* room)
         return nullptr;
     GuestSetup shared{};
     DescribeCommonMemory(&shared);
+    shared.imageSize = host.imageSize;
     for (int name = 0; name < GUEST_BLOCKS; ++name) {
-        const GuestRegion block = GuestBlock(static_cast<GuestBlockName>(name), shared.romSize, host.imageSize);
-        const bool absent = (name == GUEST_BLOCK_SCREEN && !shared.screen) ||
-                            (name == GUEST_BLOCK_SCRATCH && !shared.scratch);
-        if (absent || !block.size || address < block.guest || address - block.guest >= block.size)
+        const GuestRegion block = GuestSetupBlock(static_cast<GuestBlockName>(name), shared);
+        if (!block.size || address < block.guest || address - block.guest >= block.size)
             continue;
         *room = block.size - (address - block.guest);
         uint8_t* base = block.file == GUEST_COMMON_MEMORY ? CommonGuestBytes(block) : host.memory + block.offset;
