@@ -98,3 +98,15 @@ struct GuestControl {
     alignas(64) uint8_t palette[GUEST_PALETTE_BYTES];  // EditorPalette, for setColor
 };
 static_assert(sizeof(GuestControl) <= GUEST_PAGE_SIZE);
+
+// A word of the page, read or written whole and in order with the other
+// side's accesses.
+inline uint32_t LoadControlWord(const uint32_t& word)
+{
+    return __atomic_load_n(&word, __ATOMIC_SEQ_CST);
+}
+
+inline void StoreControlWord(uint32_t& word, uint32_t value)
+{
+    __atomic_store_n(&word, value, __ATOMIC_SEQ_CST);
+}

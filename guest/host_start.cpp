@@ -17,8 +17,8 @@ namespace {
 void SayReady(uint32_t sandbox)
 {
     GuestControl* control = TheControl();
-    __atomic_store_n(&control->sandbox, sandbox, __ATOMIC_SEQ_CST);
-    __atomic_store_n(&control->state, GUEST_STATE_READY, __ATOMIC_SEQ_CST);
+    StoreControlWord(control->sandbox, sandbox);
+    StoreControlWord(control->state, GUEST_STATE_READY);
     syscall(SYS_futex, &control->state, FUTEX_WAKE, 1, nullptr, nullptr, 0);
 }
 
