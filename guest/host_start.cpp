@@ -24,11 +24,6 @@ void SayReady(uint32_t sandbox)
 
 }  // namespace
 
-bool MapHostControl()
-{
-    return MapGuestControl();
-}
-
 void RunGuestHost(pid_t parent)
 {
     // kelp wrote the setup before it started us, and writes it no more.
