@@ -67,6 +67,16 @@ struct GuestSetup {
     uint32_t scratch;    // 1 when the scratch buffer is shared
 };
 
+// Block `name` as a host of this setup has it: of size 0 where kelp shares
+// no screen or no scratch buffer.
+constexpr GuestRegion GuestSetupBlock(GuestBlockName name, const GuestSetup& setup)
+{
+    GuestRegion block = GuestBlock(name, setup.romSize, setup.imageSize);
+    if ((name == GUEST_BLOCK_SCREEN && !setup.screen) || (name == GUEST_BLOCK_SCRATCH && !setup.scratch))
+        block.size = 0;
+    return block;
+}
+
 struct GuestControl {
     GuestSetup setup;
     // Start-up, from the host.
@@ -88,3 +98,15 @@ struct GuestControl {
     alignas(64) uint8_t palette[GUEST_PALETTE_BYTES];  // EditorPalette, for setColor
 };
 static_assert(sizeof(GuestControl) <= GUEST_PAGE_SIZE);
+
+// A word of the page, read or written whole and in order with the other
+// side's accesses.
+inline uint32_t LoadControlWord(const uint32_t& word)
+{
+    return __atomic_load_n(&word, __ATOMIC_SEQ_CST);
+}
+
+inline void StoreControlWord(uint32_t& word, uint32_t value)
+{
+    __atomic_store_n(&word, value, __ATOMIC_SEQ_CST);
+}

@@ -17,16 +17,6 @@ namespace {
 // one frame come close together, frames 14 ms apart.
 constexpr uint64_t SPIN_NANOSECONDS = 30000;
 
-uint32_t Load(const uint32_t& word)
-{
-    return __atomic_load_n(&word, __ATOMIC_SEQ_CST);
-}
-
-void Store(uint32_t& word, uint32_t value)
-{
-    __atomic_store_n(&word, value, __ATOMIC_SEQ_CST);
-}
-
 long Futex(uint32_t* word, int operation, uint32_t value)
 {
     return syscall(SYS_futex, word, operation, value, nullptr, nullptr, 0);
@@ -51,20 +41,20 @@ inline void Pause()
 void WaitForRequest(GuestControl* control, uint32_t seen)
 {
     const int cpu = sched_getcpu();
-    Store(control->hostCpu, static_cast<uint32_t>(cpu));
-    if (cpu < 0 || static_cast<uint32_t>(cpu) != Load(control->kelpCpu)) {
+    StoreControlWord(control->hostCpu, static_cast<uint32_t>(cpu));
+    if (cpu < 0 || static_cast<uint32_t>(cpu) != LoadControlWord(control->kelpCpu)) {
         const uint64_t start = Now();
-        for (int i = 1; Load(control->request) == seen; ++i) {
+        for (int i = 1; LoadControlWord(control->request) == seen; ++i) {
             Pause();
             if (i % 64 == 0 && Now() - start > SPIN_NANOSECONDS)
                 break;
         }
     }
-    while (Load(control->request) == seen) {
-        Store(control->hostWaiting, 1);
-        if (Load(control->request) == seen)
+    while (LoadControlWord(control->request) == seen) {
+        StoreControlWord(control->hostWaiting, 1);
+        if (LoadControlWord(control->request) == seen)
             Futex(&control->request, FUTEX_WAIT, seen);
-        Store(control->hostWaiting, 0);
+        StoreControlWord(control->hostWaiting, 0);
     }
 }
 
@@ -88,13 +78,13 @@ void ServeCalls(const GuestEngineRoutines& engine)
     uint32_t seen = 0;
     for (;;) {
         WaitForRequest(control, seen);
-        seen = Load(control->request);
+        seen = LoadControlWord(control->request);
         uint32_t arguments[GUEST_CALL_ARGUMENTS];
-        const uint32_t count = std::min(Load(control->count), GUEST_CALL_ARGUMENTS);
+        const uint32_t count = std::min(LoadControlWord(control->count), GUEST_CALL_ARGUMENTS);
         std::memcpy(arguments, control->arguments, sizeof arguments);
-        const uint32_t result = engine.call(Load(control->function), arguments, count);
+        const uint32_t result = engine.call(LoadControlWord(control->function), arguments, count);
         ResetRomApron();
-        Store(control->result, result);
+        StoreControlWord(control->result, result);
         if (__atomic_exchange_n(&control->reply, 0, __ATOMIC_SEQ_CST) & FUTEX_WAITERS)
             Futex(&control->reply, FUTEX_WAKE, 1);
     }

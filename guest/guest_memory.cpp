@@ -83,13 +83,9 @@ bool MapGuestControl()
 
 bool MapGuestMemory(const GuestSetup& setup)
 {
-    for (int name = 0; name < GUEST_BLOCKS; ++name) {
-        GuestRegion block = GuestBlock(static_cast<GuestBlockName>(name), setup.romSize, setup.imageSize);
-        if ((name == GUEST_BLOCK_SCREEN && !setup.screen) || (name == GUEST_BLOCK_SCRATCH && !setup.scratch))
-            continue;
-        if (!MapBlock(block))
+    for (int name = 0; name < GUEST_BLOCKS; ++name)
+        if (!MapBlock(GuestSetupBlock(static_cast<GuestBlockName>(name), setup)))
             return false;
-    }
     if (!setup.rom)
         return true;
     ApronAddress = uint64_t{GUEST_ROM} + GuestPages(setup.romSize);

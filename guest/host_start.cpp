@@ -17,17 +17,12 @@ namespace {
 void SayReady(uint32_t sandbox)
 {
     GuestControl* control = TheControl();
-    __atomic_store_n(&control->sandbox, sandbox, __ATOMIC_SEQ_CST);
-    __atomic_store_n(&control->state, GUEST_STATE_READY, __ATOMIC_SEQ_CST);
+    StoreControlWord(control->sandbox, sandbox);
+    StoreControlWord(control->state, GUEST_STATE_READY);
     syscall(SYS_futex, &control->state, FUTEX_WAKE, 1, nullptr, nullptr, 0);
 }
 
 }  // namespace
-
-bool MapHostControl()
-{
-    return MapGuestControl();
-}
 
 void RunGuestHost(pid_t parent)
 {
@@ -37,7 +32,7 @@ void RunGuestHost(pid_t parent)
     const GuestEngineRoutines* routines = GuestEngineFor(engine);
     if (!routines)
         EndGuestStart(engine == GUEST_ENGINE_NATIVE ? GUEST_STATE_NO_NATIVE : GUEST_STATE_FAILED);
-    SetGuestMap(setup.romSize, setup.imageSize, setup.screen != 0, setup.scratch != 0);
+    SetGuestMap(setup);
     if (!MapGuestMemory(setup) || !OpenGuestHeap() || !WatchReplyOnDeath() || !InstallFaultHandlers(engine))
         EndGuestStart(GUEST_STATE_FAILED);
     const GuestHostState opened = routines->open();

@@ -6,9 +6,7 @@
 #pragma once
 #include <sys/types.h>
 
-// Maps the control page from the descriptors kelp passed; false when they
-// are not kelp's memory (the host was started by hand).
-bool MapHostControl();
-// Sets the host up as the control page's setup asks and serves kelp's
-// calls; a set-up that fails ends the host, telling kelp why.
+// Sets the host up as the control page's setup asks (the page mapped by
+// MapGuestControl) and serves kelp's calls; a set-up that fails ends the
+// host, telling kelp why.
 [[noreturn]] void RunGuestHost(pid_t parent);

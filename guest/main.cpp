@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "guest/guest_memory.h"
 #include "guest/host_start.h"
 
 namespace {
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
     const long parent = argc == 2 ? std::strtol(argv[1], &end, 10) : 0;
     if (argc != 2 || *end != '\0' || parent <= 0 || getppid() != parent)
         return Usage();
-    if (!MapHostControl())
+    if (!MapGuestControl())
         return Usage();
     RunGuestHost(static_cast<pid_t>(parent));
 }

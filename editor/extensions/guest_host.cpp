@@ -25,16 +25,6 @@ namespace {
 bool NativeUnavailable = false;
 bool SaidNoNamespaces = false;
 
-uint32_t Load(const uint32_t& word)
-{
-    return __atomic_load_n(&word, __ATOMIC_SEQ_CST);
-}
-
-void Store(uint32_t& word, uint32_t value)
-{
-    __atomic_store_n(&word, value, __ATOMIC_SEQ_CST);
-}
-
 // KELP_GUEST_ENGINE's engine, when it names one.
 bool EngineAsked(GuestEngine* engine)
 {
@@ -65,7 +55,7 @@ GuestHostState StartWith(GuestHost* host, GuestEngine engine)
 
 void SayHowItIsSandboxed(const GuestHost& host)
 {
-    if ((Load(host.control->sandbox) & GUEST_SANDBOX_NAMESPACES) || SaidNoNamespaces || !HostDebugWanted())
+    if ((LoadControlWord(host.control->sandbox) & GUEST_SANDBOX_NAMESPACES) || SaidNoNamespaces || !HostDebugWanted())
         return;
     std::fputs("kelp-guest: this system refuses new namespaces; extensions run under the system call filter "
                "alone.\n",
@@ -122,20 +112,20 @@ GuestFault CallGuestHost(GuestHost* host, uint32_t address, const uint32_t* argu
         std::memcpy(control->arguments, arguments, sizeof(uint32_t) * static_cast<size_t>(count));
     control->color = ExtensionColor;
     std::memcpy(control->palette, EditorPalette, sizeof control->palette);
-    Store(control->reply, static_cast<uint32_t>(host->process));
-    Store(control->kelpCpu, static_cast<uint32_t>(sched_getcpu()));
-    Store(control->request, ++host->requests);
-    if (Load(control->hostWaiting))
+    StoreControlWord(control->reply, static_cast<uint32_t>(host->process));
+    StoreControlWord(control->kelpCpu, static_cast<uint32_t>(sched_getcpu()));
+    StoreControlWord(control->request, ++host->requests);
+    if (LoadControlWord(control->hostWaiting))
         syscall(SYS_futex, &control->request, FUTEX_WAKE, 1, nullptr, nullptr, 0);
     switch (GuestHostTransport->awaitReply(host)) {
     case GUEST_REPLIED:
         // Each word once: the host may be writing them still.
-        *result = Load(control->result);
+        *result = LoadControlWord(control->result);
         std::memcpy(&RomOffset, romOffset, sizeof RomOffset);
         ExtensionColor = __atomic_load_n(&control->color, __ATOMIC_SEQ_CST);
         return GUEST_OK;
     case GUEST_DIED: {
-        const uint32_t written = Load(control->fault);
+        const uint32_t written = LoadControlWord(control->fault);
         const GuestFault ended = GuestHostTransport->deathFault(host);
         return written > GUEST_OK && written < GUEST_FAULT_KINDS ? static_cast<GuestFault>(written) : ended;
     }
@@ -163,11 +153,10 @@ uint8_t* GuestHostBytes(const GuestHost& host, uint32_t address, uint32_t* room)
         return nullptr;
     GuestSetup shared{};
     DescribeCommonMemory(&shared);
+    shared.imageSize = host.imageSize;
     for (int name = 0; name < GUEST_BLOCKS; ++name) {
-        const GuestRegion block = GuestBlock(static_cast<GuestBlockName>(name), shared.romSize, host.imageSize);
-        const bool absent = (name == GUEST_BLOCK_SCREEN && !shared.screen) ||
-                            (name == GUEST_BLOCK_SCRATCH && !shared.scratch);
-        if (absent || !block.size || address < block.guest || address - block.guest >= block.size)
+        const GuestRegion block = GuestSetupBlock(static_cast<GuestBlockName>(name), shared);
+        if (!block.size || address < block.guest || address - block.guest >= block.size)
             continue;
         *room = block.size - (address - block.guest);
         uint8_t* base = block.file == GUEST_COMMON_MEMORY ? CommonGuestBytes(block) : host.memory + block.offset;

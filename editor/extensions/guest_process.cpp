@@ -45,11 +45,6 @@ constexpr auto LIMIT = std::chrono::seconds(GUEST_CALL_LIMIT_SECONDS);
 std::vector<pid_t> Unreaped;
 bool SaidNoHost = false;
 
-uint32_t Load(const uint32_t& word)
-{
-    return __atomic_load_n(&word, __ATOMIC_SEQ_CST);
-}
-
 inline void Pause()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -157,14 +152,15 @@ GuestHostState AwaitStart(GuestHost* host)
 {
     const auto until = Clock::now() + LIMIT;
     for (;;) {
-        const uint32_t state = Load(host->control->state);
+        const uint32_t state = LoadControlWord(host->control->state);
         if (state != GUEST_STATE_STARTING)
             return state == GUEST_STATE_READY || state == GUEST_STATE_NO_NATIVE ? static_cast<GuestHostState>(state)
                                                                                 : GUEST_STATE_FAILED;
         int status = 0;
         if (waitpid(host->process, &status, WNOHANG) == host->process) {
             host->process = 0;
-            return Load(host->control->state) == GUEST_STATE_NO_NATIVE ? GUEST_STATE_NO_NATIVE : GUEST_STATE_FAILED;
+            return LoadControlWord(host->control->state) == GUEST_STATE_NO_NATIVE ? GUEST_STATE_NO_NATIVE
+                                                                                  : GUEST_STATE_FAILED;
         }
         if (Clock::now() >= until)
             return GUEST_STATE_FAILED;
@@ -200,15 +196,15 @@ GuestReply AwaitReply(GuestHost* host)
     const auto start = Clock::now();
     const auto until = start + LIMIT;
     const int cpu = sched_getcpu();
-    if (cpu < 0 || static_cast<uint32_t>(cpu) != Load(control->hostCpu)) {
-        for (int i = 1; Load(control->reply) != 0; ++i) {
+    if (cpu < 0 || static_cast<uint32_t>(cpu) != LoadControlWord(control->hostCpu)) {
+        for (int i = 1; LoadControlWord(control->reply) != 0; ++i) {
             Pause();
             if (i % 64 == 0 && Clock::now() - start > SPIN_TIME)
                 break;
         }
     }
     for (;;) {
-        uint32_t seen = Load(control->reply);
+        uint32_t seen = LoadControlWord(control->reply);
         if (seen == 0)
             return GUEST_REPLIED;
         if (seen & FUTEX_OWNER_DIED)

@@ -241,13 +241,12 @@ uint32_t CallEmulated(uint32_t function, const uint32_t* arguments, uint32_t cou
     const uc_err error = uc_emu_start(Engine, function, GUEST_RETURN, 0, 0);
     uint32_t eip = 0;
     uc_reg_read(Engine, UC_X86_REG_EIP, &eip);
-    // hlt faults in ring 3; it stops the call, as the native engine's does.
-    uint32_t room = 0;
-    const uint8_t* at = GuestBytesToBlockEnd(eip, GUEST_READ, &room);
-    if (error == UC_ERR_EXCEPTION && at && *at == X86_HLT)
-        EndGuestCall(GUEST_FAULT_STOPPED);
-    if (error != UC_ERR_OK)
-        EndGuestCall(FaultOfError(error));
+    if (error != UC_ERR_OK) {
+        // hlt faults in ring 3; it stops the call, as the native engine's does.
+        uint32_t room = 0;
+        const uint8_t* at = GuestBytesToBlockEnd(eip, GUEST_READ, &room);
+        EndGuestCall(error == UC_ERR_EXCEPTION && at && *at == X86_HLT ? GUEST_FAULT_STOPPED : FaultOfError(error));
+    }
     if (eip != GUEST_RETURN)
         EndGuestCall(GUEST_FAULT_STOPPED);
     uint32_t result = 0;

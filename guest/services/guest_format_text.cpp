@@ -322,19 +322,17 @@ bool FormatFloat(const Spec& spec, Arguments* arguments, TextSink* sink)
     NumberFormat(spec, precision >= 0, format);
     // The number through the host's formatting, straight into the sink; the
     // zeros past the limit and the width here.
-    const int needed = precision >= 0 ? std::snprintf(nullptr, 0, format, precision, value)
-                                      : std::snprintf(nullptr, 0, format, value);
+    const auto print = [&](char* to, size_t size) {
+        return precision >= 0 ? std::snprintf(to, size, format, precision, value)
+                              : std::snprintf(to, size, format, value);
+    };
+    const int needed = print(nullptr, 0);
     if (needed < 0)
         return false;
     const uint32_t start = sink->length;
-    const uint32_t room = sink->capacity - start;
-    if (precision >= 0)
-        std::snprintf(sink->out + start, size_t{room} + 1, format, precision, value);
-    else
-        std::snprintf(sink->out + start, size_t{room} + 1, format, value);
-    const uint32_t written = std::min(static_cast<uint32_t>(needed), room);
+    print(sink->out + start, size_t{sink->capacity - start} + 1);
+    const uint32_t written = static_cast<uint32_t>(sink->Take(static_cast<uint64_t>(needed)));
     sink->length += written;
-    sink->full = sink->full || written < static_cast<uint32_t>(needed);
     uint64_t total = static_cast<uint64_t>(needed);
 
     const bool finite = std::isfinite(value);
@@ -417,25 +415,28 @@ bool FormatConversion(const Spec& spec, Arguments* arguments, TextSink* sink, bo
 
 }  // namespace
 
-void TextSink::Put(const char* text, uint64_t count)
+uint64_t TextSink::Take(uint64_t count)
 {
     const uint64_t room = capacity - length;
-    const uint64_t taken = count < room ? count : room;
+    if (count <= room)
+        return count;
+    full = true;
+    return room;
+}
+
+void TextSink::Put(const char* text, uint64_t count)
+{
+    const uint64_t taken = Take(count);
     // A %s text may lie inside the output buffer.
     std::memmove(out + length, text, static_cast<size_t>(taken));
     length += static_cast<uint32_t>(taken);
-    if (taken < count)
-        full = true;
 }
 
 void TextSink::Repeat(char c, uint64_t count)
 {
-    const uint64_t room = capacity - length;
-    const uint64_t taken = count < room ? count : room;
+    const uint64_t taken = Take(count);
     std::memset(out + length, c, static_cast<size_t>(taken));
     length += static_cast<uint32_t>(taken);
-    if (taken < count)
-        full = true;
 }
 
 void TextSink::Open(uint32_t at, uint64_t count, char c)

@@ -29,6 +29,9 @@ struct TextSink {
     uint32_t length = 0;
     bool full = false;
 
+    // How many of `count` characters to come fit; the sink is full when
+    // not all do.
+    uint64_t Take(uint64_t count);
     void Put(const char* text, uint64_t count);
     void Repeat(char c, uint64_t count);
     // Moves what lies from `at` on `count` places right (what passes the

@@ -101,11 +101,6 @@ bool Reach(uint32_t end)
 
 bool (*OnGuestHeapGrown)(uint32_t, uint32_t) = nullptr;
 
-uint32_t GuestHeapExtent()
-{
-    return Extent;
-}
-
 bool OpenGuestHeap()
 {
     void* records = mmap(nullptr, sizeof(HeapRecords), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -21,8 +21,6 @@
 // Reserves the allocator's records (in the host's memory, mapped before the
 // sandbox forbids it). False when they cannot be had.
 bool OpenGuestHeap();
-// How far from GUEST_HEAP the region is open to the guest.
-uint32_t GuestHeapExtent();
 // The engine's part in opening more of the region, from `from` to `to`
 // bytes past GUEST_HEAP (the host's mapping is opened already); null when
 // the engine needs none. False when it cannot.

@@ -20,14 +20,10 @@ const GuestRegion* FindBlock(uint32_t address)
 
 }  // namespace
 
-void SetGuestMap(uint32_t romSize, uint32_t imageSize, bool screen, bool scratch)
+void SetGuestMap(const GuestSetup& setup)
 {
-    for (int name = 0; name < GUEST_BLOCKS; ++name) {
-        Blocks[name] = GuestBlock(static_cast<GuestBlockName>(name), romSize, imageSize);
-        const bool absent = (name == GUEST_BLOCK_SCREEN && !screen) || (name == GUEST_BLOCK_SCRATCH && !scratch);
-        if (absent)
-            Blocks[name].size = 0;
-    }
+    for (int name = 0; name < GUEST_BLOCKS; ++name)
+        Blocks[name] = GuestSetupBlock(static_cast<GuestBlockName>(name), setup);
 }
 
 const GuestRegion& GuestMapBlock(GuestBlockName name)

@@ -9,12 +9,11 @@
 #pragma once
 #include <cstdint>
 
-#include "extformat/guest_layout.h"
+#include "extformat/guest_control.h"
 
-// The blocks this host maps, for a ROM of `romSize` bytes (0: none), an
-// image of `imageSize`, with or without the shared screen and scratch
-// buffer. Called once at set-up, before any service runs.
-void SetGuestMap(uint32_t romSize, uint32_t imageSize, bool screen, bool scratch);
+// The blocks this host maps, as kelp's setup names them. Called once at
+// set-up, before any service runs.
+void SetGuestMap(const GuestSetup& setup);
 // The block `name` as set, of size 0 when this host does not map it.
 const GuestRegion& GuestMapBlock(GuestBlockName name);
 

@@ -196,22 +196,21 @@ TEST(ExtensionViewTest, KelpSurvivesExtensionsThatFault)
     WriteBytes(kelp / "snes4bpp.ext", ReadBytes(BuildGuest("snes4bpp")));
     kelp.WriteList({"faults.ext", "snes4bpp.ext"});
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
         std::vector<uint8_t> rom = RandomRom(0x8000, 101);
         rom[0] = static_cast<uint8_t>(c.fault);
         std::vector<std::string> script = {"key 6"};
         Append(script, AnswerFaultBox(c.kind));
         Append(script, {"shot fault", "key 7", "wait 2", "shot second", "key 6", "wait 2", "shot still", "key Esc"});
         ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
-        EXPECT_EQ(run.run.status, 0) << c.kind;
-        // The emulator's own words, if it says any as it fails, end with its host.
-        EXPECT_EQ(run.run.err, "Extension Error: faults.ext: " + c.kind + ".\n");
+        EXPECT_EQ(run.run.status, 0);
         ViewModel view;
-        EXPECT_TRUE(FaultBoxShown(run, "box", "faults.ext", c.kind, view, rom)) << c.kind;
-        PointAt(view, MessageOk(std::string("Stopped: ") + c.kind + "."));
-        EXPECT_TRUE(ShotIs(run, "fault", view, rom)) << c.kind;
+        // The emulator's own words, if it says any as it fails, end with its host.
+        ExpectFaultTold(run, "faults.ext", c.kind, view, rom);
+        EXPECT_TRUE(ShotIs(run, "fault", view, rom));
         view.format = &SNES4;
-        EXPECT_TRUE(ShotIs(run, "second", view, rom)) << c.kind;
-        EXPECT_TRUE(ShotIs(run, "still", view, rom)) << c.kind;
+        EXPECT_TRUE(ShotIs(run, "second", view, rom));
+        EXPECT_TRUE(ShotIs(run, "still", view, rom));
     }
 }
 
@@ -251,10 +250,8 @@ TEST(ExtensionViewTest, KelpStartsDespiteAFaultInInit)
     Append(script, {"key 6", "wait 2", "shot after", "key Esc"});
     ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
     EXPECT_EQ(run.run.status, 0);
-    EXPECT_EQ(run.run.err, "Extension Error: faults.ext: access outside its memory.\n");
     ViewModel view;
-    EXPECT_TRUE(FaultBoxShown(run, "box", "faults.ext", kind, view, rom));
-    PointAt(view, MessageOk("Stopped: " + kind + "."));
+    ExpectFaultTold(run, "faults.ext", kind, view, rom);
     EXPECT_TRUE(ShotIs(run, "after", view, rom));
 }
 
@@ -272,6 +269,7 @@ TEST(ExtensionViewTest, AFailedInitEndsOnlyItsOwnExtension)
     };
     const Case cases[] = {{"-DINIT_FAULTS", "access outside its memory"}, {"-DINIT_LOOPS", "ran longer than 2 seconds"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
         KelpFolder kelp;
         WriteBytes(kelp / "initfault.ext", ReadBytes(BuildGuest("setup", {c.flag})));
         WriteBytes(kelp / "nes2bpp.ext", ReadBytes(KELP_BINARY_DIR "/nes2bpp.ext"));
@@ -280,13 +278,11 @@ TEST(ExtensionViewTest, AFailedInitEndsOnlyItsOwnExtension)
         std::vector<std::string> script = AnswerFaultBox(c.kind);
         Append(script, {"key 7", "wait 2", "shot second", "key Esc"});
         ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
-        EXPECT_EQ(run.run.status, 0) << c.flag;
-        EXPECT_EQ(run.run.err, std::string("Extension Error: initfault.ext: ") + c.kind + ".\n") << c.flag;
+        EXPECT_EQ(run.run.status, 0);
         ViewModel view;
-        EXPECT_TRUE(FaultBoxShown(run, "box", "initfault.ext", c.kind, view, rom)) << c.flag;
-        PointAt(view, MessageOk(std::string("Stopped: ") + c.kind + "."));
+        ExpectFaultTold(run, "initfault.ext", c.kind, view, rom);
         view.format = &SHIPPED_MODELS[0].model;
-        EXPECT_TRUE(ShotIs(run, "second", view, rom)) << c.flag;
+        EXPECT_TRUE(ShotIs(run, "second", view, rom));
     }
 }
 
@@ -317,6 +313,7 @@ TEST(ExtensionViewTest, KelpStopsExtensionsThatMisuseTheServices)
     // The misuses as hostile.c numbers them: 1 to 11, then ALLOC_TOO_MUCH.
     constexpr int ALLOC_TOO_MUCH = 12;
     for (int misuse = 1; misuse <= ALLOC_TOO_MUCH; ++misuse) {
+        SCOPED_TRACE("misuse " + std::to_string(misuse));
         const std::string kind = misuse == ALLOC_TOO_MUCH ? "out of memory" : "bad memory given to a service";
         std::vector<uint8_t> rom = RandomRom(0x8000, 107);
         rom[0] = static_cast<uint8_t>(misuse);
@@ -324,12 +321,10 @@ TEST(ExtensionViewTest, KelpStopsExtensionsThatMisuseTheServices)
         Append(script, AnswerFaultBox(kind));
         Append(script, {"shot after", "key Esc"});
         ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
-        EXPECT_EQ(run.run.status, 0) << "misuse " << misuse;
-        EXPECT_EQ(run.run.err, "Extension Error: hostile.ext: " + kind + ".\n") << "misuse " << misuse;
+        EXPECT_EQ(run.run.status, 0);
         ViewModel view;
-        EXPECT_TRUE(FaultBoxShown(run, "box", "hostile.ext", kind, view, rom)) << "misuse " << misuse;
-        PointAt(view, MessageOk("Stopped: " + kind + "."));
-        EXPECT_TRUE(ShotIs(run, "after", view, rom)) << "misuse " << misuse;
+        ExpectFaultTold(run, "hostile.ext", kind, view, rom);
+        EXPECT_TRUE(ShotIs(run, "after", view, rom));
     }
 }
 

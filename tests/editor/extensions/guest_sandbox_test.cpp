@@ -84,29 +84,36 @@ std::vector<std::string> Entries(const std::string& folder)
     return names;
 }
 
+// The child's exit status of `part`, run in a child process (its standard
+// error is its own to redirect); -1 when it did not exit.
+template <typename Part>
+int InChild(Part part)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(part());
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 // Whether this process may make a user namespace (what an ordinary user's
 // host needs for its empty root): tried in a child.
 bool UserNamespacesAllowed()
 {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(unshare(CLONE_NEWUSER) == 0 ? 0 : 1);
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return InChild([] { return unshare(CLONE_NEWUSER) == 0 ? 0 : 1; }) == 0;
 }
 
 // Whether a host of this process gets its empty root: as root, a mount
 // namespace, or else (as nobody) a user namespace with it.
 bool HostNamespacesAllowed()
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && unshare(CLONE_NEWNS) == 0)
-            _exit(0);
-        _exit(BecomeUnprivileged() == 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return InChild([] {
+               if (geteuid() == 0 && unshare(CLONE_NEWNS) == 0)
+                   return 0;
+               return BecomeUnprivileged() == 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 ? 0 : 1;
+           }) == 0;
 }
 
 constexpr const char* NO_NAMESPACES =
@@ -190,20 +197,6 @@ TEST_F(GuestSandboxTest, TheHostRunsInItsSandbox)
         }
     }
     EXPECT_TRUE(DrawsAsBuiltIn(6));
-}
-
-// The child's exit status of `part`, run in a child process (its standard
-// error is its own to redirect); -1 when it did not exit.
-template <typename Part>
-int InChild(Part part)
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(part());
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
 }
 
 // An ordinary user's host makes a user namespace for its empty root where

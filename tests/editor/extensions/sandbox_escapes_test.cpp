@@ -96,11 +96,11 @@ TEST_P(SandboxEscapeTest, EndsTheExtensionAndNothingElse)
     Append(script, {"key 7", "wait 2", "shot second", "key Esc"});
     const ScriptedRun run = RunScript(rom, script, {}, kelp.Program());
     EXPECT_EQ(run.run.status, 0);
-    EXPECT_EQ(run.run.err, kind.empty() ? "" : "Extension Error: escapes.ext: " + kind + ".\n");
     ViewModel view;
-    if (!kind.empty()) {
-        EXPECT_TRUE(FaultBoxShown(run, "box", "escapes.ext", kind, view, rom));
-        PointAt(view, MessageOk("Stopped: " + kind + "."));
+    if (kind.empty()) {
+        EXPECT_EQ(run.run.err, "");
+    } else {
+        ExpectFaultTold(run, "escapes.ext", kind, view, rom);
     }
     view.format = &SNES4;
     if (kind.empty()) {
