@@ -17,7 +17,6 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -143,20 +142,17 @@ TEST(FileReplaceTest, AFifoReceivesTheBytesAndStaysAFifo)
     const std::string path = folder / "pipe";
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     // The reader is there before the write begins: a FIFO is written only
-    // while someone reads it.
+    // while someone reads it. The few bytes wait in the pipe until they are
+    // read after the write; a read before it would find no writer yet, and
+    // the end.
     const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    std::vector<uint8_t> received;
-    std::thread reading([&] {
-        fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
-        uint8_t buffer[64];
-        ssize_t got;
-        while ((got = read(reader, buffer, sizeof buffer)) > 0)
-            received.insert(received.end(), buffer, buffer + got);
-    });
-    // Until the writer has opened it, the reader sees no end.
     EXPECT_EQ(Replace(path, NEW_BYTES), 0);
-    reading.join();
+    fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+    std::vector<uint8_t> received;
+    uint8_t buffer[64];
+    for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;)
+        received.insert(received.end(), buffer, buffer + got);
     close(reader);
     EXPECT_EQ(received, NEW_BYTES);
     EXPECT_EQ(LastReplaceOutcome().way, REPLACE_DEVICE);
