@@ -51,49 +51,32 @@ template <typename L>
 }
 
 // The block's rows of 2 and 4 planes are shifted into the canvas, as the
-// row decoders do; those of 8 planes are stored outright.
-template <typename L>
-[[gnu::always_inline]] inline void DecodePair2(const uint8_t* left, const uint8_t* right, ptrdiff_t laneStep,
-                                               int32_t, int32_t group, uint8_t* out)
+// row decoders do; those of 8 planes are stored outright. A tile's plane
+// pairs lie 2 x height bytes apart.
+template <typename L, int PLANES>
+[[gnu::always_inline]] inline void DecodePairPlanes(const uint8_t* left, const uint8_t* right, ptrdiff_t laneStep,
+                                                    int32_t height, int32_t group, uint8_t* out)
 {
-    typename L::Vector x[2] = {L::LoadLanes(left + 16 * group, laneStep),
-                               L::LoadLanes(right + 16 * group, laneStep)};
-    typename L::Vector rows[8];
-    PairRows2<L>(x, rows);
-    KELP_UNROLLED for (int r = 0; r < 8; ++r)
-        ShiftIntoCanvas<L, 2>(out + r * CANVAS_STRIDE, rows[r]);
-}
-
-template <typename L>
-[[gnu::always_inline]] inline void DecodePair4(const uint8_t* left, const uint8_t* right, ptrdiff_t laneStep,
-                                               int32_t height, int32_t group, uint8_t* out)
-{
-    typename L::Vector x[4];
-    KELP_UNROLLED for (int pair = 0; pair < 2; ++pair) {
+    constexpr int PAIRS = PLANES / 2;
+    typename L::Vector x[2 * PAIRS];
+    KELP_UNROLLED for (int pair = 0; pair < PAIRS; ++pair) {
         const int32_t at = 2 * height * pair + 16 * group;
         x[pair] = L::LoadLanes(left + at, laneStep);
-        x[2 + pair] = L::LoadLanes(right + at, laneStep);
+        x[PAIRS + pair] = L::LoadLanes(right + at, laneStep);
     }
     typename L::Vector rows[8];
-    PairRows4<L>(x, rows);
-    KELP_UNROLLED for (int r = 0; r < 8; ++r)
-        ShiftIntoCanvas<L, 4>(out + r * CANVAS_STRIDE, rows[r]);
-}
-
-template <typename L>
-[[gnu::always_inline]] inline void DecodePair8(const uint8_t* left, const uint8_t* right, ptrdiff_t laneStep,
-                                               int32_t height, int32_t group, uint8_t* out)
-{
-    typename L::Vector x[8];
-    KELP_UNROLLED for (int pair = 0; pair < 4; ++pair) {
-        const int32_t at = 2 * height * pair + 16 * group;
-        x[pair] = L::LoadLanes(left + at, laneStep);
-        x[4 + pair] = L::LoadLanes(right + at, laneStep);
+    if constexpr (PLANES == 2)
+        PairRows2<L>(x, rows);
+    else if constexpr (PLANES == 4)
+        PairRows4<L>(x, rows);
+    else
+        PairRows8<L>(x, rows);
+    KELP_UNROLLED for (int r = 0; r < 8; ++r) {
+        if constexpr (PLANES == 8)
+            L::Store(out + r * CANVAS_STRIDE, rows[r]);
+        else
+            ShiftIntoCanvas<L, PLANES>(out + r * CANVAS_STRIDE, rows[r]);
     }
-    typename L::Vector rows[8];
-    PairRows8<L>(x, rows);
-    KELP_UNROLLED for (int r = 0; r < 8; ++r)
-        L::Store(out + r * CANVAS_STRIDE, rows[r]);
 }
 
 template <typename L>
@@ -150,7 +133,8 @@ struct BlockPageDecoders {
     }
 
     static constexpr PageDecoders TABLE = {
-        Decode<PAGE_1BPP, DecodePair1<L>>, Decode<PAGE_2BPP, DecodePair2<L>>, Decode<PAGE_4BPP, DecodePair4<L>>,
-        Decode<PAGE_8BPP, DecodePair8<L>>, Decode<PAGE_MODE7, DecodePairMode7<L>>,
+        Decode<PAGE_1BPP, DecodePair1<L>>, Decode<PAGE_2BPP, DecodePairPlanes<L, 2>>,
+        Decode<PAGE_4BPP, DecodePairPlanes<L, 4>>, Decode<PAGE_8BPP, DecodePairPlanes<L, 8>>,
+        Decode<PAGE_MODE7, DecodePairMode7<L>>,
     };
 };

@@ -23,15 +23,21 @@ bool ReadMapTile(const RomMap& map, int tile, uint8_t pixels[MAP_TILE_PIXELS])
 void EncodeMapTile(const uint8_t pixels[MAP_TILE_PIXELS], int bitsPerPixel, uint8_t* bytes)
 {
     // The built-in formats' encoders, on an edit tile's rows of 16.
-    uint8_t tile[EDIT_TILE_SIZE] = {};
-    for (int row = 0; row < MAP_TILE_SIDE; ++row)
-        std::memcpy(tile + row * EDIT_TILE_STRIDE, pixels + row * MAP_TILE_SIDE, MAP_TILE_SIDE);
+    uint8_t tile[EDIT_TILE_SIZE];
+    MapTileAsEditRows(pixels, tile);
     if (bitsPerPixel == 2)
         PackRows2(tile, MAP_TILE_SIDE, bytes);
     else if (bitsPerPixel == 4)
         PackRows4(tile, MAP_TILE_SIDE, bytes);
     else
         PackRows8(tile, MAP_TILE_SIDE, bytes);
+}
+
+void MapTileAsEditRows(const uint8_t pixels[MAP_TILE_PIXELS], uint8_t* rows)
+{
+    std::memset(rows, 0, EDIT_TILE_SIZE);
+    for (int row = 0; row < MAP_TILE_SIDE; ++row)
+        std::memcpy(rows + row * EDIT_TILE_STRIDE, pixels + row * MAP_TILE_SIDE, MAP_TILE_SIDE);
 }
 
 void ShowMapTile(const uint8_t stored[MAP_TILE_PIXELS], const MapEntry& entry, int bitsPerPixel,

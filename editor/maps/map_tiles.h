@@ -21,6 +21,11 @@ bool ReadMapTile(const RomMap& map, int tile, uint8_t pixels[MAP_TILE_PIXELS]);
 // them), each pixel's low bits taken as the format's store takes them.
 void EncodeMapTile(const uint8_t pixels[MAP_TILE_PIXELS], int bitsPerPixel, uint8_t* bytes);
 
+// The pixels as an edit tile's rows of 16 (the EDIT_TILE_SIZE bytes at
+// `rows`, editor_state.h), the rest 0: as the edit grid and the built-in
+// formats' encoders take a tile.
+void MapTileAsEditRows(const uint8_t pixels[MAP_TILE_PIXELS], uint8_t* rows);
+
 // Stored to shown, in the entry's flips and palette row.
 void ShowMapTile(const uint8_t stored[MAP_TILE_PIXELS], const MapEntry& entry, int bitsPerPixel,
                  uint8_t shown[MAP_TILE_PIXELS]);

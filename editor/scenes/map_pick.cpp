@@ -13,14 +13,6 @@ namespace {
 
 constexpr char MAP_TITLE[] = "Map";
 
-// An 8 x 8 tile into the edit grid's rows of 16, the rest cleared.
-void ToEditTile(const uint8_t pixels[MAP_TILE_PIXELS])
-{
-    std::memset(EditTile, 0, sizeof EditTile);
-    for (int row = 0; row < MAP_TILE_SIDE; ++row)
-        std::memcpy(EditTile + row * EDIT_TILE_STRIDE, pixels + row * MAP_TILE_SIDE, MAP_TILE_SIDE);
-}
-
 void FromEditTile(uint8_t pixels[MAP_TILE_PIXELS])
 {
     for (int row = 0; row < MAP_TILE_SIDE; ++row)
@@ -41,9 +33,7 @@ void StoredEditTile(const RomMap& map, const MapPick& pick, uint8_t stored[EDIT_
     uint8_t shown[MAP_TILE_PIXELS], pixels[MAP_TILE_PIXELS];
     FromEditTile(shown);
     StoreShownTile(shown, pick.entry, map.bitsPerPixel, pixels);
-    std::memset(stored, 0, EDIT_TILE_SIZE);
-    for (int row = 0; row < MAP_TILE_SIDE; ++row)
-        std::memcpy(stored + row * EDIT_TILE_STRIDE, pixels + row * MAP_TILE_SIDE, MAP_TILE_SIDE);
+    MapTileAsEditRows(pixels, stored);
 }
 
 }  // namespace
@@ -71,7 +61,7 @@ void PickMapCell(const RomMap& map, int column, int row, int across, int down, M
     uint8_t stored[MAP_TILE_PIXELS], shown[MAP_TILE_PIXELS];
     ReadMapTile(map, tile, stored);
     ShowMapTile(stored, entry, map.bitsPerPixel, shown);
-    ToEditTile(shown);
+    MapTileAsEditRows(shown, EditTile);
     LeftColor = InRow(map, entry, LeftColor);
     RightColor = InRow(map, entry, RightColor);
 }
@@ -99,9 +89,7 @@ void UnshowMapPick(const RomMap& map, const MapPick& pick)
 {
     if (!pick.picked)
         return;
-    uint8_t stored[EDIT_TILE_SIZE];
-    StoredEditTile(map, pick, stored);
-    std::memcpy(EditTile, stored, sizeof EditTile);
+    StoredEditTile(map, pick, EditTile);
 }
 
 bool MapColorAllowed(const RomMap& map, const MapPick& pick, int32_t index)

@@ -56,9 +56,9 @@ int ReadOutputs(const SceneCommandLine& line, ConvertJob* job)
                                output.romOption, output.what);
         if (at && !job->romPath)
             return SceneMisuse(line, "%s %s: --rom ROM names the ROM it is in", output.romOption, at);
-        if (at && !ReadOffset(at, &output.at))
-            return SceneMisuse(line, "%s %s: give a hexadecimal offset such as 1F000, or a SNES address",
-                               output.romOption, at);
+        if (at)
+            if (int status = ReadOffsetOption(line, output.romOption, at, &output.at); status != 0)
+                return status;
         if (file && !*file)
             return SceneMisuse(line, "%s: an empty name is no file", output.fileOption);
         output.path = file;

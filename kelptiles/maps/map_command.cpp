@@ -50,11 +50,10 @@ int ReadJobOptions(const SceneCommandLine& line, MapJob* job)
         return SceneMisuse(line, "%s", !mapText     ? "--map OFFSET: say where the map is"
                                        : !tilesText ? "--tiles OFFSET: say where its tile 0 is"
                                                     : "--format F: say how its tiles are kept (2BPP, 4BPP, 8BPP)");
-    if (!ReadOffset(mapText, &job->mapAt))
-        return SceneMisuse(line, "--map %s: give a hexadecimal offset such as 1F000, or a SNES address", mapText);
-    if (!ReadOffset(tilesText, &job->tilesAt))
-        return SceneMisuse(line, "--tiles %s: give a hexadecimal offset such as 1F000, or a SNES address",
-                           tilesText);
+    if (int status = ReadOffsetOption(line, "--map", mapText, &job->mapAt); status != 0)
+        return status;
+    if (int status = ReadOffsetOption(line, "--tiles", tilesText, &job->tilesAt); status != 0)
+        return status;
     if (!ReadMapFormat(format, &job->bitsPerPixel, &job->formatName))
         return SceneMisuse(line, "--format %s: a map's tiles are 2BPP, 4BPP or 8BPP", format);
     if (const char* size = line.Option("--size"); size && !ReadMapSize(size, &job->wide, &job->tall))

@@ -14,10 +14,10 @@
 #include "editor/editor_state.h"
 #include "editor/maps/map_tiles.h"
 #include "kelptiles/maps/map_job.h"
+#include "kelptiles/maps/picture_input.h"
 #include "kelptiles/sheets/tile_sheet.h"
 #include "kelptiles/tiles_messages.h"
 #include "platform/host/headless/display_png.h"
-#include "kelptiles/maps/picture_input.h"
 #include "platform/host/png_reader.h"
 
 namespace {
@@ -187,8 +187,8 @@ std::string CountText(int64_t count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// Stores the edits into RomData (after a dry run's list, puts the ROM back)
-// and writes the file.
+// Stores the edits into RomData and writes the file; a dry run lists them
+// and leaves both as they are.
 int StoreEdits(const ImportWork& work)
 {
     const MapJob& job = *work.job;

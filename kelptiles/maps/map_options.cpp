@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include "editor/snes_address_text.h"
+#include "kelptiles/scenes/scene_options.h"
+#include "kelptiles/tiles_numbers.h"
 
 namespace {
 
@@ -42,4 +44,11 @@ bool ReadColorText(const char* text, uint32_t* rgb)
         return false;
     *rgb = color;
     return true;
+}
+
+int ReadOffsetOption(const SceneCommandLine& line, const char* name, const char* text, int32_t* offset)
+{
+    if (ReadOffset(text, offset))
+        return 0;
+    return SceneMisuse(line, "%s %s: give a hexadecimal offset such as 1F000, or a SNES address", name, text);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "editor/maps/rom_map.h"
+#include "editor/palettes/snes_color.h"
 
 // The largest picture: a map of 64 x 64 entries.
 constexpr int32_t MOST_PICTURE_SIDE = 512;
@@ -63,11 +64,11 @@ struct ConvertedPicture {
 ConvertResult ConvertPicture(const ColorPicture& picture, const ConvertSettings& settings, ConvertedPicture* out);
 
 // A colour of eight bits a component (0xRRGGBB) as a SNES colour word:
-// five bits each, as Save Pal keeps them.
+// five bits each, as Save Pal keeps them (SnesColorWord).
 inline uint16_t SnesColorOf(uint32_t rgb)
 {
-    const uint32_t red = rgb >> 16 & 0xFF, green = rgb >> 8 & 0xFF, blue = rgb & 0xFF;
-    return static_cast<uint16_t>((blue >> 3) << 10 | (green >> 3) << 5 | red >> 3);
+    return SnesColorWord({.blue = static_cast<uint8_t>(rgb), .green = static_cast<uint8_t>(rgb >> 8),
+                          .red = static_cast<uint8_t>(rgb >> 16), .reserved = 0});
 }
 
 // Where entry (column, row) of a map `columns` entries across lies in the

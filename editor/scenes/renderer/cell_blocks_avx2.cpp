@@ -31,6 +31,7 @@
 KELP_BEGIN_AVX2
 
 #include "editor/formats/tile_pair_rows.h"
+#include "editor/scenes/renderer/vector_bytes.h"
 
 namespace {
 
@@ -44,18 +45,6 @@ Bytes ShuffleLanes(Bytes bytes, Bytes control)
 {
     return reinterpret_cast<Bytes>(_mm256_shuffle_epi8(reinterpret_cast<__m256i>(bytes),
                                                        reinterpret_cast<__m256i>(control)));
-}
-
-Bytes LoadBytes(const uint8_t* at)
-{
-    Bytes bytes;
-    std::memcpy(&bytes, at, sizeof bytes);
-    return bytes;
-}
-
-void StoreBytes(uint8_t* at, Bytes bytes)
-{
-    std::memcpy(at, &bytes, sizeof bytes);
 }
 
 // The 16 bytes at `first` in lane 0, the 16 at `second` in lane 1.
@@ -144,7 +133,8 @@ void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* de
         // The block's left tiles are its cells 0 and 2, the right ones 1 and 3.
         Bytes vertical[2];
         for (int side = 0; side < 2; ++side)
-            vertical[side] = LoadBytes(SORTED_VERTICAL[(vflips >> side & 1) | (vflips >> (side + 1) & 2)].data());
+            vertical[side] =
+                LoadVector<Bytes>(SORTED_VERTICAL[(vflips >> side & 1) | (vflips >> (side + 1) & 2)].data());
         Vector x[BITS];
         KELP_UNROLLED for (int side = 0; side < 2; ++side)
             KELP_UNROLLED for (int pair = 0; pair < PAIRS; ++pair)
@@ -160,7 +150,7 @@ void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* de
             PairRows4<L, true>(x, rows);
         else
             PairRows8<L, true>(x, rows);
-        const Bytes horizontal = LoadBytes(HORIZONTAL[hflips].data());
+        const Bytes horizontal = LoadVector<Bytes>(HORIZONTAL[hflips].data());
         const Bytes base = SpreadOverCells(cells.colorBase + first);
         const Bytes depth = PLANES == CellPlanes::COLORS_AND_DEPTHS ? SpreadOverCells(cells.depth + first) : Bytes{};
         KELP_UNROLLED for (int r = 0; r < 8; ++r)
@@ -168,11 +158,11 @@ void DrawCellsOf(const BandCells& cells, int count, uint8_t* colors, uint8_t* de
             const Bytes pixels = ShuffleLanes(reinterpret_cast<Bytes>(rows[r]), horizontal);
             const Bytes clear = reinterpret_cast<Bytes>(pixels == 0);
             if constexpr (PLANES == CellPlanes::SHOWN_COLORS)
-                StoreBytes(colors + r * stride + 8 * first, (pixels + base) & ~clear);
+                StoreVector(colors + r * stride + 8 * first, (pixels + base) & ~clear);
             else
-                StoreBytes(colors + r * stride + 8 * first, pixels + base);
+                StoreVector(colors + r * stride + 8 * first, pixels + base);
             if constexpr (PLANES == CellPlanes::COLORS_AND_DEPTHS)
-                StoreBytes(depths + r * stride + 8 * first, clear | depth);
+                StoreVector(depths + r * stride + 8 * first, clear | depth);
         }
     }
 }

@@ -17,6 +17,8 @@
 
 KELP_BEGIN_AVX2
 
+#include "editor/scenes/renderer/vector_bytes.h"
+
 namespace {
 
 constexpr int OBJECT_COLORS = 128;
@@ -52,28 +54,14 @@ void DrawObjectBand(const SceneState& scene, const ObjectShape& shape, int tileL
     band->tileLine = tileLine;
 }
 
-template <typename V>
-V Load(const uint8_t* at)
-{
-    V v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
-template <typename V>
-void Store(uint8_t* at, V v)
-{
-    std::memcpy(at, &v, sizeof v);
-}
-
 // A band row's pixels that show over the planes', sizeof(V) of them.
 template <typename V>
 void Merge(const uint8_t* bandColors, const uint8_t* bandDepths, uint8_t* colors, uint8_t* depths)
 {
-    const V depth = Load<V>(bandDepths);
+    const V depth = LoadVector<V>(bandDepths);
     const V shown = depth != PLANE_CLEAR;
-    Store(colors, shown ? Load<V>(bandColors) : Load<V>(colors));
-    Store(depths, shown ? depth : Load<V>(depths));
+    StoreVector(colors, shown ? LoadVector<V>(bandColors) : LoadVector<V>(colors));
+    StoreVector(depths, shown ? depth : LoadVector<V>(depths));
 }
 
 // Calls `visit` with the index of each sprite the row holds, the highest

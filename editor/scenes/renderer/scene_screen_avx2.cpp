@@ -17,22 +17,12 @@
 
 KELP_BEGIN_AVX2
 
+#include "editor/scenes/renderer/vector_bytes.h"
+
 namespace {
 
 using Bytes = uint8_t __attribute__((vector_size(32)));
 constexpr int STEP = sizeof(Bytes);
-
-Bytes LoadBytes(const uint8_t* at)
-{
-    Bytes bytes;
-    std::memcpy(&bytes, at, sizeof bytes);
-    return bytes;
-}
-
-void StoreBytes(uint8_t* at, Bytes bytes)
-{
-    std::memcpy(at, &bytes, sizeof bytes);
-}
 
 // What tells the depths of a background's colours drawn alone
 // (scene_planes.h): the depth of a tile with the priority bit clear and of
@@ -93,13 +83,13 @@ void ComposeRowOf(const uint8_t* const* fullColors, const uint8_t* firstDepths, 
     for (int x = 0; x < SCENE_WIDTH; x += STEP) {
         Bytes color = {}, depth = Bytes{} + PLANE_CLEAR;
         if constexpr (FULL > 0) {
-            color = LoadBytes(rowColors[0] + x);
-            depth = FIRST_PLANES ? LoadBytes(planeDepths + x) : DepthsOfColors(color, rowDepths[0]);
+            color = LoadVector<Bytes>(rowColors[0] + x);
+            depth = FIRST_PLANES ? LoadVector<Bytes>(planeDepths + x) : DepthsOfColors(color, rowDepths[0]);
         }
         // A fixed few rows: unrolled, their pointers stay in registers.
 #pragma GCC unroll 4
         for (int i = 1; i < FULL; ++i) {
-            Bytes layerColor = LoadBytes(rowColors[i] + x);
+            Bytes layerColor = LoadVector<Bytes>(rowColors[i] + x);
             const Bytes layerDepth = DepthsOfColors(layerColor, rowDepths[i]);
             // The priority bit off (the first's colours take all 8 bits).
             if constexpr (FIRST_PLANES)
@@ -111,9 +101,9 @@ void ComposeRowOf(const uint8_t* const* fullColors, const uint8_t* firstDepths, 
         if constexpr (FULL > 0 && !FIRST_PLANES)
             color &= 0x7F;
         if (x >= part.first && x < part.end)
-            KeepFront(LoadBytes(part.colors + x), LoadBytes(part.depths + x), color, depth);
-        StoreBytes(colors + x, depth == PLANE_CLEAR ? Bytes{} : color);
-        StoreBytes(depths + x, depth);
+            KeepFront(LoadVector<Bytes>(part.colors + x), LoadVector<Bytes>(part.depths + x), color, depth);
+        StoreVector(colors + x, depth == PLANE_CLEAR ? Bytes{} : color);
+        StoreVector(depths + x, depth);
     }
 }
 
