@@ -46,11 +46,6 @@ constexpr int MAP_TILE_HEIGHT = 8;
 
 MapChoice LastChoice;
 
-bool Held(uint8_t code)
-{
-    return KeyState[code] != 0;
-}
-
 int CellPixels(const MapView& view)
 {
     return MapCellPixels(view.map);
@@ -244,34 +239,34 @@ MapKeys RunMapKeys(MapView& view)
     // scrolls the map a row a notch.
     FlushKeys();
     view.top += TakeMouseWheel();
-    const bool ctrl = Held(KEY_LEFT_CTRL) || Held(KEY_RIGHT_CTRL);
-    if (Held(KEY_DOWN)) {
+    const bool ctrl = CtrlHeld();
+    if (KeyHeld(KEY_DOWN)) {
         ++view.top;
-    } else if (Held(KEY_UP)) {
+    } else if (KeyHeld(KEY_UP)) {
         --view.top;
-    } else if (Held(KEY_PAGE_DOWN)) {
+    } else if (KeyHeld(KEY_PAGE_DOWN)) {
         view.top += RowsShown(view);
-    } else if (Held(KEY_PAGE_UP)) {
+    } else if (KeyHeld(KEY_PAGE_UP)) {
         view.top -= RowsShown(view);
-    } else if (Held(KEY_RIGHT)) {
+    } else if (KeyHeld(KEY_RIGHT)) {
         ++view.left;
-    } else if (Held(KEY_LEFT)) {
+    } else if (KeyHeld(KEY_LEFT)) {
         --view.left;
-    } else if (ctrl && (Held(KEY_Z) || Held(KEY_Y))) {
-        const bool redo = Held(KEY_Y) || Held(KEY_LEFT_SHIFT) || Held(KEY_RIGHT_SHIFT);
-        if (!Released(Held(KEY_Z) ? KEY_Z : KEY_Y))
+    } else if (ctrl && (KeyHeld(KEY_Z) || KeyHeld(KEY_Y))) {
+        const bool redo = KeyHeld(KEY_Y) || ShiftHeld();
+        if (!Released(KeyHeld(KEY_Z) ? KEY_Z : KEY_Y))
             return MapKeys::LEAVE;
         if (redo)
             RedoChange();
         else
             UndoChange();
-    } else if (Held(KEY_APOSTROPHE) || Held(KEY_SEMICOLON)) {
-        const bool left = Held(KEY_APOSTROPHE);
+    } else if (KeyHeld(KEY_APOSTROPHE) || KeyHeld(KEY_SEMICOLON)) {
+        const bool left = KeyHeld(KEY_APOSTROPHE);
         if (!Released(left ? KEY_APOSTROPHE : KEY_SEMICOLON))
             return MapKeys::LEAVE;
         left ? RotatePaletteLeft() : RotatePaletteRight();
-    } else if (Held(KEY_M) || Held(KEY_ESC)) {
-        Released(Held(KEY_M) ? KEY_M : KEY_ESC);
+    } else if (KeyHeld(KEY_M) || KeyHeld(KEY_ESC)) {
+        Released(KeyHeld(KEY_M) ? KEY_M : KEY_ESC);
         return MapKeys::LEAVE;
     }
     ClampScroll(view);

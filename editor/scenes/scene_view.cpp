@@ -51,11 +51,6 @@ struct SceneView {
     SceneTile selection{};
 };
 
-bool Held(uint8_t code)
-{
-    return KeyState[code] != 0;
-}
-
 void Render(SceneView& view)
 {
     RenderScene(*view.scene, view.layers, view.picture);
@@ -199,9 +194,9 @@ Outcome TakeKey(SceneView& view, int code)
 
 void ScrollHeld(SceneView& view)
 {
-    if (Held(KEY_UP) && view.scroll > 0)
+    if (KeyHeld(KEY_UP) && view.scroll > 0)
         --view.scroll;
-    else if (Held(KEY_DOWN) && view.scroll < LAST_SCROLL)
+    else if (KeyHeld(KEY_DOWN) && view.scroll < LAST_SCROLL)
         ++view.scroll;
 }
 
@@ -223,7 +218,7 @@ void RunSceneView(SceneView& view)
     }
     if (outcome != Outcome::FOUND)
         ShowColors(EditorPalette);
-    while ((Held(KEY_ESC) || Held(KEY_ENTER)) && !HostCloseRequested())
+    while ((KeyHeld(KEY_ESC) || KeyHeld(KEY_ENTER)) && !HostCloseRequested())
         IdleWait();
     FlushKeys();
 }
